@@ -1,0 +1,25 @@
+#pragma once
+// Decoding of PNG, JPEG, BMP and WEBP files into RGBA and encoding of RGBA PNG. Decoders are only used at
+// the edges; everything in between works on Image.
+
+#include <QByteArray>
+#include <QString>
+
+#include "core/image.h"
+
+namespace tarrowind {
+
+struct ImageLoadResult {
+    Image image;
+    QString error;  // empty on success; otherwise names the file and the reason
+    bool ok() const { return error.isEmpty(); }
+};
+
+ImageLoadResult load_image(const QString& path);
+ImageLoadResult decode_image(const QByteArray& bytes, const QString& name_for_errors);
+
+// Writes the whole file through a temporary and a rename. Returns an empty string or the error text.
+QString save_png(const Image& img, const QString& path);
+QByteArray encode_png(const Image& img);
+
+}  // namespace tarrowind

@@ -1,0 +1,32 @@
+#pragma once
+// What a core operation needs from a person while it runs: message boxes, yes/no questions, a folder or a
+// line of text. The GUI answers with modal dialogs on the UI thread (a worker thread waits for the answer),
+// the command line answers on the terminal, and tests record and answer it.
+
+#include <QString>
+#include <optional>
+
+namespace tarrowind {
+
+class Interaction {
+public:
+    enum class Kind { Info, Warning, Error };
+
+    virtual ~Interaction() = default;
+
+    virtual void message(Kind kind, const QString& title, const QString& text) = 0;
+    virtual bool ask_yes_no(const QString& title, const QString& text) = 0;
+    // Empty when the person cancels.
+    virtual std::optional<QString> ask_folder(const QString& title, const QString& start_folder) = 0;
+    virtual std::optional<QString> ask_text(const QString& title, const QString& prompt,
+                                            const QString& initial = {}) = 0;
+
+    void info(const QString& title, const QString& text) { message(Kind::Info, title, text); }
+    void warning(const QString& title, const QString& text) { message(Kind::Warning, title, text); }
+    void error(const QString& title, const QString& text) { message(Kind::Error, title, text); }
+};
+
+// Prints one diagnostic line to the console (standard output), as the program's only log.
+void console_line(const QString& line);
+
+}  // namespace tarrowind
