@@ -1,0 +1,268 @@
+// Vehicle table: the file-name lookup, loading json/vehicle.json, and the download against a local HTTP
+// server started by the test.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <future>
+#include <thread>
+
+#include "core/vehicle_data.h"
+
+using namespace tarrowind;
+
+namespace {
+
+struct RecordingInteraction : Interaction {
+    struct Message {
+        Kind kind;
+        QString title, text;
+    };
+    std::vector<Message> messages;
+    void message(Kind kind, const QString& title, const QString& text) override {
+        messages.push_back({kind, title, text});
+    }
+    bool ask_yes_no(const QString&, const QString&) override { return false; }
+    std::optional<QString> ask_folder(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> ask_text(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+};
+
+VehicleRecord rec(const QString& tag, const QString& nation = "ussr") {
+    VehicleRecord r;
+    r.tag = tag;
+    r.nation = nation;
+    return r;
+}
+
+void write_file(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray read_file(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QCoreApplication& app() {
+    static int argc = 1;
+    static char name[] = "test_vehicle_data";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication instance(argc, argv);
+    return instance;
+}
+
+// Answers one HTTP request with a canned response and keeps the request line.
+class OneShotServer {
+  public:
+    explicit OneShotServer(QByteArray response) : response_(std::move(response)) {
+        std::promise<quint16> port;
+        auto ready = port.get_future();
+        thread_ = std::thread([this, p = std::move(port)]() mutable { serve(p); });
+        port_ = ready.get();
+    }
+    ~OneShotServer() { finish(); }
+    QString host() const { return QString("http://127.0.0.1:%1").arg(port_); }
+    QByteArray request_line() {
+        finish();
+        return request_line_;
+    }
+
+  private:
+    void finish() {
+        if (thread_.joinable()) thread_.join();
+    }
+    void serve(std::promise<quint16>& port) {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost, 0);
+        port.set_value(server.serverPort());
+        if (!server.waitForNewConnection(10000)) return;
+        QTcpSocket* socket = server.nextPendingConnection();
+        QByteArray request;
+        while (!request.contains("\r\n\r\n") && socket->waitForReadyRead(10000)) request += socket->readAll();
+        request_line_ = request.left(request.indexOf("\r\n"));
+        socket->write(response_);
+        socket->waitForBytesWritten(10000);
+        socket->disconnectFromHost();
+        if (socket->state() != QAbstractSocket::UnconnectedState) socket->waitForDisconnected(2000);
+    }
+
+    QByteArray response_;
+    QByteArray request_line_;
+    quint16 port_ = 0;
+    std::thread thread_;
+};
+
+QByteArray http_response(const QByteArray& status, const QByteArray& body) {
+    return "HTTP/1.1 " + status +
+           "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+}  // namespace
+
+TEST(VehicleLookup, FindsTheTagInFileNames) {
+    const auto table = build_vehicle_table({rec("germany-G04_PzVI_Tiger_I"), rec("it34_toro"), rec("tank"),
+                                            rec("a-b_c", "first"), rec("a_b-c", "second"), rec("x_y", "xy")});
+    struct Case {
+        const char* file;
+        const char* tag;  // expected record tag, empty for none
+        const char* nation;
+    } cases[] = {
+        {"germany-G04_PzVI_Tiger_I.png", "germany-G04_PzVI_Tiger_I", "ussr"},
+        {"C:/icons/x760x608/it34_toro.png", "it34_toro", "ussr"},
+        {"Tank.PNG", "tank", "ussr"},
+        {"a-b-c.png", "a_b-c", "second"},  // joints (_,-) count before (-,_)
+        {"a_b_c.png", "a_b-c", "second"},
+        {"a-b_c.png", "a-b_c", "first"},  // an exact tag wins over the candidates
+        {"x-y.png", "x_y", "xy"},
+        {"my tank (1).png", "", ""},
+        {"tank.jpg", "", ""},
+        {"x__y.png", "", ""},  // empty parts count, so x__y is not x_y
+    };
+    for (const Case& c : cases) {
+        const VehicleRecord r = get_vehicle_info_by_filename(*table, c.file);
+        EXPECT_EQ(r.tag, c.tag) << c.file;
+        EXPECT_EQ(r.nation, c.nation) << c.file;
+    }
+    EXPECT_EQ(tag_from_filename("germany-G04_PzVI_Tiger_I.png"), "germany-g04_pzvi_tiger_i");
+    EXPECT_EQ(tag_from_filename("x (2).png.a-b.PNG"), "a-b");
+    EXPECT_TRUE(get_vehicle_info_by_filename(VehicleTable{}, "tank.png").empty());
+}
+
+TEST(VehicleLoad, BuildsTheTableFromTheFile) {
+    QTemporaryDir dir;
+    RecordingInteraction ui;
+    write_file(vehicle_json_path(dir.path()), R"({"status": "ok", "data": {
+        "1": {"tag": "R04_T-34", "is_premium": false, "nation": "ussr", "type": "mediumTank", "tier": 5,
+              "short_name": "T-34"},
+        "2": {"tag": "r04_t-34", "is_premium": true, "nation": "ussr", "type": "mediumTank", "tier": 6,
+              "short_name": "T-34 late"},
+        "3": {"tag": "", "nation": "china"},
+        "4": {"nation": "japan"},
+        "5": {"tag": "GB01", "nation": "uk", "tier": "x", "is_premium": 1}}})");
+    load_vehicle_data(dir.path(), ui);
+    EXPECT_TRUE(ui.messages.empty());
+    const auto table = vehicle_data();
+    ASSERT_EQ(table->by_tag.size(), 2);
+    const VehicleRecord t34 = get_vehicle_info_by_filename("R04_T-34.png");
+    EXPECT_EQ(t34.short_name, "T-34 late");
+    EXPECT_TRUE(t34.is_premium);
+    EXPECT_EQ(t34.tier, 6);
+    EXPECT_EQ(t34.type, "mediumTank");
+    const VehicleRecord gb = get_vehicle_info_by_filename("gb01.png");
+    EXPECT_FALSE(gb.is_premium);
+    EXPECT_FALSE(gb.tier.has_value());
+}
+
+TEST(VehicleLoad, FailuresReportAndEmptyTheTable) {
+    struct Case {
+        const char* content;  // nullptr: no file
+        const char* title;    // nullptr: no message
+        const char* text_start;
+    } cases[] = {
+        {nullptr, "Missing File", "vehicle.json not found at:\n"},
+        {"{not json", "Error", "Failed to load vehicle.json:\n"},
+        {R"({"data": {"1": [1, 2]}})", "Error", "Failed to load vehicle.json:\n"},
+        {R"({"data": {"1": {"tag": 7}}})", "Error", "Failed to load vehicle.json:\n"},
+        {R"({"status": "ok"})", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        RecordingInteraction ui;
+        set_vehicle_data(build_vehicle_table({rec("old")}));
+        if (c.content) write_file(vehicle_json_path(dir.path()), c.content);
+        load_vehicle_data(dir.path(), ui);
+        EXPECT_TRUE(vehicle_data()->empty()) << c.content;
+        if (!c.title) {
+            EXPECT_TRUE(ui.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1u) << c.content;
+        EXPECT_EQ(ui.messages[0].title, c.title);
+        EXPECT_TRUE(ui.messages[0].text.startsWith(c.text_start)) << ui.messages[0].text.toStdString();
+    }
+}
+
+TEST(VehicleDownload, WritesThePrettyFileAndReloads) {
+    app();
+    QTemporaryDir dir;
+    RecordingInteraction ui;
+    OneShotServer server(http_response(
+        "200 OK",
+        R"({"status":"ok","meta":{"count":1},"data":{"1":{"tag":"R04_T-34","short_name":"T-34 \u00e9"}}})"));
+    bool called = false;
+    const QString id = "0123456789abcdef0123456789abcdef";
+    EXPECT_TRUE(download_vehicle_json(dir.path(), server.host(), id, ui, [&] { called = true; }));
+    EXPECT_EQ(server.request_line(),
+              "GET /wot/encyclopedia/vehicles/?application_id=" + id.toLatin1() +
+                  "&fields=tag%2C+is_premium%2C+nation%2C+type%2C+tier%2C+short_name HTTP/1.1");
+    EXPECT_TRUE(called);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Success");
+    EXPECT_EQ(ui.messages[0].text, "vehicle.json downloaded successfully.");
+    EXPECT_EQ(read_file(vehicle_json_path(dir.path())),
+              "{\r\n    \"status\": \"ok\",\r\n    \"meta\": {\r\n        \"count\": 1\r\n    },\r\n"
+              "    \"data\": {\r\n        \"1\": {\r\n            \"tag\": \"R04_T-34\",\r\n"
+              "            \"short_name\": \"T-34 \\u00e9\"\r\n        }\r\n    }\r\n}");
+    EXPECT_EQ(get_vehicle_info_by_filename("r04_t-34.png").short_name, QString::fromUtf8("T-34 é"));
+}
+
+TEST(VehicleDownload, FailuresKeepTheOldFile) {
+    app();
+    struct Case {
+        const char* name;
+        QByteArray response;  // empty: nobody listens
+        const char* error;
+    } cases[] = {
+        {"error status", http_response("404 Not Found", "{}"), "HTTP 404 Not Found"},
+        {"not json", http_response("200 OK", "<html>"), "the answer is not JSON"},
+        {"api error",
+         http_response("200 OK", R"({"status":"error","error":{"message":"INVALID_APPLICATION_ID"}})"),
+         "the web API reported an error: INVALID_APPLICATION_ID"},
+        {"refused", {}, "Connection refused"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        RecordingInteraction ui;
+        write_file(vehicle_json_path(dir.path()), "old");
+        bool called = false;
+        std::unique_ptr<OneShotServer> server;
+        QString host;
+        if (!c.response.isEmpty()) {
+            server = std::make_unique<OneShotServer>(c.response);
+            host = server->host();
+        } else {
+            QTcpServer closed;
+            closed.listen(QHostAddress::LocalHost, 0);
+            host = QString("http://127.0.0.1:%1").arg(closed.serverPort());
+        }
+        EXPECT_FALSE(download_vehicle_json(dir.path(), host, "abc", ui, [&] { called = true; }));
+        EXPECT_FALSE(called) << c.name;
+        EXPECT_EQ(read_file(vehicle_json_path(dir.path())), "old") << c.name;
+        ASSERT_EQ(ui.messages.size(), 1u) << c.name;
+        EXPECT_EQ(ui.messages[0].title, "Error");
+        EXPECT_TRUE(ui.messages[0].text.startsWith("Failed to download vehicle.json:\n" + QString(c.error)))
+            << c.name << ": " << ui.messages[0].text.toStdString();
+    }
+}
+
+TEST(VehicleDownload, MissingIdentifierSaysWhereToEnterIt) {
+    QTemporaryDir dir;
+    RecordingInteraction ui;
+    EXPECT_FALSE(download_vehicle_json(dir.path(), "api.example.eu", " ", ui));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains("application identifier")) << ui.messages[0].text.toStdString();
+    EXPECT_EQ(vehicle_request_url("api.example.eu/", "a&b"),
+              "https://api.example.eu/wot/encyclopedia/vehicles/?application_id=a%26b"
+              "&fields=tag%2C+is_premium%2C+nation%2C+type%2C+tier%2C+short_name");
+}
