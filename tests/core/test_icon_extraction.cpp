@@ -1,0 +1,219 @@
+// Icon extraction from synthetic game packages written by the tests with libzip.
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "core/icon_extraction.h"
+#include "core/image_io.h"
+
+using namespace tarrowind;
+
+namespace {
+
+struct RecordingInteraction : Interaction {
+    struct Message {
+        Kind kind;
+        QString title, text;
+    };
+    std::vector<Message> messages;
+    std::vector<QString> folder_questions;
+    std::optional<QString> folder_answer;
+    void message(Kind kind, const QString& title, const QString& text) override {
+        messages.push_back({kind, title, text});
+    }
+    bool ask_yes_no(const QString&, const QString&) override { return false; }
+    std::optional<QString> ask_folder(const QString& title, const QString&) override {
+        folder_questions.push_back(title);
+        return folder_answer;
+    }
+    std::optional<QString> ask_text(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    QStringList titles() const {
+        QStringList out;
+        for (const Message& m : messages) out << m.title;
+        return out;
+    }
+};
+
+const QByteArray ICONS = "gui/maps/icons/vehicle/x380x304/";
+
+QByteArray png_bytes(int w, int h, QColor colour) {
+    QImage img(w, h, QImage::Format_RGBA8888);
+    img.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Writes a ZIP archive with the given members (name, bytes) in order.
+void write_package(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& members) {
+    int code = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, bytes] : members) {
+        zip_source_t* src =
+            zip_source_buffer(zip, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
+        ASSERT_GE(zip_file_add(zip, name.constData(), src, ZIP_FL_ENC_UTF_8), 0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+struct ExtractionRun {
+    int count = 0;
+    std::vector<std::tuple<int, int, QString>> progress;
+    std::optional<QStringList> completed;
+};
+
+ExtractionRun extract(const QString& app_dir, const QString& pkg_dir, RecordingInteraction& ui) {
+    ExtractionRun run;
+    ExtractionRequest request;
+    request.app_dir = app_dir;
+    request.pkg_dir = pkg_dir;
+    request.progress = [&](int done, int total, const QString& name) {
+        run.progress.emplace_back(done, total, name);
+    };
+    request.on_complete = [&](const QStringList& files) { run.completed = files; };
+    run.count = extract_from_pkgs(request, ui);
+    return run;
+}
+
+QColor colour_at(const QString& path) {
+    return QImage(path).pixelColor(0, 0);
+}
+
+}  // namespace
+
+TEST(IconExtraction, ExtractsQualifyingIconsFromAllPackagesAtTwiceTheSize) {
+    QTemporaryDir app, pkgs;
+    const QByteArray red = png_bytes(38, 30, Qt::red), blue = png_bytes(4, 3, Qt::blue);
+    write_package(pkgs.filePath("gui-part1.pkg"), {{ICONS + "a.png", red},
+                                                   {"gui/maps/icons/vehicle/x120x96/small.png", red},
+                                                   {ICONS + "sub/b.png", red},
+                                                   {"gui\\maps\\icons\\vehicle\\x380x304\\c.png", red},
+                                                   {ICONS + "upper.PNG", red},
+                                                   {ICONS + "broken.png", "not a picture"}});
+    write_package(pkgs.filePath("gui-part2.pkg"), {{"readme.txt", "x"}});
+    write_package(pkgs.filePath("gui-part3.pkg"), {{ICONS + "a.png", blue}});
+    write_package(pkgs.filePath("gui-part4.pkg"), {{"gui/other.png", red}});
+    RecordingInteraction ui;
+    const ExtractionRun run = extract(app.path(), pkgs.path(), ui);
+
+    EXPECT_TRUE(ui.folder_questions.empty());
+    using P = std::tuple<int, int, QString>;
+    EXPECT_EQ(run.progress,
+              (std::vector<P>{
+                  {0, 5, "a.png"}, {1, 5, "b.png"}, {2, 5, "c.png"}, {3, 5, "broken.png"}, {4, 5, "a.png"}}));
+    ASSERT_EQ(ui.titles(), (QStringList{"Warning", "Done"}));
+    EXPECT_TRUE(ui.messages[0].text.startsWith("Failed to process " + ICONS + "broken.png: "));
+    const QString out = QDir(app.path()).filePath("images/extracted");
+    EXPECT_EQ(ui.messages[1].text,
+              "Extraction complete.\n4 images saved to:\n" + QDir::toNativeSeparators(out));
+    EXPECT_EQ(run.count, 4);
+    ASSERT_TRUE(run.completed);
+    const QString a = out + "/a.png", b = out + "/b.png", c = out + "/c.png";
+    EXPECT_EQ(*run.completed, (QStringList{a, a, b, c}));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), (QStringList{"a.png", "b.png", "c.png"}));
+
+    // The later package's picture remains; every icon is doubled.
+    EXPECT_EQ(QImage(a).size(), QSize(8, 6));
+    EXPECT_EQ(colour_at(a), QColor(Qt::blue));
+    EXPECT_EQ(QImage(b).size(), QSize(76, 60));
+}
+
+TEST(IconExtraction, PackageLevelOutcomes) {
+    const QByteArray icon = png_bytes(2, 2, Qt::green);
+    struct Case {
+        const char* name;
+        QStringList packages;  // written into the default folder, valid unless named in `broken`
+        QString broken;
+        std::optional<QString> folder_answer;  // "pkgs2": a second folder holding gui-part1.pkg
+        QStringList titles;
+        QString first_text;
+        int count;
+    } cases[] = {
+        {"some missing",
+         {"gui-part2.pkg", "gui-part4.pkg"},
+         {},
+         {},
+         {"Missing Files", "Done"},
+         "These PKG files were not found (will skip):\ngui-part1.pkg\ngui-part3.pkg",
+         2},
+        {"none, prompt cancelled",
+         {},
+         {},
+         std::nullopt,
+         {"Error"},
+         "No PKG folder selected. Aborting extraction.",
+         0},
+        {"none, empty folder chosen",
+         {},
+         {},
+         QString("empty"),
+         {"Error"},
+         "No gui-part*.pkg files found in the selected folder.\nAborting extraction.",
+         0},
+        {"none, folder chosen",
+         {},
+         {},
+         QString("pkgs2"),
+         {"Missing Files", "Done"},
+         "These PKG files were not found (will skip):\ngui-part2.pkg\ngui-part3.pkg\ngui-part4.pkg",
+         1},
+        {"invalid archive after a good one",
+         {"gui-part1.pkg", "gui-part2.pkg", "gui-part3.pkg", "gui-part4.pkg"},
+         "gui-part2.pkg",
+         {},
+         {"Invalid File"},
+         "{pkgs}/gui-part2.pkg is not a valid archive.",
+         0},
+        {"nothing qualifies",
+         {"gui-part1.pkg", "gui-part2.pkg", "gui-part3.pkg", "gui-part4.pkg"},
+         "",
+         {},
+         {"Warning"},
+         "No images extracted. Check if gui/maps/icons/vehicle/x380x304/ exists in the PKG files.",
+         0},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir app, root;
+        const QString pkgs = root.filePath("default"), other = root.filePath("pkgs2");
+        QDir().mkpath(pkgs);
+        QDir().mkpath(other);
+        QDir().mkpath(root.filePath("empty"));
+        const bool nothing = QString(c.name) == "nothing qualifies";
+        for (const QString& p : c.packages) {
+            if (p == c.broken) {
+                QFile f(QDir(pkgs).filePath(p));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("PK\x03\x04 this is no archive");
+            } else {
+                write_package(QDir(pkgs).filePath(p),
+                              {{nothing ? "gui/x.png" : ICONS + p.toLatin1() + ".png", icon}});
+            }
+        }
+        write_package(QDir(other).filePath("gui-part1.pkg"), {{ICONS + "z.png", icon}});
+        RecordingInteraction ui;
+        if (c.folder_answer) ui.folder_answer = root.filePath(*c.folder_answer);
+        const ExtractionRun run = extract(app.path(), pkgs, ui);
+        EXPECT_EQ(ui.titles(), c.titles) << c.name;
+        ASSERT_FALSE(ui.messages.empty()) << c.name;
+        QString expected = c.first_text;
+        expected.replace("{pkgs}", QDir::toNativeSeparators(pkgs));
+        EXPECT_EQ(ui.messages[0].text, expected) << c.name;
+        EXPECT_EQ(ui.folder_questions.size(), c.packages.isEmpty() ? 1u : 0u) << c.name;
+        if (!ui.folder_questions.empty())
+            EXPECT_EQ(ui.folder_questions[0], "Select your World of Tanks 'res\\packages' folder");
+        EXPECT_EQ(run.count, c.count) << c.name;
+        EXPECT_EQ(run.completed.has_value(), c.count > 0) << c.name;
+        EXPECT_EQ(QDir(app.filePath("images/extracted")).entryList(QDir::Files).size(), c.count) << c.name;
+    }
+}
