@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "core/get_insignia.h"
+#include "core/insignia_mod.h"
+
+using namespace tarrowind;
+
+namespace {
+
+struct Member {
+    const char* name;
+    QByteArray data;
+};
+
+// Writes a stored ZIP with the given members in order (libzip keeps the order it is given).
+void make_package(const QString& path, const std::vector<Member>& members) {
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const Member& m : members) {
+        zip_source_t* src = zip_source_buffer(archive, m.data.constData(), m.data.size(), 0);
+        ASSERT_GE(zip_file_add(archive, m.name, src, ZIP_FL_ENC_UTF_8), 0) << m.name;
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+QByteArray read_file(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList listing(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+class RecordingUi : public Interaction {
+public:
+    std::optional<QString> text;
+    QStringList shown;  // "title|text"
+    void message(Kind, const QString& title, const QString& body) override { shown << title + "|" + body; }
+    bool ask_yes_no(const QString&, const QString&) override { return true; }
+    std::optional<QString> ask_folder(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> ask_text(const QString&, const QString&, const QString& initial) override {
+        asked_initial = initial;
+        return text;
+    }
+    QString asked_initial;
+};
+
+const QString PREFIX = "gui/maps/vehicles/decals/insignia/";
+
+}  // namespace
+
+TEST(InsigniaExtraction, SetMembership) {
+    const QSet<QString> all = {"gun_usa_1.dds", "gun_usa_1_1.dds", "gun_ger_2.dds"};
+    struct Case {
+        const char* name;
+        bool member;
+    } cases[] = {
+        {"gun_usa_1.dds", false},  // gun_usa_1_1.dds makes gun_usa_1 a set of its own
+        {"gun_usa_1_1.dds", true}, {"gun_ger_2.dds", true},   {"gun_ger_3.DDS", true},
+        {"gun_usa_4.dds", false},  {"gun_usa.dds", false},    {"gun_usa_12.dds", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_genuine_set_member(c.name, all), c.member) << c.name;
+    EXPECT_EQ(insignia_set_name("gun_usa_2.dds"), "gun_usa");
+}
+
+TEST(InsigniaExtraction, ExtractsGenuineMembersFlatWithManifest) {
+    QTemporaryDir pkgs, out;
+    make_package(pkgs.filePath("gui-part1.pkg"),
+                 {{"gui\\maps\\vehicles\\decals\\insignia\\gun_usa_1.dds", "usa1-old"},
+                  {"gui/maps/vehicles/decals/insignia/gun_usa_2.dds", "usa2"},
+                  {"gui/maps/vehicles/decals/insignia/gun_usa_4.dds", "decoy"},
+                  {"gui/maps/vehicles/decals/insignia/gun_usa.dds", "decoy"},
+                  {"gui/maps/vehicles/decals/insignia/GUN_USA_3.DDS", "upper"},
+                  {"gui/maps/vehicles/decals/insignia/custom/beast_1.dds", "b1"},
+                  {"gui/maps/vehicles/decals/insignia/custom/beast_2.dds", "b2"},
+                  {"gui/maps/vehicles/decals/insignia/custom/beast_3.dds", "b3"},
+                  {"gui/maps/vehicles/decals/insignia/other_1.dds", "not a nation"},
+                  {"gui/maps/icons/gun_usa_3.dds", "elsewhere"}});
+    make_package(pkgs.filePath("gui-part3.pkg"),
+                 {{"gui/maps/vehicles/decals/insignia/gun_usa_1.dds", "usa1-new"},
+                  {"gui/maps/vehicles/decals/insignia/gun_usa_3.dds", "usa3"}});
+    QFile bad(pkgs.filePath("gui-part2.pkg"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("this is not a zip archive");
+    bad.close();
+
+    const QString target = out.filePath("nested/Insignia");
+    const InsigniaExtraction result = run_extraction(pkgs.path(), target);
+    EXPECT_TRUE(result.error.isEmpty());
+    EXPECT_EQ(result.count, 8);  // gun_usa_1 twice (both packages), _2, _3, beast x3, other_1
+    EXPECT_EQ(listing(target), QStringList({"beast_1.dds", "beast_2.dds", "beast_3.dds", "gun_usa_1.dds",
+                                            "gun_usa_2.dds", "gun_usa_3.dds", "insignia_manifest.json",
+                                            "other_1.dds"}));
+    EXPECT_EQ(read_file(target + "/gun_usa_1.dds"), "usa1-new");  // the later package wins
+    EXPECT_EQ(read_file(target + "/insignia_manifest.json"),
+              QByteArray("{\r\n  \"nations\": [\r\n    \"usa\"\r\n  ],\r\n  \"custom\": [\r\n    \"beast\"\r\n  ]\r\n}"));
+}
+
+TEST(InsigniaExtraction, NoPackagesNoManifest) {
+    QTemporaryDir pkgs, out;
+    EXPECT_EQ(run_extraction(pkgs.path(), out.path()).count, 0);
+    EXPECT_TRUE(listing(out.path()).isEmpty());
+
+    make_package(pkgs.filePath("gui-part4.pkg"), {{"gui/maps/vehicles/decals/insignia/gun_usa_1.dds", "x"},
+                                                   {"gui/maps/vehicles/decals/insignia/gun_usa_2.dds", "y"},
+                                                   {"gui/maps/vehicles/decals/insignia/gun_usa_3.dds", "z"}});
+    EXPECT_EQ(run_extraction(pkgs.path(), out.path()).count, 3);
+    EXPECT_EQ(read_file(out.filePath("insignia_manifest.json")),
+              QByteArray("{\r\n  \"nations\": [\r\n    \"usa\"\r\n  ],\r\n  \"custom\": []\r\n}"));
+}
+
+class MoeModTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int level = 1; level <= 3; ++level) {
+            QFile f(sets.filePath(QString("gun_usa_%1.dds").arg(level)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("level") + QByteArray::number(level));
+        }
+        request = {sets.path(), "gun_usa", false, app.path(), work.path()};
+    }
+    QStringList entries(const QString& package) {
+        QProcess unzip;
+        unzip.start("unzip", {"-Z1", package});
+        unzip.waitForFinished();
+        return QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+    QTemporaryDir sets, app, work;
+    MoeModRequest request;
+    RecordingUi ui;
+};
+
+TEST_F(MoeModTest, NationsOnlyAndWithCustomMarks) {
+    EXPECT_EQ(MOE_NATIONS.size(), 10);
+    EXPECT_EQ(MOE_CUSTOM_MARKS.size(), 97);
+    ui.text = "MOE-gun_usa";
+    const QString package = create_moe_from_set(request, ui);
+    EXPECT_EQ(ui.asked_initial, "MOE-gun_usa");
+    EXPECT_EQ(package, QDir(app.path()).absoluteFilePath("MOE-gun_usa.wotmod"));
+    EXPECT_EQ(ui.shown, QStringList{"Success|MOE Mod created successfully as '" + package + "'."});
+    const QStringList names = entries(package);
+    ASSERT_EQ(names.size(), 30);
+    EXPECT_EQ(names.first(), "res/gui/maps/vehicles/decals/insignia/gun_china_1.dds");
+    EXPECT_EQ(names.last(), "res/gui/maps/vehicles/decals/insignia/gun_ussr_3.dds");
+    EXPECT_FALSE(QFileInfo::exists(work.filePath("temp_moe_build_gun_usa")));
+
+    request.include_custom = true;
+    create_moe_from_set(request, ui);
+    const QStringList all = entries(package);
+    EXPECT_EQ(all.size(), 321);
+    EXPECT_TRUE(all.contains("res/gui/maps/vehicles/decals/insignia/custom/gun_F108_3.dds"));
+    EXPECT_TRUE(all.contains("res/gui/maps/vehicles/decals/insignia/custom/beast_1.dds"));
+    EXPECT_EQ(QProcess::execute("unzip", {"-tq", package}), 0);
+}
+
+TEST_F(MoeModTest, MissingLevelsLeftoversAndRefusals) {
+    // A leftover build folder from an interrupted run is cleared first.
+    QDir(work.path()).mkpath("temp_moe_build_gun_usa/res/stale");
+    QFile::remove(sets.filePath("gun_usa_1.dds"));
+    ui.text = "partial";
+    const QString package = create_moe_from_set(request, ui);
+    ASSERT_FALSE(package.isEmpty());
+    const QStringList names = entries(package);
+    EXPECT_EQ(names.size(), 20);
+    EXPECT_FALSE(names.join(',').contains("stale"));
+
+    struct Case {
+        MoeModRequest request;
+        std::optional<QString> name;
+        QString expected;
+    } cases[] = {
+        {{sets.path(), "", false, app.path(), work.path()}, "x",
+         "No Images|No DDS image set selected to create MOE from."},
+        {request, std::nullopt, "Cancelled|MOE Mod creation cancelled."},
+        {request, QString(""), "Cancelled|MOE Mod creation cancelled."},
+        {{sets.path(), "nothing", false, app.path(), work.path()}, "x",
+         "Error|No source DDS files (e.g., nothing_1.dds, etc.) found in '" + sets.path() + "'. Cannot create MOE mod."},
+        {request, QString("../escape"), "Error|An error occurred during MOE mod creation: '../escape' is not a valid file name."},
+    };
+    for (const auto& c : cases) {
+        RecordingUi fresh;
+        fresh.text = c.name;
+        EXPECT_TRUE(create_moe_from_set(c.request, fresh).isEmpty());
+        EXPECT_EQ(fresh.shown, QStringList{c.expected});
+    }
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(listing(app.path()), QStringList{"partial.wotmod"});
+}
