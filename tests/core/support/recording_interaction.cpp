@@ -1,0 +1,41 @@
+#include "support/recording_interaction.h"
+
+namespace tarrowind::testing {
+
+void RecordingInteraction::message(Kind kind, const QString& title, const QString& text) {
+    static const char* names[] = {"info", "warning", "error"};
+    entries.push_back({QString::fromLatin1(names[static_cast<int>(kind)]), title, text, {}});
+}
+
+bool RecordingInteraction::ask_yes_no(const QString& title, const QString& text) {
+    entries.push_back({QStringLiteral("yes_no"), title, text, {}});
+    if (yes_no_answers.empty()) return false;
+    const bool answer = yes_no_answers.front();
+    yes_no_answers.pop_front();
+    return answer;
+}
+
+std::optional<QString> RecordingInteraction::ask_folder(const QString& title, const QString& start_folder) {
+    entries.push_back({QStringLiteral("folder"), title, {}, start_folder});
+    if (folder_answers.empty()) return std::nullopt;
+    auto answer = folder_answers.front();
+    folder_answers.pop_front();
+    return answer;
+}
+
+std::optional<QString> RecordingInteraction::ask_text(const QString& title, const QString& prompt,
+                                                      const QString& initial) {
+    entries.push_back({QStringLiteral("text"), title, prompt, initial});
+    if (text_answers.empty()) return std::nullopt;
+    auto answer = text_answers.front();
+    text_answers.pop_front();
+    return answer;
+}
+
+QStringList RecordingInteraction::summary() const {
+    QStringList lines;
+    for (const Entry& e : entries) lines << e.kind + QLatin1Char('|') + e.title + QLatin1Char('|') + e.text;
+    return lines;
+}
+
+}  // namespace tarrowind::testing

@@ -1,0 +1,40 @@
+#pragma once
+// An Interaction for tests: records every message and question, and answers questions from queues that
+// the test fills beforehand (an empty queue answers "no" / cancel).
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "core/interaction.h"
+
+namespace tarrowind::testing {
+
+class RecordingInteraction : public Interaction {
+  public:
+    struct Entry {
+        QString kind;  // "info", "warning", "error", "yes_no", "folder", "text"
+        QString title;
+        QString text;   // message text or prompt
+        QString extra;  // start folder or pre-filled text
+    };
+
+    std::vector<Entry> entries;
+    std::deque<bool> yes_no_answers;
+    std::deque<std::optional<QString>> text_answers;
+    std::deque<std::optional<QString>> folder_answers;
+
+    void message(Kind kind, const QString& title, const QString& text) override;
+    bool ask_yes_no(const QString& title, const QString& text) override;
+    std::optional<QString> ask_folder(const QString& title, const QString& start_folder) override;
+    std::optional<QString> ask_text(const QString& title, const QString& prompt,
+                                    const QString& initial) override;
+
+    // "kind|title|text" of every entry, for compact comparisons.
+    QStringList summary() const;
+    void clear() { entries.clear(); }
+};
+
+}  // namespace tarrowind::testing

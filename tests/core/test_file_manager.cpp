@@ -1,0 +1,369 @@
+// The settings store: exact file layout (against documents written by Python's json module), migrations,
+// unknown members, the configuration and mode-preset operations with their dialogs, the dropdown rule.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/file_manager.h"
+#include "support/recording_interaction.h"
+
+using namespace tarrowind;
+using tarrowind::testing::RecordingInteraction;
+
+namespace {
+
+QByteArray read_file(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray fixture(const char* name) {
+    return read_file(QStringLiteral(TARROWIND_TEST_DATA "/settings/") + name);
+}
+
+void write_file(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class FileManager : public ::testing::Test {
+  protected:
+    QTemporaryDir tmp;
+    QString app;
+    QString data;
+    RecordingInteraction ui;
+    QStringList selected;
+    SelectConfig select = [this](const QString& name) { selected << name; };
+
+    void SetUp() override {
+        app = tmp.path();
+        data = data_file_path(app);
+    }
+    void write_data(const QByteArray& bytes) { write_file(data, bytes); }
+    OrderedJson document() { return nlohmann::ordered_json::parse(read_file(data).toStdString()); }
+    QStringList config_names() {
+        QStringList names;
+        const OrderedJson doc = document();
+        for (auto it = doc["configs"].begin(); it != doc["configs"].end(); ++it)
+            names << QString::fromStdString(it.key());
+        return names;
+    }
+    QStringList preset_names() {
+        QStringList names;
+        const OrderedJson presets = document()["mode_presets"];
+        for (auto it = presets.begin(); it != presets.end(); ++it) names << QString::fromStdString(it.key());
+        return names;
+    }
+    ConfigSettings sample_settings() {
+        ConfigSettings s;
+        s.non_premium = {47, 180, 115, 20, 235};
+        s.np_dark = Rgb{1, 2, 3};
+        s.background_mode = "nation";
+        s.background_rotation = -12.5;
+        s.background_x_offset = 3;
+        s.nation_folder = "Set A";
+        s.type_folder = QString::fromUtf8("t\xC3\xBCp");
+        s.adjustments.gold = {100, 110, 90, 100};
+        s.user_image_path = app + "/images/custom/bg.png";
+        return s;
+    }
+};
+
+TEST_F(FileManager, MigratesLegacyFileAndSavesConfigByteForByte) {
+    write_data(fixture("legacy_input.json"));
+    const OrderedJson presets = load_mode_presets(app, ui);
+    EXPECT_EQ(read_file(data), fixture("legacy_migrated.json"));
+    EXPECT_EQ(presets["MT"]["dark_rgb"], OrderedJson::array({20, 50, 80}));
+    EXPECT_EQ(presets["half"]["dark_rgb"], OrderedJson::array({1, 2, 3}));  // existing colour kept
+    EXPECT_TRUE(ui.entries.empty());
+
+    ui.text_answers.push_back(QString::fromUtf8("gold_silver \xC3\xBC"));
+    save_config(app, sample_settings(), select, ui);
+    EXPECT_EQ(read_file(data), fixture("after_save_config.json"));
+    EXPECT_EQ(selected, QStringList{QString::fromUtf8("gold_silver \xC3\xBC")});
+    ASSERT_EQ(ui.entries.size(), 2u);
+    EXPECT_EQ(ui.entries[0].title, "Save Configuration");
+    EXPECT_EQ(ui.entries[0].text, "Enter a name for this configuration:");
+    EXPECT_EQ(ui.entries[0].extra, "gold_silver");
+    EXPECT_EQ(ui.summary()[1],
+              QString::fromUtf8("info|Success|Configuration 'gold_silver \xC3\xBC' saved successfully."));
+
+    // A second migration pass has nothing to do and leaves the file alone.
+    const QByteArray before = read_file(data);
+    load_mode_presets(app, ui);
+    EXPECT_EQ(read_file(data), before);
+}
+
+TEST_F(FileManager, FirstStartAndInvalidFilesGiveAFreshDocument) {
+    const QByteArray fresh =
+        "{\r\n    \"configs\": {},\r\n    \"mode_presets\": {},\r\n    \"type_creator_presets\": [],\r\n"
+        "    \"image_adjustments\": {\r\n        \"gold_adj_brightness\": 100,\r\n"
+        "        \"gold_adj_contrast\": 100,\r\n        \"gold_adj_saturation\": 100,\r\n"
+        "        \"gold_adj_sharpness\": 100,\r\n        \"silver_adj_brightness\": 100,\r\n"
+        "        \"silver_adj_contrast\": 100,\r\n        \"silver_adj_saturation\": 100,\r\n"
+        "        \"silver_adj_sharpness\": 100\r\n    }\r\n}";
+    load_mode_presets(app, ui);
+    EXPECT_EQ(read_file(data), fresh);
+    EXPECT_TRUE(ui.entries.empty());
+
+    for (const QByteArray bad : {QByteArray("{\"configs\": {"), QByteArray("\xEF\xBB\xBF{}")}) {
+        ui.clear();
+        write_data(bad);
+        load_mode_presets(app, ui);
+        EXPECT_EQ(read_file(data), fresh) << bad.toStdString();
+        EXPECT_EQ(
+            ui.summary(),
+            QStringList{"warning|Warning|Tank_Icon_Builder_data.json is invalid. Creating a new file."});
+    }
+}
+
+TEST_F(FileManager, FileOfWrongLayoutIsNeverOverwritten) {
+    for (const QByteArray bad : {QByteArray("[1, 2]"), QByteArray("{\"configs\": []}"),
+                                 QByteArray("{\"mode_presets\": {\"x\": 5}}")}) {
+        ui.clear();
+        write_data(bad);
+        EXPECT_TRUE(load_mode_presets(app, ui).empty());
+        EXPECT_FALSE(save_mode_preset(app, "x", {}, ui));
+        ui.text_answers.push_back(QStringLiteral("name"));
+        save_config(app, {}, select, ui);
+        EXPECT_EQ(read_file(data), bad);
+        EXPECT_TRUE(selected.isEmpty());
+        ASSERT_FALSE(ui.entries.empty());
+        EXPECT_EQ(ui.entries.front().kind, "error");
+        EXPECT_TRUE(ui.entries.front().text.startsWith("Failed to read data file:\n")) << bad.toStdString();
+    }
+}
+
+TEST_F(FileManager, FailedWriteReportsAndSkipsSuccess) {
+    write_file(app + "/json", "a file where the folder should be");
+    ui.text_answers.push_back(QStringLiteral("cfg"));
+    save_config(app, {}, select, ui);
+    EXPECT_TRUE(selected.isEmpty());
+    ASSERT_EQ(ui.entries.size(), 2u);
+    EXPECT_EQ(ui.entries[1].kind, "error");
+    EXPECT_TRUE(ui.entries[1].text.startsWith("Failed to save data file:\n"));
+    EXPECT_FALSE(save_mode_preset(app, "m", {}, ui));
+}
+
+TEST_F(FileManager, SaveConfigValidatesNames) {
+    const struct {
+        std::optional<QString> answer;
+        const char* expected;
+    } cases[] = {
+        {std::nullopt, "warning|Warning|Configuration name cannot be empty. Save cancelled."},
+        {QString(), "warning|Warning|Configuration name cannot be empty. Save cancelled."},
+        {QStringLiteral("a/b"),
+         "warning|Invalid Name|Configuration name cannot contain: < > : \" / \\ | ? *"},
+        {QStringLiteral("x*"), "warning|Invalid Name|Configuration name cannot contain: < > : \" / \\ | ? *"},
+    };
+    for (const auto& c : cases) {
+        ui.clear();
+        ui.text_answers.push_back(c.answer);
+        save_config(app, {}, select, ui);
+        EXPECT_EQ(ui.summary().value(1), c.expected);
+    }
+    EXPECT_FALSE(QFile::exists(data));
+
+    // Proposed name falls back to placeholders for empty mode names.
+    ConfigSettings s;
+    s.premium_mode.clear();
+    s.non_premium_mode.clear();
+    ui.clear();
+    save_config(app, s, select, ui);
+    EXPECT_EQ(ui.entries[0].extra, "premium_non_premium");
+}
+
+TEST_F(FileManager, SaveReplacesInPlaceUpdateAsksAndMovesToEnd) {
+    for (const char* name : {"a", "b", "c"}) {
+        ui.text_answers.push_back(QString::fromLatin1(name));
+        save_config(app, {}, select, ui);
+    }
+    ConfigSettings changed;
+    changed.premium_mode = "chrome";
+    ui.text_answers.push_back(QStringLiteral("a"));
+    save_config(app, changed, select, ui);
+    EXPECT_EQ(config_names(), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(document()["configs"]["a"]["premium_mode"], "chrome");
+
+    // Renaming onto another existing name asks; "no" changes nothing.
+    ui.clear();
+    ui.text_answers.push_back(QStringLiteral("c"));
+    ui.yes_no_answers.push_back(false);
+    update_config(app, "a", {}, select, ui);
+    EXPECT_EQ(ui.summary().value(1),
+              "yes_no|Overwrite Existing Config?|A configuration named 'c' already exists. Overwrite it?");
+    EXPECT_EQ(config_names(), (QStringList{"a", "b", "c"}));
+
+    ui.text_answers.push_back(QStringLiteral("c"));
+    ui.yes_no_answers.push_back(true);
+    selected.clear();
+    update_config(app, "a", {}, select, ui);
+    EXPECT_EQ(config_names(), (QStringList{"b", "c"}));
+    EXPECT_EQ(document()["configs"]["c"]["premium_mode"], "gold");
+    EXPECT_EQ(selected, QStringList{"c"});
+    EXPECT_EQ(ui.summary().last(), "info|Success|Configuration 'c' updated successfully.");
+
+    // Same name: no question, moves to the end; forbidden characters are accepted here.
+    ui.clear();
+    ui.text_answers.push_back(QStringLiteral("b"));
+    update_config(app, "b", {}, select, ui);
+    EXPECT_EQ(config_names(), (QStringList{"c", "b"}));
+    ui.text_answers.push_back(QStringLiteral("a/b"));
+    update_config(app, "b", {}, select, ui);
+    EXPECT_EQ(config_names(), (QStringList{"c", "a/b"}));
+
+    ui.clear();
+    update_config(app, NO_CONFIGS_SAVED, {}, select, ui);
+    ui.text_answers.push_back(QString());
+    update_config(app, "c", {}, select, ui);
+    EXPECT_EQ(ui.summary(),
+              (QStringList{"warning|Warning|No configuration is currently selected to update.",
+                           "text|Update Configuration|Enter a new name for the configuration:",
+                           "warning|Warning|Update cancelled. Configuration name cannot be empty."}));
+}
+
+TEST_F(FileManager, DeleteConfigAsksAndReports) {
+    ui.text_answers.push_back(QStringLiteral("keep"));
+    save_config(app, {}, select, ui);
+    ui.clear();
+    delete_config(app, "", ui);
+    delete_config(app, NO_CONFIGS_SAVED, ui);
+    delete_config(app, "ghost", ui);
+    delete_config(app, "keep", ui);  // answered "no"
+    ui.yes_no_answers.push_back(true);
+    delete_config(app, "keep", ui);
+    EXPECT_EQ(ui.summary(), (QStringList{"warning|Warning|No configuration selected to delete.",
+                                         "warning|Warning|No configuration selected to delete.",
+                                         "warning|Warning|Configuration 'ghost' not found.",
+                                         "yes_no|Confirm Delete|Are you sure you want to delete 'keep'?",
+                                         "yes_no|Confirm Delete|Are you sure you want to delete 'keep'?",
+                                         "info|Success|Configuration 'keep' deleted successfully."}));
+    EXPECT_TRUE(config_names().isEmpty());
+}
+
+TEST_F(FileManager, DropdownSelectionRule) {
+    const struct {
+        QStringList configs;
+        QString current;
+        QStringList names;
+        QString selection;
+    } cases[] = {
+        {{"zeta", "Default", "alpha"}, "", {"Default", "alpha", "zeta"}, "Default"},
+        {{"zeta", "alpha"}, "", {"alpha", "zeta"}, "zeta"},
+        {{"zeta", "alpha"}, "alpha", {"alpha", "zeta"}, "alpha"},
+        {{"b", "DEFAULT", "default"}, "gone", {"DEFAULT", "b", "default"}, "DEFAULT"},
+        {{}, "gone", {NO_CONFIGS_SAVED}, NO_CONFIGS_SAVED},
+    };
+    for (const auto& c : cases) {
+        OrderedJson doc = {{"configs", OrderedJson::object()}};
+        for (const QString& name : c.configs) doc["configs"][name.toStdString()] = OrderedJson::object();
+        write_data(QByteArray::fromStdString(doc.dump()));
+        const ConfigDropdown d = update_config_dropdown(app, c.current, ui);
+        EXPECT_TRUE(d.ok);
+        EXPECT_EQ(d.names, c.names);
+        EXPECT_EQ(d.selection, c.selection);
+    }
+    write_data("[]");
+    ui.clear();
+    EXPECT_FALSE(update_config_dropdown(app, "", ui).ok);
+    EXPECT_TRUE(ui.summary().value(0).startsWith("error|Error|Failed to update config dropdown:\n"));
+}
+
+TEST_F(FileManager, ModePresetOrderAndDialogs) {
+    ModePresetValues v;
+    EXPECT_TRUE(save_mode_preset(app, "one", v, ui));
+    EXPECT_TRUE(save_mode_preset(app, "two", v, ui));
+    v.intensity = 12.5;
+    v.dark_rgb = Rgb{9, 8, 7};
+    EXPECT_TRUE(save_mode_preset(app, "one", v, ui));  // replaced in place
+    EXPECT_EQ(preset_names(), (QStringList{"one", "two"}));
+    const OrderedJson one = document()["mode_presets"]["one"];
+    EXPECT_EQ(one.dump(),
+              "{\"intensity\":12.5,\"brightness\":200.0,\"contrast\":110.0,\"saturation\":123.0,"
+              "\"sharpness\":200.0,\"adj_brightness\":100,\"adj_contrast\":100,\"adj_saturation\":100,"
+              "\"adj_sharpness\":100,\"dark_rgb\":[9,8,7],\"light_rgb\":[255,215,0]}");
+
+    EXPECT_TRUE(update_mode_preset(app, "one", "one", v, ui));  // renaming to itself moves it last
+    EXPECT_EQ(preset_names(), (QStringList{"two", "one"}));
+    EXPECT_TRUE(update_mode_preset(app, "steel", "steel", v, ui));  // creates a preset
+    EXPECT_EQ(preset_names(), (QStringList{"two", "one", "steel"}));
+
+    ui.clear();
+    EXPECT_FALSE(update_mode_preset(app, "one", "two", v, ui));  // answered "no"
+    EXPECT_FALSE(save_mode_preset(app, "", v, ui));
+    EXPECT_FALSE(update_mode_preset(app, "one", "", v, ui));
+    EXPECT_FALSE(delete_mode_preset(app, "", ui));
+    EXPECT_FALSE(delete_mode_preset(app, "gold", ui));
+    EXPECT_FALSE(delete_mode_preset(app, "two", ui));  // answered "no"
+    ui.yes_no_answers.push_back(true);
+    EXPECT_TRUE(delete_mode_preset(app, "two", ui));
+    EXPECT_EQ(ui.summary(),
+              (QStringList{
+                  "yes_no|Overwrite?|A preset named 'two' already exists. Overwrite it?",
+                  "warning|Warning|Mode name cannot be empty.", "warning|Warning|Mode name cannot be empty.",
+                  "warning|Warning|No mode preset selected.", "warning|Warning|Mode preset 'gold' not found.",
+                  "yes_no|Confirm Delete|Delete the mode preset 'two'?",
+                  "yes_no|Confirm Delete|Delete the mode preset 'two'?",
+                  "info|Success|Mode preset 'two' deleted."}));
+    EXPECT_EQ(preset_names(), (QStringList{"one", "steel"}));
+}
+
+TEST_F(FileManager, UnknownMembersSurviveEveryOperation) {
+    write_data(R"({"configs": {"c": {"premium_mode": "gold", "mine": 1}}, "extra": {"k": [1, 2.5]},
+                   "web_api": {"host": "h", "application_id": "id", "note": "x"}})");
+    ImageAdjustments adj;
+    adj.silver.sharpness = 150;
+    EXPECT_TRUE(save_image_adjustments(app, adj, ui));
+    EXPECT_EQ(load_image_adjustments(app, ui), adj);
+    EXPECT_TRUE(save_type_creator_presets(
+        app,
+        OrderedJson::array({{{"name", "p"}, {"colors", {{1, 2, 3}, nullptr, nullptr, nullptr, nullptr}}}}),
+        ui));
+    EXPECT_EQ(load_type_creator_presets(app, ui)[0]["colors"][1], nullptr);
+    EXPECT_TRUE(save_mode_preset(app, "m", {}, ui));
+    EXPECT_TRUE(save_web_api_settings(app, {"api.example", "abc"}, ui));
+    EXPECT_EQ(load_web_api_settings(app), (WebApiSettings{"api.example", "abc"}));
+    const OrderedJson doc = document();
+    EXPECT_EQ(doc["extra"]["k"][1], 2.5);
+    EXPECT_EQ(doc["configs"]["c"]["mine"], 1);
+    EXPECT_EQ(doc["web_api"]["note"], "x");
+}
+
+TEST_F(FileManager, AdjustmentsAndWebApiDefaults) {
+    EXPECT_EQ(load_web_api_settings(app), (WebApiSettings{"api.worldoftanks.eu", ""}));
+    write_data(R"({"image_adjustments": {"gold_adj_contrast": 130}, "web_api": 7})");
+    ImageAdjustments expected;
+    expected.gold.contrast = 130;
+    EXPECT_EQ(load_image_adjustments(app, ui), expected);
+    EXPECT_EQ(load_web_api_settings(app), WebApiSettings{});
+}
+
+TEST_F(FileManager, UserImagePathRelativeInsideApplicationFolder) {
+    ConfigSettings s;
+    s.user_image_path = app + "/images/custom/bg.png";
+    EXPECT_EQ(_build_config_dict(app, s)["user_image_path"], "images/custom/bg.png");
+    s.user_image_path = "/elsewhere/../bg.png";
+    EXPECT_EQ(_build_config_dict(app, s)["user_image_path"], "/elsewhere/../bg.png");
+    s.user_image_path.reset();
+    EXPECT_FALSE(_build_config_dict(app, s).contains("user_image_path"));
+    EXPECT_EQ(_build_config_dict(app, s).size(), 32u);
+
+    EXPECT_EQ(resolve_user_image_path("/moved/app", "images\\custom\\bg.png"),
+              "/moved/app/images/custom/bg.png");
+    EXPECT_EQ(resolve_user_image_path("/moved/app", "/abs/bg.png"), "/abs/bg.png");
+}
+
+TEST_F(FileManager, SubfoldersSortedByCodePoint) {
+    EXPECT_EQ(get_subfolders(app + "/missing"), QStringList{NO_FOLDERS_FOUND});
+    write_file(app + "/sets/file.png", "x");
+    EXPECT_EQ(get_subfolders(app + "/sets"), QStringList{NO_FOLDERS_FOUND});
+    for (const char* name : {"b", "A", "a"}) QDir().mkpath(app + "/sets/" + name);
+    EXPECT_EQ(get_subfolders(app + "/sets"), (QStringList{"A", "a", "b"}));
+}
+
+}  // namespace
