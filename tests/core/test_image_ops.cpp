@@ -1,0 +1,137 @@
+// Every image operation against pictures made by the reference imaging library
+// (tests/tools/make_image_goldens.py), compared bit for bit.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/image_io.h"
+#include "core/image_ops.h"
+
+using namespace tarrowind;
+
+namespace {
+
+Image golden(const std::string& name) {
+    const ImageLoadResult r =
+        load_image(QStringLiteral(TARROWIND_TEST_DATA "/golden/image/%1.png").arg(name.c_str()));
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+    return r.image;
+}
+
+GreyImage golden_grey(const std::string& name) {
+    return to_grey(golden(name));
+}
+
+Image opaque(const GreyImage& r, const GreyImage& g, const GreyImage& b) {
+    return merge(r, g, b, GreyImage(r.width(), r.height(), 255));
+}
+
+// The first differing pixel, to make a failure readable.
+std::string first_difference(const Image& got, const Image& want) {
+    if (got.width() != want.width() || got.height() != want.height()) {
+        return "size " + std::to_string(got.width()) + "x" + std::to_string(got.height()) + " instead of " +
+               std::to_string(want.width()) + "x" + std::to_string(want.height());
+    }
+    for (int y = 0; y < got.height(); ++y) {
+        for (int x = 0; x < got.width(); ++x) {
+            const Rgba g = got.pixel(x, y), w = want.pixel(x, y);
+            if (g != w) {
+                char buf[160];
+                std::snprintf(buf, sizeof buf, "pixel (%d, %d): got %d %d %d %d, want %d %d %d %d", x, y, g.r,
+                              g.g, g.b, g.a, w.r, w.g, w.b, w.a);
+                return buf;
+            }
+        }
+    }
+    return {};
+}
+
+struct GoldenCase {
+    std::string golden;
+    std::function<Image()> compute;
+};
+
+std::vector<GoldenCase> golden_cases() {
+    std::vector<GoldenCase> cases;
+    auto a = [] { return golden("in_a"); };
+    for (auto [w, h] : std::vector<std::pair<int, int>>{
+             {46, 34}, {61, 40}, {11, 8}, {5, 3}, {1, 1}, {1, 17}, {23, 1}, {23, 40}, {7, 17}, {100, 2}}) {
+        cases.push_back({"resize_" + std::to_string(w) + "x" + std::to_string(h),
+                         [=] { return resize_lanczos(a(), w, h); }});
+    }
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{10, 10}, {30, 5}, {100, 100}, {23, 40}}) {
+        cases.push_back({"thumbnail_" + std::to_string(w) + "x" + std::to_string(h),
+                         [=] { return thumbnail(a(), w, h); }});
+    }
+    const std::vector<std::pair<std::string, Image (*)(const Image&, double)>> enhancers = {
+        {"contrast", enhance_contrast},
+        {"brightness", enhance_brightness},
+        {"color", enhance_color},
+        {"sharpness", enhance_sharpness}};
+    for (const auto& [name, fn] : enhancers) {
+        for (auto [text, factor] : std::vector<std::pair<std::string, double>>{
+                 {"0", 0}, {"0.5", 0.5}, {"1", 1}, {"1.55", 1.55}, {"4", 4}}) {
+            cases.push_back({"enhance_" + name + "_" + text, [=, f = fn] { return f(a(), factor); }});
+        }
+    }
+    for (auto [text, t] : std::vector<std::pair<std::string, double>>{
+             {"-0.3", -0.3}, {"0.25", 0.25}, {"0.7", 0.7}, {"1.6", 1.6}}) {
+        cases.push_back({"blend_" + text, [=] { return blend(a(), golden("in_b"), t); }});
+    }
+    cases.push_back({"composite", [=] { return composite(a(), golden("in_b"), golden_grey("in_mask")); }});
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{5, 4}, {-3, 12}, {20, -2}}) {
+        cases.push_back({"paste_" + std::to_string(x) + "_" + std::to_string(y), [=] {
+                             Image out = a();
+                             paste(out, golden("in_small"), x, y);
+                             return out;
+                         }});
+    }
+    cases.push_back({"paste_mask", [=] {
+                         Image out = a();
+                         paste(out, golden("in_small"), 7, 5, to_grey(crop(golden("in_mask"), 0, 0, 9, 6)));
+                         return out;
+                     }});
+    cases.push_back({"over", [=] { return alpha_composited(a(), golden("in_b")); }});
+    cases.push_back({"over_12_9", [=] {
+                         Image out = a();
+                         alpha_composite(out, golden("in_small"), 12, 9);
+                         return out;
+                     }});
+    cases.push_back({"grey", [=] { return grey_to_rgba(to_grey(a())); }});
+    cases.push_back({"colorize", [=] { return colorize(to_grey(a()), {200, 30, 90}, {20, 250, 140}); }});
+    for (auto [text, cutoff] : std::vector<std::pair<std::string, double>>{{"0", 0}, {"0.5", 0.5}}) {
+        cases.push_back(
+            {"autocontrast_" + text, [=] { return grey_to_rgba(autocontrast(to_grey(a()), cutoff)); }});
+        cases.push_back({"autocontrast_narrow_" + text,
+                         [=] { return grey_to_rgba(autocontrast(golden_grey("in_narrow"), cutoff)); }});
+    }
+    for (auto [text, angle] : std::vector<std::pair<std::string, double>>{
+             {"15", 15}, {"90", 90}, {"180", 180}, {"270", 270}, {"-45.7", -45.7}, {"400", 400}}) {
+        cases.push_back({"rotate_" + text, [=] { return rotate(a(), angle); }});
+    }
+    for (int angle : {90, 270}) {
+        cases.push_back(
+            {"rotate_square_" + std::to_string(angle), [=] { return rotate(golden("in_square"), angle); }});
+    }
+    cases.push_back({"hsv", [=] {
+                         const HsvPlanes hsv = to_hsv(a());
+                         return opaque(hsv.h, hsv.s, hsv.v);
+                     }});
+    cases.push_back({"hsv_to_rgb", [] {
+                         const RgbaPlanes p = split(golden("in_hsv"));
+                         return hsv_to_rgba({p.r, p.g, p.b});
+                     }});
+    return cases;
+}
+
+}  // namespace
+
+TEST(ImageOpsGolden, MatchesReferenceBitForBit) {
+    for (const GoldenCase& c : golden_cases()) {
+        SCOPED_TRACE(c.golden);
+        const Image want = golden(c.golden);
+        ASSERT_FALSE(want.is_null());
+        EXPECT_EQ(first_difference(c.compute(), want), "");
+    }
+}
