@@ -7,6 +7,8 @@ The inputs are made here from a fixed seed and committed beside the results, so 
 """
 import os
 import random
+import struct
+import zlib
 
 from PIL import Image, ImageEnhance, ImageOps
 
@@ -38,6 +40,49 @@ def noise_grey(w, h, seed):
     img = Image.new("L", (w, h))
     img.putdata([rnd.randint(0, 255) for _ in range(w * h)])
     return img
+
+
+def png_16bit(path, width, height, channels, samples):
+    """A 16-bit PNG (grey or RGBA), which the library cannot write itself."""
+    colour_type = {1: 0, 4: 6}[channels]
+    raw = b"".join(b"\0" + struct.pack(">%dH" % (width * channels), *samples[y * width * channels:(y + 1) * width * channels])
+                   for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 16, colour_type, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def codec_fixtures(a):
+    """One small file per decoder path, and what it decodes to as RGBA."""
+    out = os.path.join(OUT, "codec")
+    os.makedirs(out, exist_ok=True)
+    rgb = a.convert("RGB")
+    pal = a.convert("RGB").quantize(16)
+    pal.info["transparency"] = 3
+    files = {"rgba.png": a, "rgb.png": rgb, "grey.png": a.convert("L"), "grey_alpha.png": a.convert("LA"),
+             "palette.png": pal, "photo.bmp": rgb}
+    for name, img in files.items():
+        img.save(os.path.join(out, name))
+    a.save(os.path.join(out, "lossless.webp"), lossless=True)
+    rgb.save(os.path.join(out, "photo.jpg"), quality=90)
+    for name in list(files) + ["lossless.webp", "photo.jpg"]:
+        save(Image.open(os.path.join(out, name)).convert("RGBA"), "codec/expect_" + name.replace(".", "_"))
+    rnd = random.Random(7)
+    w, h = 7, 5
+    samples = [rnd.randint(0, 65535) for _ in range(w * h * 4)]
+    png_16bit(os.path.join(out, "rgba16.png"), w, h, 4, samples)
+    expect = Image.new("RGBA", (w, h))
+    expect.putdata([tuple(v >> 8 for v in samples[i * 4:i * 4 + 4]) for i in range(w * h)])
+    save(expect, "codec/expect_rgba16_png")
+    grey = [rnd.randint(0, 65535) for _ in range(w * h)]
+    png_16bit(os.path.join(out, "grey16.png"), w, h, 1, grey)
+    expect = Image.new("L", (w, h))
+    expect.putdata([v >> 8 for v in grey])
+    save(expect.convert("RGBA"), "codec/expect_grey16_png")
 
 
 def main():
@@ -101,6 +146,8 @@ def main():
                  for _ in range(64 * 64)])
     save(hsv, "in_hsv")
     save(Image.frombytes("HSV", hsv.size, hsv.tobytes()).convert("RGB"), "hsv_to_rgb")
+
+    codec_fixtures(a)
 
 
 if __name__ == "__main__":
