@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <atomic>
 
+#include "core/file_manager.h"
 #include "core/json_writer.h"
 
 namespace tarrowind {
@@ -230,6 +231,12 @@ bool download_vehicle_json(const QString& app_dir, const QString& host, const QS
     load_vehicle_data(app_dir, ui);
     if (on_complete) on_complete();
     return true;
+}
+
+bool download_vehicle_json(const QString& app_dir, Interaction& ui,
+                           const std::function<void()>& on_complete) {
+    const WebApiSettings api = load_web_api_settings(app_dir);
+    return download_vehicle_json(app_dir, api.host, api.application_id, ui, on_complete);
 }
 
 }  // namespace tarrowind

@@ -63,6 +63,10 @@ QString tag_from_filename(const QString& file_name);
 bool download_vehicle_json(const QString& app_dir, const QString& host, const QString& application_id,
                            Interaction& ui, const std::function<void()>& on_complete = {});
 
+// The same with the host and identifier of the web API settings of the settings store.
+bool download_vehicle_json(const QString& app_dir, Interaction& ui,
+                           const std::function<void()>& on_complete = {});
+
 // The request URL for a host ("api.example.eu" means HTTPS; a scheme may be given) and an identifier.
 QString vehicle_request_url(const QString& host, const QString& application_id);
 

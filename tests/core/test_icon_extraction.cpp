@@ -11,33 +11,29 @@
 
 #include "core/icon_extraction.h"
 #include "core/image_io.h"
+#include "support/recording_interaction.h"
 
 using namespace tarrowind;
 
 namespace {
 
-struct RecordingInteraction : Interaction {
-    struct Message {
-        Kind kind;
-        QString title, text;
-    };
-    std::vector<Message> messages;
-    std::vector<QString> folder_questions;
-    std::optional<QString> folder_answer;
-    void message(Kind kind, const QString& title, const QString& text) override {
-        messages.push_back({kind, title, text});
-    }
-    bool ask_yes_no(const QString&, const QString&) override { return false; }
-    std::optional<QString> ask_folder(const QString& title, const QString&) override {
-        folder_questions.push_back(title);
-        return folder_answer;
-    }
-    std::optional<QString> ask_text(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
+struct RecordingInteraction : tarrowind::testing::RecordingInteraction {
     QStringList titles() const {
         QStringList out;
-        for (const Message& m : messages) out << m.title;
+        for (const Entry& e : entries)
+            if (e.kind != "folder") out << e.title;
+        return out;
+    }
+    QStringList texts() const {
+        QStringList out;
+        for (const Entry& e : entries)
+            if (e.kind != "folder") out << e.text;
+        return out;
+    }
+    QStringList folder_questions() const {
+        QStringList out;
+        for (const Entry& e : entries)
+            if (e.kind == "folder") out << e.title;
         return out;
     }
 };
@@ -107,16 +103,15 @@ TEST(IconExtraction, ExtractsQualifyingIconsFromAllPackagesAtTwiceTheSize) {
     RecordingInteraction ui;
     const ExtractionRun run = extract(app.path(), pkgs.path(), ui);
 
-    EXPECT_TRUE(ui.folder_questions.empty());
+    EXPECT_TRUE(ui.folder_questions().isEmpty());
     using P = std::tuple<int, int, QString>;
     EXPECT_EQ(run.progress,
               (std::vector<P>{
                   {0, 5, "a.png"}, {1, 5, "b.png"}, {2, 5, "c.png"}, {3, 5, "broken.png"}, {4, 5, "a.png"}}));
     ASSERT_EQ(ui.titles(), (QStringList{"Warning", "Done"}));
-    EXPECT_TRUE(ui.messages[0].text.startsWith("Failed to process " + ICONS + "broken.png: "));
+    EXPECT_TRUE(ui.texts()[0].startsWith("Failed to process " + ICONS + "broken.png: "));
     const QString out = QDir(app.path()).filePath("images/extracted");
-    EXPECT_EQ(ui.messages[1].text,
-              "Extraction complete.\n4 images saved to:\n" + QDir::toNativeSeparators(out));
+    EXPECT_EQ(ui.texts()[1], "Extraction complete.\n4 images saved to:\n" + QDir::toNativeSeparators(out));
     EXPECT_EQ(run.count, 4);
     ASSERT_TRUE(run.completed);
     const QString a = out + "/a.png", b = out + "/b.png", c = out + "/c.png";
@@ -202,16 +197,17 @@ TEST(IconExtraction, PackageLevelOutcomes) {
         }
         write_package(QDir(other).filePath("gui-part1.pkg"), {{ICONS + "z.png", icon}});
         RecordingInteraction ui;
-        if (c.folder_answer) ui.folder_answer = root.filePath(*c.folder_answer);
+        if (c.folder_answer) ui.folder_answers.push_back(root.filePath(*c.folder_answer));
         const ExtractionRun run = extract(app.path(), pkgs, ui);
         EXPECT_EQ(ui.titles(), c.titles) << c.name;
-        ASSERT_FALSE(ui.messages.empty()) << c.name;
+        ASSERT_FALSE(ui.texts().isEmpty()) << c.name;
         QString expected = c.first_text;
         expected.replace("{pkgs}", QDir::toNativeSeparators(pkgs));
-        EXPECT_EQ(ui.messages[0].text, expected) << c.name;
-        EXPECT_EQ(ui.folder_questions.size(), c.packages.isEmpty() ? 1u : 0u) << c.name;
-        if (!ui.folder_questions.empty())
-            EXPECT_EQ(ui.folder_questions[0], "Select your World of Tanks 'res\\packages' folder");
+        EXPECT_EQ(ui.texts()[0], expected) << c.name;
+        EXPECT_EQ(ui.folder_questions(),
+                  c.packages.isEmpty() ? QStringList{"Select your World of Tanks 'res\\packages' folder"}
+                                       : QStringList{})
+            << c.name;
         EXPECT_EQ(run.count, c.count) << c.name;
         EXPECT_EQ(run.completed.has_value(), c.count > 0) << c.name;
         EXPECT_EQ(QDir(app.filePath("images/extracted")).entryList(QDir::Files).size(), c.count) << c.name;

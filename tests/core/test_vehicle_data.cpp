@@ -13,26 +13,13 @@
 #include <thread>
 
 #include "core/vehicle_data.h"
+#include "support/recording_interaction.h"
 
 using namespace tarrowind;
 
 namespace {
 
-struct RecordingInteraction : Interaction {
-    struct Message {
-        Kind kind;
-        QString title, text;
-    };
-    std::vector<Message> messages;
-    void message(Kind kind, const QString& title, const QString& text) override {
-        messages.push_back({kind, title, text});
-    }
-    bool ask_yes_no(const QString&, const QString&) override { return false; }
-    std::optional<QString> ask_folder(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> ask_text(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
+using RecordingInteraction = tarrowind::testing::RecordingInteraction;
 
 VehicleRecord rec(const QString& tag, const QString& nation = "ussr") {
     VehicleRecord r;
@@ -151,7 +138,7 @@ TEST(VehicleLoad, BuildsTheTableFromTheFile) {
         "4": {"nation": "japan"},
         "5": {"tag": "GB01", "nation": "uk", "tier": "x", "is_premium": 1}}})");
     load_vehicle_data(dir.path(), ui);
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ui.entries.empty());
     const auto table = vehicle_data();
     ASSERT_EQ(table->by_tag.size(), 2);
     const VehicleRecord t34 = get_vehicle_info_by_filename("R04_T-34.png");
@@ -184,12 +171,12 @@ TEST(VehicleLoad, FailuresReportAndEmptyTheTable) {
         load_vehicle_data(dir.path(), ui);
         EXPECT_TRUE(vehicle_data()->empty()) << c.content;
         if (!c.title) {
-            EXPECT_TRUE(ui.messages.empty());
+            EXPECT_TRUE(ui.entries.empty());
             continue;
         }
-        ASSERT_EQ(ui.messages.size(), 1u) << c.content;
-        EXPECT_EQ(ui.messages[0].title, c.title);
-        EXPECT_TRUE(ui.messages[0].text.startsWith(c.text_start)) << ui.messages[0].text.toStdString();
+        ASSERT_EQ(ui.entries.size(), 1u) << c.content;
+        EXPECT_EQ(ui.entries[0].title, c.title);
+        EXPECT_TRUE(ui.entries[0].text.startsWith(c.text_start)) << ui.entries[0].text.toStdString();
     }
 }
 
@@ -207,9 +194,9 @@ TEST(VehicleDownload, WritesThePrettyFileAndReloads) {
               "GET /wot/encyclopedia/vehicles/?application_id=" + id.toLatin1() +
                   "&fields=tag%2C+is_premium%2C+nation%2C+type%2C+tier%2C+short_name HTTP/1.1");
     EXPECT_TRUE(called);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].title, "Success");
-    EXPECT_EQ(ui.messages[0].text, "vehicle.json downloaded successfully.");
+    ASSERT_EQ(ui.entries.size(), 1u);
+    EXPECT_EQ(ui.entries[0].title, "Success");
+    EXPECT_EQ(ui.entries[0].text, "vehicle.json downloaded successfully.");
     EXPECT_EQ(read_file(vehicle_json_path(dir.path())),
               "{\r\n    \"status\": \"ok\",\r\n    \"meta\": {\r\n        \"count\": 1\r\n    },\r\n"
               "    \"data\": {\r\n        \"1\": {\r\n            \"tag\": \"R04_T-34\",\r\n"
@@ -249,10 +236,10 @@ TEST(VehicleDownload, FailuresKeepTheOldFile) {
         EXPECT_FALSE(download_vehicle_json(dir.path(), host, "abc", ui, [&] { called = true; }));
         EXPECT_FALSE(called) << c.name;
         EXPECT_EQ(read_file(vehicle_json_path(dir.path())), "old") << c.name;
-        ASSERT_EQ(ui.messages.size(), 1u) << c.name;
-        EXPECT_EQ(ui.messages[0].title, "Error");
-        EXPECT_TRUE(ui.messages[0].text.startsWith("Failed to download vehicle.json:\n" + QString(c.error)))
-            << c.name << ": " << ui.messages[0].text.toStdString();
+        ASSERT_EQ(ui.entries.size(), 1u) << c.name;
+        EXPECT_EQ(ui.entries[0].title, "Error");
+        EXPECT_TRUE(ui.entries[0].text.startsWith("Failed to download vehicle.json:\n" + QString(c.error)))
+            << c.name << ": " << ui.entries[0].text.toStdString();
     }
 }
 
@@ -260,8 +247,8 @@ TEST(VehicleDownload, MissingIdentifierSaysWhereToEnterIt) {
     QTemporaryDir dir;
     RecordingInteraction ui;
     EXPECT_FALSE(download_vehicle_json(dir.path(), "api.example.eu", " ", ui));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].text.contains("application identifier")) << ui.messages[0].text.toStdString();
+    ASSERT_EQ(ui.entries.size(), 1u);
+    EXPECT_TRUE(ui.entries[0].text.contains("application identifier")) << ui.entries[0].text.toStdString();
     EXPECT_EQ(vehicle_request_url("api.example.eu/", "a&b"),
               "https://api.example.eu/wot/encyclopedia/vehicles/?application_id=a%26b"
               "&fields=tag%2C+is_premium%2C+nation%2C+type%2C+tier%2C+short_name");
