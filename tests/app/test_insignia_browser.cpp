@@ -1,0 +1,120 @@
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/app_folder.h"
+#include "app/tab/tab_insignia.h"
+
+using namespace tarrowind;
+
+class InsigniaBrowserTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir app_;
+    QString sets_;
+
+    void touch(const QString& name) {
+        QFile f(QDir(sets_).filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not really a texture");
+    }
+    // Waits for the watcher's delayed reload to have settled.
+    static void settle() { QTest::qWait(500); }
+
+private slots:
+    void init() {
+        set_application_folder_override(app_.path());
+        sets_ = app_.filePath("images/Insignia");
+        QDir(sets_).removeRecursively();
+    }
+    void cleanupTestCase() { set_application_folder_override({}); }
+
+    void empty_folder_offers_extraction() {
+        QWidget host;
+        IngameInsignia browser(&host);
+        QVERIFY(QFileInfo(sets_).isDir());
+        QCOMPARE(browser.count_label->text(), QString("No Sets, Create or Extract Sets."));
+        QVERIFY(!browser.extract_button->isHidden());
+        QVERIFY(browser.watcher_running());
+        browser.stop_watcher(500);
+        QVERIFY(!browser.watcher_running());
+    }
+
+    void navigation_wraps_and_selection_by_name() {
+        QDir().mkpath(sets_);
+        for (const char* name : {"b_3.dds", "a_3.dds", "c_3.dds", "c_3.DDS", "a_1.dds", "notes.txt"}) touch(name);
+        QWidget host;
+        IngameInsignia browser(&host);
+        QCOMPARE(browser.dds_files, QStringList({"a_3.dds", "b_3.dds", "c_3.dds"}));
+        QVERIFY(browser.extract_button->isHidden());
+        QCOMPARE(browser.count_label->text(), QString("Image 1 of 3\nSet: a"));
+        // Undecodable textures show the placeholder picture, not an error box.
+        QVERIFY(!browser.image_label->pixmap().isNull());
+
+        browser.show_previous_image();
+        QCOMPARE(browser.current_image_index, 2);
+        browser.show_next_image();
+        QCOMPARE(browser.current_image_index, 0);
+
+        browser.set_selected_by_name("b");
+        QCOMPARE(browser.count_label->text(), QString("Image 2 of 3\nSet: b"));
+        browser.set_selected_by_name("missing");
+        QCOMPARE(browser.current_image_index, 1);
+
+        browser.custom_marks_check->setChecked(true);
+        QVERIFY(browser.include_custom_marks);
+    }
+
+    void watcher_reloads_only_for_relevant_changes() {
+        QDir().mkpath(sets_);
+        touch("a_3.dds");
+        touch("b_3.dds");
+        touch("x.tmp");
+        QWidget host;
+        IngameInsignia browser(&host);
+        browser.show_next_image();  // b is current
+        settle();
+
+        touch("picture.png");  // no reload: a stale list entry survives
+        browser.dds_files.append("stale");
+        settle();
+        QVERIFY(browser.dds_files.contains("stale"));
+
+        QVERIFY(QFile::rename(QDir(sets_).filePath("x.tmp"), QDir(sets_).filePath("x_3.dds")));
+        settle();
+        QVERIFY(browser.dds_files.contains("stale"));  // the old name decides
+
+        QVERIFY(QDir(sets_).mkdir("sub"));
+        settle();
+        QCOMPARE(browser.dds_files, QStringList({"a_3.dds", "b_3.dds", "x_3.dds"}));
+        QCOMPARE(browser.current_image_index, 1);  // b stays selected
+
+        QVERIFY(QFile::rename(QDir(sets_).filePath("x_3.dds"), QDir(sets_).filePath("y_3.dds")));
+        settle();
+        QCOMPARE(browser.dds_files, QStringList({"a_3.dds", "b_3.dds", "y_3.dds"}));
+
+        QVERIFY(QFile::remove(QDir(sets_).filePath("b_3.dds")));  // the shown set goes: back to the first
+        settle();
+        QCOMPARE(browser.current_image_index, 0);
+        QCOMPARE(browser.count_label->text(), QString("Image 1 of 2\nSet: a"));
+    }
+
+    void late_events_after_the_browser_is_gone_are_dropped() {
+        QDir().mkpath(sets_);
+        auto* host = new QWidget;
+        auto* browser = new IngameInsignia(host);
+        touch("late_3.dds");
+        QTest::qWait(50);  // the event is posted, its reload is still pending
+        browser->stop_watcher(500);
+        delete browser;
+        delete host;
+        settle();  // nothing may touch the deleted widgets
+    }
+};
+
+QTEST_MAIN(InsigniaBrowserTest)
+#include "test_insignia_browser.moc"
