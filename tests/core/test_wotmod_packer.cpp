@@ -239,12 +239,12 @@ TEST_F(WotmodPackerTest, NoReplaceOptionKeepsOldPackageAndTheTemporaryArchive) {
               QStringList{"res/gui/maps/icons/vehicle/x120x96/usa-T1.png"});
 }
 
-TEST(ZipWriterTest, MoreThan65535EntriesUseZip64EndRecords) {
+TEST(ZipWriterTest, EntryCountOf65535UsesZip64EndRecords) {
     QTemporaryDir tmp;
     const QString path = tmp.filePath("many.zip");
     ZipWriter zip;
     ASSERT_TRUE(zip.open(path).isEmpty());
-    const int count = 70000;
+    const int count = 65535;  // 0xFFFF itself marks a ZIP64 count
     for (int i = 0; i < count; ++i) {
         QByteArray data = QByteArray::number(i);
         QBuffer buffer(&data);

@@ -1,0 +1,140 @@
+// Running the converter: its location, the command line, and how each outcome becomes a result. A small
+// shell script stands in for the converter, records its arguments and behaves as FAKE_MODE says; it uses
+// shell built-ins only, since the tests point PATH elsewhere.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "core/dds_converter.h"
+
+using namespace tarrowind;
+
+namespace {
+
+const char* FAKE_CONVERTER = R"(#!/bin/sh
+printf '%s\n' "$@" > "${0%/*}/args.txt"
+out=""; prev=""
+for a in "$@"; do [ "$prev" = "-o" ] && out="$a"; prev="$a"; done
+for last in "$@"; do :; done
+name=${last##*/}; stem=${name%.*}
+case "$FAKE_MODE" in
+  fail_loud) echo "ERROR: cannot read $last" >&2; exit 2 ;;
+  fail_silent) exit 3 ;;
+  no_output) exit 0 ;;
+  *) echo "writing $out/$stem.dds"; : > "$out/$stem.dds" ;;
+esac
+)";
+
+class DdsConverterTest : public ::testing::Test {
+  protected:
+    QTemporaryDir tmp;
+    QString app_dir, out_dir, empty_dir, png;
+    QByteArray old_path;
+
+    void SetUp() override {
+#ifdef Q_OS_WIN
+        GTEST_SKIP() << "the fake converter is a shell script";
+#endif
+        app_dir = tmp.filePath("app");
+        out_dir = tmp.filePath("out dir");
+        empty_dir = tmp.filePath("empty");
+        for (const QString& d : {app_dir, out_dir, empty_dir}) QDir().mkpath(d);
+        png = tmp.filePath("foo.png");
+        old_path = qgetenv("PATH");
+        qputenv("PATH", empty_dir.toLocal8Bit());
+        qputenv("FAKE_MODE", "ok");
+    }
+    void TearDown() override {
+        qputenv("PATH", old_path);
+    }
+
+    QString install_fake(const QString& dir,
+                         QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) {
+        const QString path = QDir(dir).filePath("texconv");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(FAKE_CONVERTER);
+        f.close();
+        f.setPermissions(perms);
+        return path;
+    }
+    QStringList recorded_args(const QString& dir) const {
+        QFile f(QDir(dir).filePath("args.txt"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+};
+
+TEST_F(DdsConverterTest, MissingConverterStartsNothing) {
+    EXPECT_FALSE(texconv_present(app_dir));
+    EXPECT_EQ(get_texconv_path(app_dir), QDir(app_dir).filePath("texconv"));
+    const DdsConversionResult r = convert_png_to_dds(app_dir, png, out_dir);
+    EXPECT_FALSE(r.success);
+    EXPECT_FALSE(r.launch_failed);
+    EXPECT_EQ(r.error, "Texconv.exe not found");
+}
+
+TEST_F(DdsConverterTest, CommandLineOrderAndOutputNaming) {
+    install_fake(app_dir);
+    ASSERT_TRUE(texconv_present(app_dir));
+
+    DdsConversionResult r = convert_png_to_dds(app_dir, png, out_dir);
+    ASSERT_TRUE(r.success) << r.error.toStdString();
+    EXPECT_EQ(recorded_args(app_dir), QStringList({"-f", "dxt5", "-m", "1", "-o", out_dir, png}));
+    EXPECT_EQ(r.dds_path, QDir(out_dir).filePath("foo.dds"));
+    EXPECT_TRUE(r.error.isEmpty());
+
+    const QString dotted = tmp.filePath("my.set.png");
+    r = convert_png_to_dds(app_dir, dotted, out_dir, "dxt5", 9, {"--separate-alpha"});
+    ASSERT_TRUE(r.success) << r.error.toStdString();
+    EXPECT_EQ(recorded_args(app_dir),
+              QStringList({"-f", "dxt5", "-m", "9", "-o", out_dir, "--separate-alpha", dotted}));
+    EXPECT_EQ(r.dds_path, QDir(out_dir).filePath("my.set.dds"));
+}
+
+TEST_F(DdsConverterTest, FailuresBecomeResults) {
+    install_fake(app_dir);
+    struct Case {
+        const char* mode;
+        const char* error_part;
+    } cases[] = {
+        {"fail_loud", "ERROR: cannot read"},
+        {"fail_silent", "exit status 3"},
+        {"no_output", "Output DDS not found after conversion"},
+    };
+    for (const Case& c : cases) {
+        qputenv("FAKE_MODE", c.mode);
+        const DdsConversionResult r = convert_png_to_dds(app_dir, png, out_dir);
+        EXPECT_FALSE(r.success) << c.mode;
+        EXPECT_FALSE(r.launch_failed) << c.mode;
+        EXPECT_TRUE(r.dds_path.isEmpty()) << c.mode;
+        EXPECT_TRUE(r.error.contains(c.error_part)) << c.mode << ": " << r.error.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir(out_dir).filePath("foo.dds")));
+}
+
+TEST_F(DdsConverterTest, ConverterFoundOnlyOnThePath) {
+    const QString on_path = install_fake(empty_dir);
+    EXPECT_EQ(get_texconv_path(app_dir), on_path);
+    const DdsConversionResult r = convert_png_to_dds(app_dir, png, out_dir);
+    EXPECT_TRUE(r.success) << r.error.toStdString();
+
+    // The shipped copy wins over the one on the path.
+    EXPECT_EQ(get_texconv_path(app_dir), on_path);
+    const QString shipped = install_fake(app_dir);
+    EXPECT_EQ(get_texconv_path(app_dir), shipped);
+}
+
+TEST_F(DdsConverterTest, ConverterThatCannotStartIsALaunchFailure) {
+    install_fake(app_dir, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(texconv_present(app_dir));
+    const DdsConversionResult r = convert_png_to_dds(app_dir, png, out_dir);
+    EXPECT_FALSE(r.success);
+    EXPECT_TRUE(r.launch_failed);
+    EXPECT_FALSE(r.error.isEmpty());
+}
+
+}  // namespace
