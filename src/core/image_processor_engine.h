@@ -1,0 +1,93 @@
+#pragma once
+// The recolour filter's pixel engine. The first stage of the filter makes every pixel a function of its
+// lightness alone until the first neighbourhood step (sharpening), so the picture is carried as a lightness
+// plane plus a 256-entry colour table, and the point steps (gradient, contrast, brightness, colour) change
+// only the table. After that the picture is a buffer, and consecutive point steps are folded into one pass
+// or into the rows that the next sharpening reads. The results equal the straightforward sequence of
+// image operations bit for bit.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/image.h"
+
+namespace tarrowind::recolour {
+
+using Histogram = std::array<uint32_t, 256>;
+using ToneLut = std::array<uint8_t, 256>;
+using ColourTable = std::array<std::array<uint8_t, 3>, 256>;
+
+// The order statistics lo and hi of the opaque lightness values after trimming `cutoff` per cent at each
+// end; none when there are no opaque pixels.
+struct ToneRange {
+    int lo = 0, hi = 0;
+};
+std::optional<ToneRange> opaque_tone_range(const Histogram& opaque, double cutoff);
+
+// `_normalize_tone`: the stretch table for the opaque values, or autocontrast over all pixels when there
+// are none, or the identity when the range is empty.
+ToneLut normalize_tone_lut(const Histogram& opaque, const Histogram& all, double cutoff);
+// The reference library's autocontrast table of a histogram.
+ToneLut autocontrast_lut(const Histogram& hist, double cutoff);
+
+// One enhancement: a blend of a degenerate picture with the picture by `factor`.
+struct Enhancement {
+    enum class Kind { Contrast, Brightness, Color, Sharpness } kind;
+    double factor;
+};
+
+// Per-value blend result of the reference library: a + t * (b - a) in float, truncated, clamped.
+inline uint8_t blend_value(int a, int b, float t) {
+    const float v = static_cast<float>(a) + t * static_cast<float>(b - a);
+    return v <= 0.0f ? 0 : (v >= 255.0f ? 255 : static_cast<uint8_t>(v));
+}
+
+inline int luma(int r, int g, int b) {
+    return (19595 * r + 38470 * g + 7471 * b + 0x8000) >> 16;
+}
+
+inline uint8_t div255(int v) {
+    return static_cast<uint8_t>(((v >> 8) + v) >> 8);
+}
+
+// The picture between steps. Colour channels change; alpha never does.
+class TonePicture {
+  public:
+    // Table form: the colour of pixel i is table[index[i]]; alpha comes from `alpha_source`.
+    TonePicture(std::vector<uint8_t> index, const Histogram& index_histogram, const ColourTable& table,
+                const Image& alpha_source);
+    // Buffer form.
+    explicit TonePicture(Image buffer);
+
+    // Applies the enhancements in order; a factor of exactly 1.0 must already be left out by the caller.
+    void apply(const std::vector<Enhancement>& steps);
+    Image take();
+
+  private:
+    void contrast(float factor);
+    void point_lut(const ToneLut& lut);
+    void color(float factor);
+    void sharpen(float factor, bool want_luma_sum);
+    uint64_t luma_sum();
+    void flush(bool want_luma_sum);
+    void produce_row(int y, uint8_t* out) const;
+    bool has_pending() const { return pending_lut_ || pending_color_; }
+
+    int w_ = 0, h_ = 0;
+    bool table_form_ = false;
+    // table form
+    std::vector<uint8_t> index_;
+    Histogram index_histogram_{};
+    ColourTable table_{};
+    const Image* alpha_source_ = nullptr;
+    // buffer form
+    Image buffer_;
+    std::optional<uint64_t> luma_sum_;
+    std::optional<ToneLut> pending_lut_;
+    std::shared_ptr<std::vector<uint8_t>> pending_color_;  // 256 x 256: [luma][value]
+};
+
+}  // namespace tarrowind::recolour
