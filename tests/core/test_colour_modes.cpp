@@ -29,7 +29,7 @@ TEST(ColourModes, ResolvesBuiltinUserAndMixedRecords) {
         int adj_contrast;
         std::optional<Rgb> dark, light;
     } cases[] = {
-        {"silver", true, {48, 180, 115, 20, 200}, 100, std::nullopt, std::nullopt},
+        {"silver", true, {48, 150, 115, 20, 200}, 100, std::nullopt, std::nullopt},
         {"steel", false, {50, 165, 125, 25, 210}, 100, Rgb{40, 52, 68}, Rgb{155, 175, 200}},
         {"gold", true, {70.5, 200, 110, 123, 200}, 130, Rgb{1, 2, 3}, Rgb{255, 215, 0}},
         {"gold", false, {70.5, 200, 110, 123, 200}, 130, Rgb{1, 2, 3}, Rgb{220, 220, 230}},
