@@ -99,11 +99,17 @@ void wide_segment(IPoint a, IPoint b, int width, const Plot& plot, int clip_heig
         plot(a.y, a.x, a.x);
         return;
     }
+    // Offsets round to the nearest pixel, halves away from and towards the line on the two sides.
+    auto round_half_up = [](double v) {
+        return static_cast<int>(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5));
+    };
+    auto round_half_down = [](double v) {
+        return static_cast<int>(v >= 0 ? std::ceil(v - 0.5) : -std::ceil(-v - 0.5));
+    };
     const double half = (width - 1) / 2.0;
-    const double rmax = std::ceil(half) / length, rmin = std::floor(half) / length;
-    const int maxdx = static_cast<int>(std::ceil(dx * rmax)), maxdy = static_cast<int>(std::ceil(dy * rmax));
-    const int mindx = static_cast<int>(std::floor(dx * rmin)),
-              mindy = static_cast<int>(std::floor(dy * rmin));
+    const double rmax = round_half_up(half) / length, rmin = round_half_down(half) / length;
+    const int maxdx = round_half_up(dx * rmax), maxdy = round_half_up(dy * rmax);
+    const int mindx = round_half_down(dx * rmin), mindy = round_half_down(dy * rmin);
     fill_polygon({{a.x - mindy, a.y + mindx},
                   {a.x + maxdy, a.y - maxdx},
                   {b.x + maxdy, b.y - maxdx},
@@ -111,8 +117,8 @@ void wide_segment(IPoint a, IPoint b, int width, const Plot& plot, int clip_heig
                  plot, clip_height);
 }
 
-// Rows of an ellipse inscribed in the inclusive box: pixel x of row y is inside when its offset from the
-// centre lies within the ellipse whose radii reach the box's outer pixel edges.
+// Rows of an ellipse inscribed in the inclusive box: a pixel is inside when its centre lies within the
+// ellipse that touches the box's outer pixel edges.
 template <typename Plot>
 void ellipse_spans(int x0, int y0, int x1, int y1, int width, const Plot& plot, int clip_height) {
     const double cx = (x0 + x1) / 2.0, cy = (y0 + y1) / 2.0;
@@ -126,9 +132,9 @@ void ellipse_spans(int x0, int y0, int x1, int y1, int width, const Plot& plot, 
         const double dy = y - cy;
         const double outer = half_span(rx, ry, dy);
         if (outer < 0) continue;
-        // Pixels whose offset |x - cx| stays within the half span (measured to the pixel's outer edge).
-        const int left = static_cast<int>(std::ceil(cx - outer + 0.5 - 1e-9));
-        const int right = static_cast<int>(std::floor(cx + outer - 0.5 + 1e-9));
+        // Pixels whose centre offset |x - cx| stays within the half span.
+        const int left = static_cast<int>(std::ceil(cx - outer - 1e-9));
+        const int right = static_cast<int>(std::floor(cx + outer + 1e-9));
         if (width < 0 || irx <= 0 || iry <= 0) {
             plot(y, left, right);
             continue;
@@ -138,8 +144,8 @@ void ellipse_spans(int x0, int y0, int x1, int y1, int width, const Plot& plot, 
             plot(y, left, right);
             continue;
         }
-        const int ileft = static_cast<int>(std::ceil(cx - inner + 0.5 - 1e-9));
-        const int iright = static_cast<int>(std::floor(cx + inner - 0.5 + 1e-9));
+        const int ileft = static_cast<int>(std::ceil(cx - inner - 1e-9));
+        const int iright = static_cast<int>(std::floor(cx + inner + 1e-9));
         if (ileft > iright) {
             plot(y, left, right);
         } else {
