@@ -1,0 +1,203 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "app/app_folder.h"
+#include "app/tab/tab_damage_sticker.h"
+#include "app/theme_engine.h"
+#include "core/image_io.h"
+
+using namespace tarrowind;
+
+namespace {
+
+// Left half opaque grey, right half fully transparent.
+Image half_sticker(int w = 40, int h = 40) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w / 2; ++x) img.set_pixel(x, y, {90, 90, 90, 255});
+    return img;
+}
+
+QRgb preview_pixel(const DamageStickerGenerator& tab, int label, int x, int y) {
+    return tab.image_labels[label]->pixmap().toImage().pixel(x, y);
+}
+
+}  // namespace
+
+class TestDamageSticker : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> app_dir;
+    std::unique_ptr<QWidget> page;
+
+    QString paint(const QString& name) const { return app_dir->filePath("images/paint/" + name); }
+    std::unique_ptr<DamageStickerGenerator> make_tab() {
+        return std::make_unique<DamageStickerGenerator>(page.get());
+    }
+
+  private slots:
+    void init() {
+        app_dir = std::make_unique<QTemporaryDir>();
+        set_application_folder_override(app_dir->path());
+        page = std::make_unique<QWidget>();
+        QDir().mkpath(paint(""));
+    }
+    void cleanup() {
+        page.reset();
+        set_application_folder_override({});
+    }
+
+    void empty_folder_then_browsing_wraps_at_both_ends() {
+        QDir(paint("")).removeRecursively();
+        auto tab = make_tab();
+        QVERIFY(QDir(paint("")).exists());  // created when missing
+        QCOMPARE(tab->counter_label->text(), QString("0 / 0"));
+        QCOMPARE(tab->image_labels[0]->pixmap().size(), QSize(200, 200));
+        QCOMPARE(preview_pixel(*tab, 0, 0, 0), qRgb(204, 204, 204));  // bare checkerboard
+        QCOMPARE(preview_pixel(*tab, 2, 16, 0), qRgb(153, 153, 153));
+        page->findChild<QPushButton*>("next_button")->click();
+        page->findChild<QPushButton*>("prev_button")->click();
+        QCOMPARE(tab->current_image_index, 0);
+        QCOMPARE(tab->counter_label->text(), QString("0 / 0"));
+
+        for (const char* name : {"b.png", "B.png", "c.PNG", "a.png"})
+            QCOMPARE(save_png(half_sticker(), paint(name)), QString());
+        QFile(paint("notes.txt")).open(QIODevice::WriteOnly);
+        QDir().mkpath(paint("folder.png"));
+        tab->_reload_image_list();
+        QCOMPARE(tab->image_files, QStringList({"B.png", "a.png", "b.png", "c.PNG"}));  // by code point
+        page->findChild<QPushButton*>("prev_button")->click();
+        QCOMPARE(tab->counter_label->text(), QString("4 / 4"));
+        page->findChild<QPushButton*>("next_button")->click();
+        QCOMPARE(tab->counter_label->text(), QString("1 / 4"));
+        tab->change_image(-1);
+        tab->_reload_image_list("a.png");
+        QCOMPARE(tab->current_image_index, 1);
+
+        // The current position past the end of a shorter list falls back to the last one.
+        tab->current_image_index = 3;
+        QFile::remove(paint("c.PNG"));
+        QFile::remove(paint("b.png"));
+        tab->_reload_image_list("gone.png");
+        QCOMPARE(tab->counter_label->text(), QString("2 / 2"));
+
+        // A rebuild (theme change) on the same page replaces the widgets and starts from the defaults.
+        const auto buttons = page->findChildren<QPushButton*>().size();
+        tab->current_image_index = 1;
+        tab.reset();
+        tab = make_tab();
+        QCOMPARE(page->findChildren<QPushButton*>().size(), buttons);
+        QCOMPARE(tab->current_image_index, 0);
+        QCOMPARE(tab->splat_size_var->currentText(), QString("Medium"));
+        QCOMPARE(tab->splat_satellites_var->currentText(), QString("Some"));
+        QCOMPARE(tab->splat_drips_var->currentText(), QString("Few"));
+    }
+
+    void previews_and_buttons_follow_the_hit_colours() {
+        QCOMPARE(save_png(half_sticker(60, 30), paint("wide.png")), QString());
+        auto tab = make_tab();
+        // Squeezed to 200x200: tinted on the left, checkerboard on the right.
+        QCOMPARE(preview_pixel(*tab, 0, 40, 100), qRgb(255, 0, 0));
+        QCOMPARE(preview_pixel(*tab, 1, 40, 100), qRgb(255, 165, 0));
+        QCOMPARE(preview_pixel(*tab, 2, 40, 199), qRgb(0, 255, 0));
+        QCOMPARE(preview_pixel(*tab, 0, 199, 199), qRgb(204, 204, 204));
+
+        const QString style = widget_style(tab->picker_buttons[0]);
+        QVERIFY2(style.startsWith("DamagePickerButton0") && style.endsWith(".TButton"), qPrintable(style));
+        QCOMPARE(style_options(style)->background, std::optional<QString>("#ff0000"));
+        QCOMPARE(style_options(style)->foreground, std::optional<QString>("#ffffff"));
+        QCOMPARE(style_options(widget_style(tab->picker_buttons[1]))->foreground,
+                 std::optional<QString>("#000000"));
+        QCOMPARE(tab->picker_buttons[2]->text(), QString("Pen"));
+
+        tab->colors[0] = {0, 0, 255};
+        tab->update_button_styles();
+        tab->display_images();
+        QCOMPARE(widget_style(tab->picker_buttons[0]), style);  // the button keeps its own style
+        QCOMPARE(style_options(style)->background, std::optional<QString>("#0000ff"));
+        QCOMPARE(preview_pixel(*tab, 0, 40, 100), qRgb(0, 0, 255));
+        tab->reset_colors();
+        QCOMPARE(preview_pixel(*tab, 0, 40, 100), qRgb(255, 0, 0));
+        QCOMPARE(style_options(style)->background, std::optional<QString>("#ff0000"));
+    }
+
+    void undecodable_image_keeps_the_tab_usable() {
+        QFile broken(paint("broken.png"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+        broken.close();
+        auto tab = make_tab();
+        QCOMPARE(tab->counter_label->text(), QString("1 / 1"));
+        QVERIFY(!tab->status_label->isHidden());
+        QVERIFY(tab->status_label->text().contains("broken.png"));
+        QCOMPARE(preview_pixel(*tab, 1, 0, 0), qRgb(204, 204, 204));
+
+        QCOMPARE(save_png(half_sticker(), paint("good.png")), QString());
+        tab->_reload_image_list("good.png");
+        QVERIFY(tab->status_label->isHidden());
+        QCOMPARE(preview_pixel(*tab, 0, 10, 10), qRgb(255, 0, 0));
+    }
+
+    void generating_and_loading_make_the_new_file_current() {
+        QCOMPARE(save_png(half_sticker(), paint("zzz.png")), QString());
+        auto tab = make_tab();
+        tab->splat_seed = 4711;
+        tab->generate_and_add_splat();
+        QCOMPARE(tab->image_files, QStringList({"splat_4711.png", "zzz.png"}));
+        QCOMPARE(tab->current_image_index, 0);
+        const ImageLoadResult first = load_image(paint("splat_4711.png"));
+        QVERIFY(first.ok());
+        tab->splat_size_var->setCurrentText("Large");
+        tab->generate_and_add_splat();  // same seed: the file is replaced, not added
+        QCOMPARE(tab->image_files.size(), 2);
+        QVERIFY(load_image(paint("splat_4711.png")).image != first.image);
+
+        tab->randomize_and_generate();
+        QCOMPARE(tab->seed_label->text(), QString("Seed: %1").arg(tab->splat_seed));
+        QCOMPARE(tab->image_files[tab->current_image_index], QString("splat_%1.png").arg(tab->splat_seed));
+
+        QTemporaryDir elsewhere;
+        const Image photo(8, 6, Rgba{10, 200, 10, 255});
+        QCOMPARE(save_png(photo, elsewhere.filePath("photo.png")), QString());
+        QVERIFY(QFile::rename(elsewhere.filePath("photo.png"), elsewhere.filePath("photo.jpg")));
+        QCOMPARE(save_png(half_sticker(), paint("photo.png")), QString());
+        tab->_load_image_file(
+            elsewhere.filePath("photo.jpg"));  // stored as photo.png, replacing the older one
+        QCOMPARE(tab->image_files[tab->current_image_index], QString("photo.png"));
+        QCOMPARE(load_image(paint("photo.png")).image, photo);
+        QCOMPARE(preview_pixel(*tab, 2, 199, 199), qRgb(0, 255, 0));  // no transparency: a solid square
+
+        QCOMPARE(save_png(photo, elsewhere.filePath("Photo.PNG")), QString());
+        tab->_load_image_file(elsewhere.filePath("Photo.PNG"));
+        QCOMPARE(tab->image_files[tab->current_image_index], QString("Photo.PNG"));
+
+        // A file that cannot be decoded is reported and changes nothing.
+        QFile junk(elsewhere.filePath("junk.jpg"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("junk");
+        junk.close();
+        const QStringList before = tab->image_files;
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->windowTitle() + " / " + box->text();
+                box->accept();
+            }
+        });
+        tab->_load_image_file(elsewhere.filePath("junk.jpg"));
+        QVERIFY2(shown.startsWith("Error / Could not load image: "), qPrintable(shown));
+        QCOMPARE(tab->image_files, before);
+    }
+};
+
+QTEST_MAIN(TestDamageSticker)
+#include "test_damage_sticker.moc"
