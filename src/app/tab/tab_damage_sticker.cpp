@@ -8,7 +8,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
@@ -19,6 +18,7 @@
 #include "app/app_folder.h"
 #include "app/gui_interaction.h"
 #include "app/image_helpers.h"
+#include "app/qt_image.h"
 #include "app/theme_engine.h"
 #include "app/tooltip_helper.h"
 #include "core/image_io.h"
@@ -39,11 +39,6 @@ const std::array<QString, HIT_TYPE_COUNT> TOOLTIP_DESCRIPTIONS{
     QString::fromUtf8("HE (high-explosive) hit decal \u2014 typically orange/red."),
     QString::fromUtf8("penetrating hit decal \u2014 typically dark/black."),
 };
-
-QPixmap to_pixmap(const Image& img) {
-    const QImage view(img.data(), img.width(), img.height(), img.width() * 4, QImage::Format_RGBA8888);
-    return QPixmap::fromImage(view.copy());
-}
 
 QString seed_text(int seed) {
     return QString("Seed: %1").arg(seed);
