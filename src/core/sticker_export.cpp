@@ -38,7 +38,6 @@ class ExportCleanup {
 };
 
 StickerExportResult fail(Interaction& interaction, const QString& text) {
-    console_line(text);
     interaction.error("Error", text);
     return {StickerExportOutcome::Failed, {}};
 }
