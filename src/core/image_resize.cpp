@@ -1,17 +1,17 @@
-// Lanczos resampling in two separable passes with 22-bit fixed-point coefficients, premultiplied alpha,
-// and the thumbnail size rule.
+// Lanczos resampling in two separable passes with 22-bit fixed-point coefficients on premultiplied alpha,
+// and the thumbnail size rule. The passes themselves live in image_resize_kernels.cpp.
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "core/image_ops.h"
+#include "core/image_resize_kernels.h"
 
 namespace tarrowind {
 
-namespace {
+namespace resize_detail {
 
-constexpr int PRECISION_BITS = 32 - 8 - 2;
+namespace {
 
 double sinc(double x) {
     if (x == 0.0) return 1.0;
@@ -24,12 +24,7 @@ double lanczos(double x) {
     return 0.0;
 }
 
-// For every output index, the first source index, the tap count and `ksize` fixed-point weights.
-struct Coefficients {
-    int ksize = 0;
-    std::vector<int> first, count;
-    std::vector<int32_t> weights;
-};
+}  // namespace
 
 Coefficients make_coefficients(int in_size, int out_size) {
     const double scale = static_cast<double>(in_size) / out_size;
@@ -41,6 +36,7 @@ Coefficients make_coefficients(int in_size, int out_size) {
     c.count.resize(out_size);
     c.weights.assign(static_cast<size_t>(out_size) * c.ksize, 0);
     std::vector<double> k(c.ksize);
+    // The kernel argument is scaled by the reciprocal, not divided, so it rounds like the reference.
     const double ss = 1.0 / filterscale;
     for (int xx = 0; xx < out_size; ++xx) {
         const double center = (xx + 0.5) * scale;
@@ -63,84 +59,18 @@ Coefficients make_coefficients(int in_size, int out_size) {
     return c;
 }
 
-inline uint8_t clip8(int32_t ss) {
-    if (ss >= (1 << PRECISION_BITS << 8)) return 255;
-    if (ss <= 0) return 0;
-    return static_cast<uint8_t>(ss >> PRECISION_BITS);
-}
-
-Image resample_horizontal(const Image& in, int out_w) {
-    const Coefficients c = make_coefficients(in.width(), out_w);
-    Image out(out_w, in.height());
-    for (int y = 0; y < in.height(); ++y) {
-        const uint8_t* src = in.row(y);
-        uint8_t* dst = out.row(y);
-        for (int xx = 0; xx < out_w; ++xx) {
-            const int32_t* k = &c.weights[static_cast<size_t>(xx) * c.ksize];
-            const uint8_t* p = src + c.first[xx] * 4;
-            int32_t s0 = 1 << (PRECISION_BITS - 1), s1 = s0, s2 = s0, s3 = s0;
-            for (int x = 0; x < c.count[xx]; ++x, p += 4) {
-                s0 += p[0] * k[x], s1 += p[1] * k[x], s2 += p[2] * k[x], s3 += p[3] * k[x];
-            }
-            dst[xx * 4] = clip8(s0), dst[xx * 4 + 1] = clip8(s1), dst[xx * 4 + 2] = clip8(s2);
-            dst[xx * 4 + 3] = clip8(s3);
-        }
-    }
-    return out;
-}
-
-Image resample_vertical(const Image& in, int out_h) {
-    const Coefficients c = make_coefficients(in.height(), out_h);
-    const int n = in.width() * 4;
-    Image out(in.width(), out_h);
-    std::vector<int32_t> acc(n);
-    for (int yy = 0; yy < out_h; ++yy) {
-        std::fill(acc.begin(), acc.end(), 1 << (PRECISION_BITS - 1));
-        const int32_t* k = &c.weights[static_cast<size_t>(yy) * c.ksize];
-        for (int y = 0; y < c.count[yy]; ++y) {
-            const uint8_t* src = in.row(c.first[yy] + y);
-            const int32_t ky = k[y];
-            for (int i = 0; i < n; ++i) acc[i] += src[i] * ky;
-        }
-        uint8_t* dst = out.row(yy);
-        for (int i = 0; i < n; ++i) dst[i] = clip8(acc[i]);
-    }
-    return out;
-}
-
-void premultiply(Image& img) {
-    uint8_t* p = img.data();
-    const size_t n = img.byte_size();
-    for (size_t i = 0; i < n; i += 4) {
-        const uint32_t a = p[i + 3];
-        for (int c = 0; c < 3; ++c) {
-            const uint32_t t = p[i + c] * a + 128;
-            p[i + c] = static_cast<uint8_t>(((t >> 8) + t) >> 8);
-        }
-    }
-}
-
-void unpremultiply(Image& img) {
-    uint8_t* p = img.data();
-    const size_t n = img.byte_size();
-    for (size_t i = 0; i < n; i += 4) {
-        const uint32_t a = p[i + 3];
-        if (a == 0 || a == 255) continue;
-        for (int c = 0; c < 3; ++c) p[i + c] = static_cast<uint8_t>(std::min(255u, (255u * p[i + c]) / a));
-    }
-}
-
-}  // namespace
+}  // namespace resize_detail
 
 Image resize_lanczos(const Image& img, int width, int height) {
+    using namespace resize_detail;
     width = std::max(0, width);
     height = std::max(0, height);
     if (width == img.width() && height == img.height()) return img;
     if (img.is_null() || width == 0 || height == 0) return Image(width, height);
     Image work = img;
     premultiply(work);
-    if (width != work.width()) work = resample_horizontal(work, width);
-    if (height != work.height()) work = resample_vertical(work, height);
+    if (width != work.width()) work = resample_horizontal(work, make_coefficients(work.width(), width));
+    if (height != work.height()) work = resample_vertical(work, make_coefficients(work.height(), height));
     unpremultiply(work);
     return work;
 }

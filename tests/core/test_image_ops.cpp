@@ -7,6 +7,8 @@
 
 #include "core/image_io.h"
 #include "core/image_ops.h"
+#include "core/image_resize_kernels.h"
+#include "core/random.h"
 
 using namespace tarrowind;
 
@@ -133,5 +135,31 @@ TEST(ImageOpsGolden, MatchesReferenceBitForBit) {
         const Image want = golden(c.golden);
         ASSERT_FALSE(want.is_null());
         EXPECT_EQ(first_difference(c.compute(), want), "");
+    }
+}
+
+TEST(ImageOpsGolden, PortableResizeKernelsMatchToo) {
+    // The vector kernels are what runs on this processor; the portable ones serve the others.
+    const bool simd = resize_detail::simd_enabled();
+    resize_detail::set_simd_enabled(false);
+    for (const GoldenCase& c : golden_cases()) {
+        if (c.golden.rfind("resize_", 0) != 0 && c.golden.rfind("thumbnail_", 0) != 0) continue;
+        SCOPED_TRACE(c.golden);
+        EXPECT_EQ(first_difference(c.compute(), golden(c.golden)), "");
+    }
+    resize_detail::set_simd_enabled(simd);
+    if (!simd) return;
+    // A sweep of random sizes, enlarging and reducing, both kernels on the same noise.
+    Random rng(11);
+    for (int i = 0; i < 60; ++i) {
+        Image img(static_cast<int>(rng.randint(1, 90)), static_cast<int>(rng.randint(1, 70)));
+        for (size_t b = 0; b < img.byte_size(); ++b) img.data()[b] = static_cast<uint8_t>(rng.next_u64());
+        const int w = static_cast<int>(rng.randint(1, 200)), h = static_cast<int>(rng.randint(1, 150));
+        SCOPED_TRACE(std::to_string(img.width()) + "x" + std::to_string(img.height()) + " -> " +
+                     std::to_string(w) + "x" + std::to_string(h));
+        const Image fast = resize_lanczos(img, w, h);
+        resize_detail::set_simd_enabled(false);
+        EXPECT_EQ(first_difference(fast, resize_lanczos(img, w, h)), "");
+        resize_detail::set_simd_enabled(true);
     }
 }
