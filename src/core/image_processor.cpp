@@ -126,13 +126,13 @@ void add_enhancements(std::vector<Enhancement>& steps, double contrast, double b
 TonePicture recolour_stage(const Image& src, const RecolourParams& p, ModeClass cls,
                            std::vector<Enhancement>& steps) {
     const int w = src.width(), h = src.height();
-    // _luminance_mask (HSV value) with the histograms of all and of the opaque pixels, in one pass.
-    std::vector<uint8_t> grey(static_cast<size_t>(w) * h);
+    // _luminance_mask (HSV value): only its histograms over all and over the opaque pixels are kept; the
+    // value itself is taken again where the colour table is looked up.
     Histogram all{}, opaque{};
     const uint8_t* s = src.data();
-    for (size_t i = 0; i < grey.size(); ++i, s += 4) {
+    const size_t count = static_cast<size_t>(w) * h;
+    for (size_t i = 0; i < count; ++i, s += 4) {
         const uint8_t v = std::max(s[0], std::max(s[1], s[2]));
-        grey[i] = v;
         ++all[v];
         opaque[v] += s[3] > 16;
     }
@@ -163,50 +163,7 @@ TonePicture recolour_stage(const Image& src, const RecolourParams& p, ModeClass 
             break;
     }
     add_enhancements(steps, p.contrast * 1.1, p.brightness, p.saturation, p.sharpness);
-    return TonePicture(std::move(grey), all, by_grey, src);
-}
-
-// Stage 2: the background scaled, rotated and centred plus offset on a transparent canvas of the icon's
-// size, then the icon pasted over it; both pastes mix all four channels by the pasted picture's alpha.
-Image compose_background(const Image& icon, const Image& bg, const BackgroundPlacement& place) {
-    const int new_w = static_cast<int>(std::nearbyint(bg.width() * place.scale));  // halves to even
-    const int new_h = static_cast<int>(std::nearbyint(bg.height() * place.scale));
-    if (new_w <= 0 || new_h <= 0) return icon;
-    Image resized;
-    const Image* layer = &bg;
-    if (new_w != bg.width() || new_h != bg.height()) {
-        resized = resize_lanczos(bg, new_w, new_h);
-        layer = &resized;
-    }
-    Image rotated;
-    if (std::fmod(place.rotate, 360.0) != 0.0) {
-        rotated = rotate(*layer, place.rotate);
-        layer = &rotated;
-    }
-    const int w = icon.width(), h = icon.height();
-    const int px = static_cast<int>(std::nearbyint((w - layer->width()) / 2.0 + place.x_offset));
-    const int py = static_cast<int>(std::nearbyint((h - layer->height()) / 2.0 + place.y_offset));
-
-    Image canvas(w, h);
-    const int x0 = std::clamp(px, 0, w), x1 = std::clamp(px + layer->width(), 0, w);
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* ic = icon.row(y);
-        uint8_t* o = canvas.row(y);
-        const int by = y - py;
-        const bool bg_row = by >= 0 && by < layer->height();
-        const uint8_t* b = bg_row ? layer->row(by) : nullptr;
-        for (int x = 0; x < w; ++x) {
-            uint8_t under[4] = {0, 0, 0, 0};
-            if (bg_row && x >= x0 && x < x1) {
-                const uint8_t* s = b + (x - px) * 4;
-                const int m = s[3];
-                for (int c = 0; c < 4; ++c) under[c] = div255(s[c] * m + 128);
-            }
-            const int m = ic[x * 4 + 3];
-            for (int c = 0; c < 4; ++c) o[x * 4 + c] = div255(under[c] * (255 - m) + ic[x * 4 + c] * m + 128);
-        }
-    }
-    return canvas;
+    return TonePicture(src, all, by_grey);
 }
 
 }  // namespace
@@ -265,8 +222,11 @@ std::optional<GradientColours> color_map_entry(const QString& mode) {
     return *it;
 }
 
-Image apply_filter(const Image& img, const RecolourParams& params, const Image* bg_img,
-                   const BackgroundPlacement& placement) {
+namespace {
+
+// The three stages; `layer` is the background already scaled and rotated, or null.
+Image run_filter(const Image& img, const RecolourParams& params, const Image* layer,
+                 const BackgroundPlacement& placement) {
     if (img.is_null()) return img;
     const ModeClass cls = mode_class(params.mode);
     std::vector<Enhancement> post;
@@ -274,20 +234,42 @@ Image apply_filter(const Image& img, const RecolourParams& params, const Image* 
         add_enhancements(post, params.adj_contrast, params.adj_brightness, params.adj_saturation,
                          params.adj_sharpness);
 
-    if (cls == ModeClass::None) return bg_img ? compose_background(img, *bg_img, placement) : img;
+    if (cls == ModeClass::None) {
+        Image out = img;
+        if (layer) compose_over_background(out, *layer, placement.x_offset, placement.y_offset);
+        return out;
+    }
 
     std::vector<Enhancement> steps;
     TonePicture picture = recolour_stage(img, params, cls, steps);
-    if (!bg_img) {
+    if (!layer) {
         // Without a background the post adjustments continue on the same picture.
         steps.insert(steps.end(), post.begin(), post.end());
         picture.apply(steps);
         return picture.take();
     }
     picture.apply(steps);
-    TonePicture composed(compose_background(picture.take(), *bg_img, placement));
+    Image icon = picture.take();
+    compose_over_background(icon, *layer, placement.x_offset, placement.y_offset);
+    TonePicture composed(std::move(icon));
     composed.apply(post);
     return composed.take();
+}
+
+}  // namespace
+
+Image apply_filter(const Image& img, const RecolourParams& params, const Image* bg_img,
+                   const BackgroundPlacement& placement) {
+    const std::shared_ptr<const Image> layer =
+        bg_img ? prepare_background(*bg_img, placement.scale, placement.rotate) : nullptr;
+    return run_filter(img, params, layer.get(), placement);
+}
+
+Image apply_filter(const Image& img, const RecolourParams& params, const BackgroundPtr& bg_img,
+                   const BackgroundPlacement& placement) {
+    const std::shared_ptr<const Image> layer =
+        bg_img ? cached_background_layer(bg_img, placement.scale, placement.rotate) : nullptr;
+    return run_filter(img, params, layer.get(), placement);
 }
 
 }  // namespace tarrowind

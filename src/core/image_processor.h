@@ -44,13 +44,18 @@ struct BackgroundPlacement {
     double scale = 1.0, rotate = 0.0, x_offset = 0.0, y_offset = 0.0;
 };
 
+using BackgroundPtr = std::shared_ptr<const Image>;
+
 // The finished icon, always of the source's size. `bg_img` may be null (no background).
 Image apply_filter(const Image& img, const RecolourParams& params, const Image* bg_img = nullptr,
                    const BackgroundPlacement& placement = {});
+// The same for a shared background (as the pickers return): its scaled and rotated form is kept in a
+// small cache while the background lives, so a preview or a batch that renders many icons over the same
+// background and placement prepares it once. The result is identical to the overload above.
+Image apply_filter(const Image& img, const RecolourParams& params, const BackgroundPtr& bg_img,
+                   const BackgroundPlacement& placement = {});
 
 // ---- background pickers -----------------------------------------------------------------------------
-
-using BackgroundPtr = std::shared_ptr<const Image>;
 
 // The picture `{value}.png` in `{root}/{selected_folder}`, or null: for an empty (or zero) key, for the
 // set "No folders found", for a missing folder or file and for a file that cannot be decoded. File and

@@ -113,15 +113,13 @@ ToneLut normalize_tone_lut(const Histogram& opaque, const Histogram& all, double
 
 // ---- TonePicture ---------------------------------------------------------------------------------------
 
-TonePicture::TonePicture(std::vector<uint8_t> index, const Histogram& index_histogram,
-                         const ColourTable& table, const Image& alpha_source)
-    : w_(alpha_source.width()),
-      h_(alpha_source.height()),
+TonePicture::TonePicture(const Image& source, const Histogram& grey_histogram, const ColourTable& table)
+    : w_(source.width()),
+      h_(source.height()),
       table_form_(true),
-      index_(std::move(index)),
-      index_histogram_(index_histogram),
-      table_(table),
-      alpha_source_(&alpha_source) {}
+      source_(&source),
+      grey_histogram_(grey_histogram),
+      table_(table) {}
 
 TonePicture::TonePicture(Image buffer)
     : w_(buffer.width()), h_(buffer.height()), buffer_(std::move(buffer)) {}
@@ -153,7 +151,7 @@ uint64_t TonePicture::luma_sum() {
     if (table_form_) {
         uint64_t sum = 0;
         for (int v = 0; v < 256; ++v)
-            sum += uint64_t{index_histogram_[v]} * luma(table_[v][0], table_[v][1], table_[v][2]);
+            sum += uint64_t{grey_histogram_[v]} * luma(table_[v][0], table_[v][1], table_[v][2]);
         return sum;
     }
     if (has_pending()) flush(true);
@@ -207,9 +205,10 @@ void TonePicture::color(float factor) {
 // byte is left alone). `out` may be the buffer's own row.
 void TonePicture::produce_row(int y, uint8_t* out) const {
     if (table_form_) {
-        const uint8_t* idx = index_.data() + static_cast<size_t>(y) * w_;
+        const uint8_t* in = source_->row(y);
         for (int x = 0; x < w_; ++x) {
-            const auto& e = table_[idx[x]];
+            const uint8_t* p = in + x * 4;
+            const auto& e = table_[std::max(p[0], std::max(p[1], p[2]))];
             out[x * 4] = e[0], out[x * 4 + 1] = e[1], out[x * 4 + 2] = e[2];
         }
         return;
@@ -235,13 +234,12 @@ void TonePicture::flush(bool want_luma_sum) {
     if (table_form_) {
         sum = luma_sum();
         buffer_ = Image(w_, h_);
-        const uint8_t* a = alpha_source_->data();
+        const uint8_t* a = source_->data();
         uint8_t* o = buffer_.data();
         for (size_t i = 3; i < buffer_.byte_size(); i += 4) o[i] = a[i];
     }
     for (int y = 0; y < h_; ++y) produce_row(y, buffer_.row(y));
     table_form_ = false;
-    index_ = {};
     pending_lut_.reset();
     pending_color_.reset();
     luma_sum_ = sum;
@@ -259,7 +257,7 @@ void TonePicture::sharpen(float factor, bool want_luma_sum) {
     Image out_storage;
     if (was_table) {
         out_storage = Image(w_, h_);
-        const uint8_t* a = alpha_source_->data();
+        const uint8_t* a = source_->data();
         uint8_t* o = out_storage.data();
         for (size_t i = 3; i < out_storage.byte_size(); i += 4) o[i] = a[i];
     }
@@ -311,7 +309,6 @@ void TonePicture::sharpen(float factor, bool want_luma_sum) {
 
     if (was_table) buffer_ = std::move(out_storage);
     table_form_ = false;
-    index_ = {};
     pending_lut_.reset();
     pending_color_.reset();
     luma_sum_.reset();

@@ -56,9 +56,9 @@ inline uint8_t div255(int v) {
 // The picture between steps. Colour channels change; alpha never does.
 class TonePicture {
   public:
-    // Table form: the colour of pixel i is table[index[i]]; alpha comes from `alpha_source`.
-    TonePicture(std::vector<uint8_t> index, const Histogram& index_histogram, const ColourTable& table,
-                const Image& alpha_source);
+    // Table form: the colour of a pixel is table[max(R, G, B)] of the source pixel (its HSV value), and
+    // its alpha is the source's. `grey_histogram` counts those values; `source` must outlive the picture.
+    TonePicture(const Image& source, const Histogram& grey_histogram, const ColourTable& table);
     // Buffer form.
     explicit TonePicture(Image buffer);
 
@@ -79,15 +79,27 @@ class TonePicture {
     int w_ = 0, h_ = 0;
     bool table_form_ = false;
     // table form
-    std::vector<uint8_t> index_;
-    Histogram index_histogram_{};
+    const Image* source_ = nullptr;
+    Histogram grey_histogram_{};
     ColourTable table_{};
-    const Image* alpha_source_ = nullptr;
     // buffer form
     Image buffer_;
     std::optional<uint64_t> luma_sum_;
     std::optional<ToneLut> pending_lut_;
     std::shared_ptr<std::vector<uint8_t>> pending_color_;  // 256 x 256: [luma][value]
 };
+
+// ---- the background stage ------------------------------------------------------------------------------
+
+// The background resized with Lanczos to round(size * scale) (halves to even) and rotated counter-clockwise
+// within its frame; null when a side would not be positive. Unchanged backgrounds are not copied: the
+// result then only points at `bg`.
+std::shared_ptr<const Image> prepare_background(const Image& bg, double scale, double rotate);
+// As above, through a small cache keyed by the shared background (while it lives) and the placement.
+std::shared_ptr<const Image> cached_background_layer(const std::shared_ptr<const Image>& bg, double scale,
+                                                     double rotate);
+// Turns `icon` into the canvas: the layer centred on the icon, moved by the offsets, with the icon pasted
+// over it; both pastes mix all four channels by the pasted picture's alpha.
+void compose_over_background(Image& icon, const Image& layer, double x_offset, double y_offset);
 
 }  // namespace tarrowind::recolour

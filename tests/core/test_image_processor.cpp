@@ -109,6 +109,19 @@ TEST(ApplyFilter, InvariantsOfModesAndBackground) {
     standard.adj_contrast = 1.4;
     EXPECT_EQ(apply_filter(icon, standard, &bg, {0.01}), apply_filter(icon, standard));
 
+    // Shared backgrounds go through the cache of prepared layers: same pictures for every placement, also
+    // after the first background is gone and another one takes its place.
+    for (int round = 0; round < 2; ++round) {
+        const auto shared = std::make_shared<const Image>(round ? load_fixture("bg_wide.png") : bg);
+        for (const BackgroundPlacement& place :
+             {BackgroundPlacement{1.3, 30, -3.5, 2}, BackgroundPlacement{1.3, 31},
+              BackgroundPlacement{1.0, 0, 1}}) {
+            const Image expected = apply_filter(icon, standard, shared.get(), place);
+            EXPECT_EQ(apply_filter(icon, standard, shared, place), expected);
+            EXPECT_EQ(apply_filter(icon, standard, shared, place), expected);
+        }
+    }
+
     // A background far larger than the icon is clipped to the icon's frame.
     const Image big = apply_filter(icon, standard, &bg, {5.0, 10, 3, -4});
     EXPECT_EQ(big.width(), icon.width());

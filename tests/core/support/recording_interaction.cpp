@@ -2,6 +2,18 @@
 
 namespace tarrowind::testing {
 
+namespace {
+
+std::optional<QString> pop_answer(std::deque<std::optional<QString>>& answers) {
+    std::optional<QString> answer;
+    if (answers.empty()) return answer;
+    answer.swap(answers.front());
+    answers.pop_front();
+    return answer;
+}
+
+}  // namespace
+
 void RecordingInteraction::message(Kind kind, const QString& title, const QString& text) {
     static const char* names[] = {"info", "warning", "error"};
     entries.push_back({QString::fromLatin1(names[static_cast<int>(kind)]), title, text, {}});
@@ -17,19 +29,13 @@ bool RecordingInteraction::ask_yes_no(const QString& title, const QString& text)
 
 std::optional<QString> RecordingInteraction::ask_folder(const QString& title, const QString& start_folder) {
     entries.push_back({QStringLiteral("folder"), title, {}, start_folder});
-    if (folder_answers.empty()) return std::nullopt;
-    auto answer = folder_answers.front();
-    folder_answers.pop_front();
-    return answer;
+    return pop_answer(folder_answers);
 }
 
 std::optional<QString> RecordingInteraction::ask_text(const QString& title, const QString& prompt,
                                                       const QString& initial) {
     entries.push_back({QStringLiteral("text"), title, prompt, initial});
-    if (text_answers.empty()) return std::nullopt;
-    auto answer = text_answers.front();
-    text_answers.pop_front();
-    return answer;
+    return pop_answer(text_answers);
 }
 
 QStringList RecordingInteraction::summary() const {
