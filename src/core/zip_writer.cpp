@@ -93,6 +93,7 @@ QString ZipWriter::write_bytes(const QByteArray& bytes) {
 QString ZipWriter::add_entry(const QString& name, QIODevice& source, qint64 size, const QDateTime& modified) {
     Entry e;
     e.name = name.toUtf8();
+    if (e.name.size() > MAX16) return QStringLiteral("%1: name too long for a ZIP entry").arg(name.left(80));
     e.utf8 = !is_ascii(e.name);
     e.size = static_cast<uint64_t>(size);
     e.offset = position_;

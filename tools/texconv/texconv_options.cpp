@@ -157,8 +157,8 @@ QString usage_text() {
     return QStringLiteral(
         "Usage: texconv <options> <files>\n"
         "\n"
-        "   -f <format>         DXT5 or BC3_UNORM (default), BC3_UNORM_SRGB, DXT1 or BC1_UNORM, "
-        "BC1_UNORM_SRGB\n"
+        "   -f <format>         DXT5 or BC3_UNORM (default), BC3_UNORM_SRGB,\n"
+        "                       DXT1 or BC1_UNORM, BC1_UNORM_SRGB (BC1 is written opaque)\n"
         "   -m <levels>         mipmap levels to generate (0 or absent: the full chain)\n"
         "   -o <directory>      output directory (default: the current directory)\n"
         "   -y, --overwrite     overwrite existing output files\n"
