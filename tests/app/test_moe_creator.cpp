@@ -1,0 +1,199 @@
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "app/app_folder.h"
+#include "app/tab/tab_moe_creator.h"
+#include "core/barrel_render.h"
+#include "core/image_io.h"
+#include "core/mark_renderer.h"
+
+using namespace tarrowind;
+
+namespace {
+
+class AnsweringInteraction : public Interaction {
+  public:
+    QString name;
+    QStringList titles;
+    void message(Kind, const QString& title, const QString&) override { titles << title; }
+    bool ask_yes_no(const QString&, const QString&) override { return false; }
+    std::optional<QString> ask_folder(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> ask_text(const QString&, const QString&, const QString&) override { return name; }
+};
+
+QImage canvas_image(const ImagePreviewGenerator& tab, int idx) {
+    return tab._mark_canvases[idx - 1]->pixmap().toImage().convertToFormat(QImage::Format_RGBA8888);
+}
+
+QRgb canvas_pixel(const ImagePreviewGenerator& tab, int idx, int x, int y) {
+    return canvas_image(tab, idx).pixel(x, y) & 0xffffff;
+}
+
+}  // namespace
+
+class TestMoeCreator : public QObject {
+    Q_OBJECT
+  private slots:
+    void inactiveMarksKeepTheirSettingsAndPictures();
+    void positionOfInactiveMarkStillMoves();
+    void resetKeepsActiveFlags();
+    void failedRenderStoresSettingsButKeepsPictures();
+    void barrelPreviewIsDebounced();
+    void exportUsesEachLevelsOwnSettings();
+};
+
+void TestMoeCreator::inactiveMarksKeepTheirSettingsAndPictures() {
+    QWidget page;
+    ImagePreviewGenerator tab(&page, {});
+    QCOMPARE(canvas_pixel(tab, 2, 42, 100), 0xff0000u);
+
+    tab._mark_active_btns[1]->click();
+    QCOMPARE(tab._mark_active[1], false);
+    QCOMPARE(tab._mark_active_btns[1]->text(), QString::fromUtf8("\u25cb Set Active"));
+    const qint64 level2_picture = tab._mark_canvases[1]->pixmap().cacheKey();
+
+    tab._set_color("stripe_color_val", "#00ff00");
+    QCOMPARE(tab._mark_settings[0].stripe_color_val, QString("#00ff00"));
+    QCOMPARE(tab._mark_settings[1].stripe_color_val, QString("#FF0000"));
+    QCOMPARE(tab._mark_settings[2].stripe_color_val, QString("#00ff00"));
+    QCOMPARE(canvas_pixel(tab, 1, 128, 100), 0x00ff00u);
+    QCOMPARE(canvas_pixel(tab, 3, 42, 100), 0x00ff00u);
+    QCOMPARE(tab._mark_canvases[1]->pixmap().cacheKey(), level2_picture);
+    QCOMPARE(tab.color_buttons["stripe_color_val"]->text(), QString("Stripe Color"));
+
+    // A picture chosen without ticking its check box is stored but changes nothing visible.
+    tab._set_picture("bg_image_path", "/no/such/background.png");
+    QCOMPARE(tab._mark_settings[0].bg_image_path, QString("/no/such/background.png"));
+    QCOMPARE(tab._mark_settings[1].bg_image_path, QString());
+    QCOMPARE(canvas_pixel(tab, 1, 10, 10), 0xffffffu);
+
+    // Re-activated, level 2 only receives fields changed afterwards.
+    tab._mark_active_btns[1]->click();
+    QCOMPARE(tab._mark_active_btns[1]->text(), QString::fromUtf8("\u25cf Active"));
+    tab.sliders["stripe_width"]->setValue(20);
+    QCOMPARE(tab._mark_settings[1].stripe_width, 20);
+    QCOMPARE(tab._mark_settings[1].stripe_color_val, QString("#FF0000"));
+    QCOMPARE(canvas_pixel(tab, 2, 42, 100), 0xff0000u);
+    QCOMPARE(canvas_pixel(tab, 2, 60, 100), 0xffffffu);  // 21 pixels wide now
+}
+
+void TestMoeCreator::positionOfInactiveMarkStillMoves() {
+    QWidget page;
+    ImagePreviewGenerator tab(&page, {});
+    tab._mark_active_btns[0]->click();
+    tab._mark_position_groups[0]->button(0)->click();  // "Left"
+    QCOMPARE(tab._mark_settings[0].stripe_position, std::optional<QString>("left"));
+    QCOMPARE(canvas_pixel(tab, 1, 42, 100), 0xff0000u);
+    QCOMPARE(canvas_pixel(tab, 1, 128, 100), 0xffffffu);
+    QCOMPARE(tab._mark_settings[1].stripe_position, std::optional<QString>("left_middle"));
+}
+
+void TestMoeCreator::resetKeepsActiveFlags() {
+    QWidget page;
+    ImagePreviewGenerator tab(&page, {});
+    tab.sliders["stripe_height"]->setValue(100);
+    tab.check_boxes["use_transparent_bg"]->setChecked(true);
+    tab._set_color("shape_color_val", "#123456");
+    tab._mark_position_groups[1]->button(2)->click();
+    tab._mark_active_btns[2]->click();
+
+    tab.reset_to_defaults();
+    QCOMPARE(tab._mark_active[2], false);
+    QVERIFY(tab._mark_settings[2] == MarkSettings{});
+    QCOMPARE(tab._mark_settings[0].stripe_position, std::optional<QString>("middle"));
+    QCOMPARE(tab._mark_settings[1].stripe_position, std::optional<QString>("left_middle"));
+    QVERIFY(tab._mark_position_groups[1]->button(0)->isChecked());
+    QCOMPARE(tab.sliders["stripe_height"]->value(), 260);
+    QVERIFY(!tab.check_boxes["use_transparent_bg"]->isChecked());
+    QVERIFY(tab.controls == MarkSettings{});
+    QCOMPARE(canvas_pixel(tab, 3, 10, 200), 0xffffffu);  // redrawn though inactive
+    QCOMPARE(canvas_pixel(tab, 3, 42, 200), 0xff0000u);
+}
+
+void TestMoeCreator::failedRenderStoresSettingsButKeepsPictures() {
+    QTemporaryDir dir;
+    QFile bad(dir.filePath("bad.png"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    QWidget page;
+    ImagePreviewGenerator tab(&page, {});
+    QTest::qWait(100);
+    tab._set_picture("stripe_image_path", bad.fileName());
+    QTest::qWait(100);
+    const QImage before = canvas_image(tab, 1);
+    tab.check_boxes["use_stripe_image"]->setChecked(true);
+    for (const MarkSettings& s : tab._mark_settings) QVERIFY(s.use_stripe_image);
+    QCOMPARE(canvas_image(tab, 1), before);
+    QVERIFY(!tab._3d_refresh_job->isActive());
+}
+
+void TestMoeCreator::barrelPreviewIsDebounced() {
+    QWidget page;
+    ImagePreviewGenerator tab(&page, {});
+    QTRY_COMPARE(tab._3d_refresh_count, 1);
+    for (int value : {300, 350, 400, 450, 500}) tab._3d_thickness_slider->setValue(value);
+    QCOMPARE(tab._3d_refresh_count, 1);
+    QTest::qWait(150);
+    QCOMPARE(tab._3d_refresh_count, 2);
+    QCOMPARE(tab._3d_thickness_var, 0.5);
+
+    // Another level refreshes at once, and shows that level's own settings even when inactive.
+    tab._mark_active_btns[1]->click();
+    tab._set_color("stripe_color_val", "#0000ff");
+    tab._3d_mark_buttons[1]->click();
+    QCOMPARE(tab._3d_refresh_count, 3);
+    const Image expected = render_barrel(create_image_with_effects(2, tab._mark_settings[1]).image, 0.5);
+    QCOMPARE(tab._3d_img_ref, expected);
+    const Rgba on_stripe = tab._3d_img_ref.pixel(52 + 29, 80);  // source column 42
+    QVERIFY(on_stripe.r > 100 && on_stripe.b < 30);
+}
+
+void TestMoeCreator::exportUsesEachLevelsOwnSettings() {
+    QTemporaryDir app;
+    QFile script(app.filePath("texconv"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(
+        "#!/bin/sh\n"
+        "out=\"\"; src=\"\"\n"
+        "while [ $# -gt 0 ]; do case \"$1\" in -o) out=\"$2\"; shift 2;; *) src=\"$1\"; shift;; esac; done\n"
+        "cp \"$src\" \"$out/$(basename \"$src\" .png).dds\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    set_application_folder_override(app.path());
+
+    QStringList created;
+    QWidget page;
+    ImagePreviewGenerator tab(&page, [&](const QString& name) { created << name; });
+    auto answers = std::make_unique<AnsweringInteraction>();
+    answers->name = "gold";
+    AnsweringInteraction* seen = answers.get();
+    tab.set_interaction(std::move(answers));
+    tab._mark_active_btns[1]->click();
+    tab._set_color("stripe_color_val", "#00ff00");
+    tab.create_dds_button->click();
+    set_application_folder_override({});
+
+    QCOMPARE(created, QStringList{"gold"});
+    QCOMPARE(seen->titles, QStringList{"DDS Set Created"});
+    for (int level = 1; level <= 3; ++level) {
+        const ImageLoadResult written =
+            load_image(app.filePath(QString("images/Insignia/gold_%1.dds").arg(level)));
+        QVERIFY(written.ok());
+        QCOMPARE(written.image, create_image_with_effects(level, tab._mark_settings[level - 1]).image);
+        QCOMPARE(written.image.pixel(level == 1 ? 128 : 42, 100),
+                 (level == 2 ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255}));
+    }
+}
+
+QTEST_MAIN(TestMoeCreator)
+#include "test_moe_creator.moc"
