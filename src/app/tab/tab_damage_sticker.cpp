@@ -280,7 +280,7 @@ void DamageStickerGenerator::display_images() {
         if (!path.isEmpty()) {
             // A picture that cannot be decoded must not take the tab down; say why it is blank.
             console_line(loaded.error);
-            status_label->setText("Could not show " + image_files[current_image_index] + ": " + loaded.error);
+            status_label->setText("Could not read the image: " + loaded.error);
             status_label->show();
         }
         return;
