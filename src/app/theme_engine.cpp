@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPen>
+#include <QPolygonF>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
@@ -68,8 +70,9 @@ std::map<QString, StyleOptions>& registry() {
     return styles;
 }
 
-// Arrow pictures for combo boxes, spin boxes and scroll bars, painted in palette colours. Style sheets
-// can only colour arrows through images, so they are drawn once per colour into a private folder.
+// Arrows (for combo boxes, spin boxes and scroll bars) and the check mark, painted in palette colours.
+// Style sheets can only colour these through images, so each is drawn once per colour into a private
+// folder. `direction` is 'u', 'd', 'l', 'r', or 'c' for the check mark.
 QString arrow_image(const QString& colour, char direction) {
     static std::unique_ptr<QTemporaryDir> folder;
     if (!folder) folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/tarrowind-theme-XXXXXX");
@@ -80,6 +83,13 @@ QString arrow_image(const QString& colour, char direction) {
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    if (direction == 'c') {
+        p.setPen(QPen(QColor(colour), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(1.5, 5.2), QPointF(4, 7.8), QPointF(8.6, 2.2)}));
+        p.end();
+        img.save(path, "PNG");
+        return path;
+    }
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(colour));
     QPainterPath tri;
@@ -294,6 +304,22 @@ QString build_style_sheet(const ThemePalette& t) {
     rule(QString("QCheckBox, QRadioButton { color: %1; background-color: transparent; spacing: 6px; }")
              .arg(t.fg));
     rule(QString("QCheckBox:hover { color: %1; }").arg(t.accent));
+    rule(QString("QCheckBox::indicator, QRadioButton::indicator { width: 13px; height: 13px; border: 1px "
+                 "solid %1; "
+                 "background-color: %2; }")
+             .arg(t.border, t.entry_bg));
+    rule("QRadioButton::indicator { border-radius: 7px; }");
+    rule(QString("QCheckBox::indicator:hover, QRadioButton::indicator:hover { border-color: %1; }")
+             .arg(t.accent));
+    rule(QString("QCheckBox::indicator:checked { background-color: %1; border-color: %1; image: %2; }")
+             .arg(t.accent, url(t.accent_fg, 'c')));
+    rule(QString(
+             "QRadioButton::indicator:checked { border-color: %1; background-color: qradialgradient(cx: 0.5, "
+             "cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %1, stop: 0.55 %1, stop: 0.65 %2, stop: 1 %2); "
+             "}")
+             .arg(t.accent, t.entry_bg));
+    rule(QString("QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: %1; }")
+             .arg(t.bg3));
 
     // Sliders: the knob in bg on a bg3 trough, accent while hovered.
     rule(QString("QSlider::groove:horizontal { background-color: %1; border: 1px solid %2; height: 6px; }")

@@ -1,0 +1,111 @@
+#pragma once
+// The one main window: the header with the theme selector, the six tab pages with their tab objects, and
+// the wiring across tabs (new DDS sets, arrow keys, theme changes, closing).
+
+#include <QApplication>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QMainWindow;
+class QTabWidget;
+class QWidget;
+
+namespace tarrowind {
+
+class ImagePreviewGenerator;
+class IngameInsignia;
+class DamageStickerGenerator;
+class NewCapCircleGenerator;
+class TankIconBuilderTab;
+class InstructionsTab;
+class ChangeLogTab;
+
+inline const QString APP_NAME = QStringLiteral("Tarrowind");
+inline const QString APP_VERSION = QStringLiteral("V4");
+
+// Hands Left and Right pressed anywhere inside `window` to `on_key`, once per press, whichever widget has
+// the focus; the key still reaches that widget, so a text field moves its cursor as well. Keys pressed in
+// other top-level windows are left alone.
+class ArrowKeyRouter : public QObject {
+  public:
+    ArrowKeyRouter(QWidget* window, std::function<void(int key)> on_key);
+    ~ArrowKeyRouter() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QWidget* window_;
+    std::function<void(int)> on_key_;
+};
+
+// Loads the window icon from `path`; returns the console line to print when it cannot be loaded.
+std::optional<QString> set_window_icon_from(QWidget* window, const QString& path);
+
+class MainApplication : public QObject {
+    Q_OBJECT
+  public:
+    explicit MainApplication(QMainWindow* master);
+    ~MainApplication() override;
+
+    // Switches the theme and rebuilds all seven tab objects, also when `theme_name` is already in force.
+    void _change_theme(const QString& theme_name);
+    // Selects a freshly written DDS set in the insignia browser that exists now.
+    void _on_dds_set_created(const QString& base_filename);
+    // Stops both folder watchers with bounded waits; runs when the window is asked to close.
+    void on_closing();
+
+    QMainWindow* master;
+    QString theme_var = QStringLiteral("Dark Gold");
+    QComboBox* theme_selector = nullptr;
+    QTabWidget* notebook = nullptr;
+    // The six page frames in tab order; they live as long as the window.
+    QWidget* tab_moe = nullptr;
+    QWidget* tab_damage = nullptr;
+    QWidget* tab_cap = nullptr;
+    QWidget* tab_tib = nullptr;
+    QWidget* tab_instructions = nullptr;
+    QWidget* tab_change_log = nullptr;
+
+    ImagePreviewGenerator* image_preview_generator_instance() const { return moe_.get(); }
+    IngameInsignia* insignia_widget() const { return insignia_.get(); }
+    DamageStickerGenerator* damage_sticker_generator_instance() const { return damage_.get(); }
+    NewCapCircleGenerator* cap_circle_generator_instance() const { return cap_.get(); }
+    TankIconBuilderTab* tank_icon_builder_instance() const { return tib_.get(); }
+    InstructionsTab* instructions_instance() const { return instructions_.get(); }
+    ChangeLogTab* change_log_instance() const { return change_log_.get(); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void _build_header(QWidget* parent);
+    void _build_tabs();
+    void _build_tab_objects();
+    void _destroy_tab_objects();
+    void _handle_tib_key(int key);
+
+    std::unique_ptr<ImagePreviewGenerator> moe_;
+    std::unique_ptr<IngameInsignia> insignia_;
+    std::unique_ptr<DamageStickerGenerator> damage_;
+    std::unique_ptr<NewCapCircleGenerator> cap_;
+    std::unique_ptr<TankIconBuilderTab> tib_;
+    std::unique_ptr<InstructionsTab> instructions_;
+    std::unique_ptr<ChangeLogTab> change_log_;
+    std::unique_ptr<ArrowKeyRouter> arrow_keys_;
+    bool closed_ = false;
+};
+
+// The application object: an exception that escapes an event handler ends only that user action; it is
+// reported on the console and the window stays usable.
+class TarrowindApplication : public QApplication {
+  public:
+    TarrowindApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace tarrowind
