@@ -4,6 +4,7 @@
     pillow_batch.py make-icons FOLDER COUNT    writes COUNT synthetic 760 x 608 icons
     pillow_batch.py render FOLDER OUT_FOLDER   renders every icon like the batch (metallic "silver",
                                                both standard sizes) and prints icons per second
+                                               (wall clock, then processor time)
 
 Per icon: decode, the metallic recolour path of the filter (lightness, tone stretch over the opaque
 pixels, gradient, sheen and highlight masks, contrast, colour and sharpness finishing, the user
@@ -82,14 +83,15 @@ def main():
     names = sorted(n for n in os.listdir(src) if n.lower().endswith(".png"))
     for folder, _ in SIZES:
         os.makedirs(os.path.join(out, folder), exist_ok=True)
-    start = time.perf_counter()
+    start, start_cpu = time.perf_counter(), time.process_time()
     for name in names:
         with Image.open(os.path.join(src, name)) as img:
             rendered = render(img)
         for folder, size in SIZES:
             rendered.resize(size, Image.LANCZOS).save(os.path.join(out, folder, name))
-    elapsed = time.perf_counter() - start
-    print("%.3f icons/s (%d icons in %.2f s)" % (len(names) / elapsed, len(names), elapsed))
+    elapsed, cpu = time.perf_counter() - start, time.process_time() - start_cpu
+    # icons per second of wall time and of processor time (the latter is steadier on a busy machine)
+    print("%.3f %.3f" % (len(names) / elapsed, len(names) / cpu))
 
 
 if __name__ == "__main__":

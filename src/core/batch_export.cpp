@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/batch_export_png.h"
 #include "core/image_io.h"
 #include "core/image_ops.h"
 #include "core/image_processor.h"
@@ -76,7 +77,7 @@ BackgroundPtr background_for(const SharedInputs& in, const VehicleRecord& vehicl
 TaskOutcome render_icon(const SharedInputs& in, const SelectedIcon& icon, size_t index) {
     TaskOutcome out{index, 0, {}};
     if (cancelled(in.request)) return out;
-    const ImageLoadResult source = load_image(icon.path);
+    const ImageLoadResult source = load_icon_png(icon.path);
     if (!source.ok()) {
         out.error = source.error;
         return out;
@@ -93,8 +94,8 @@ TaskOutcome render_icon(const SharedInputs& in, const SelectedIcon& icon, size_t
         // A resize to the same size changes nothing, so the HD carousel size skips it.
         const bool same_size = rendered.width() == target.width && rendered.height() == target.height;
         const QString error =
-            save_png(same_size ? rendered : resize_lanczos(rendered, target.width, target.height),
-                     QDir(folder).filePath(icon.name));
+            save_icon_png(same_size ? rendered : resize_lanczos(rendered, target.width, target.height),
+                          QDir(folder).filePath(icon.name));
         if (!error.isEmpty()) {
             out.error = error;
             return out;
@@ -188,6 +189,7 @@ int batch_pool_size() {
 
 BatchResult save_all_process(const BatchRequest& request, Interaction& ui) {
     BatchResult result;
+    keep_image_memory_for_reuse();
     load_vehicle_data(request.app_dir, ui);
     if (vehicle_data()->empty()) {
         ui.error("Error", "Vehicle data not available. Aborting save all.");

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/image_io.h"
+#include "core/batch_export_png.h"
 #include "core/image_ops.h"
 
 namespace tarrowind {
@@ -84,10 +84,10 @@ QString extract_member(zip_t* zip, const Member& member, const QString& out_path
     QString error;
     const QByteArray bytes = read_member(zip, member.index, error);
     if (!error.isEmpty()) return error;
-    const ImageLoadResult decoded = decode_image(bytes, member.base_name);
+    const ImageLoadResult decoded = decode_icon_png(bytes, member.base_name);
     if (!decoded.ok()) return decoded.error;
     const Image& icon = decoded.image;
-    return save_png(resize_lanczos(icon, icon.width() * 2, icon.height() * 2), out_path);
+    return save_icon_png(resize_lanczos(icon, icon.width() * 2, icon.height() * 2), out_path);
 }
 
 }  // namespace
@@ -97,6 +97,7 @@ QString extracted_dir(const QString& app_dir) {
 }
 
 int extract_from_pkgs(const ExtractionRequest& request, Interaction& ui) {
+    keep_image_memory_for_reuse();
     QString pkg_dir = request.pkg_dir;
     QStringList present = present_packages(pkg_dir);
     if (present.isEmpty()) {

@@ -1,0 +1,256 @@
+#include "core/batch_export_png.h"
+
+#include <zlib.h>
+
+#include <QFile>
+#include <QSaveFile>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace tarrowind {
+
+namespace {
+
+constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+uint32_t be32(const unsigned char* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+void put_be32(QByteArray& out, uint32_t v) {
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    out.append(b, 4);
+}
+
+#if defined(__SSE2__)
+// Paeth for four bytes per pixel, one pixel per step in 16-bit lanes (the predictor needs the pixel just
+// decoded, so pixels cannot be done side by side).
+void unpaeth4(unsigned char* row, const unsigned char* prior, size_t length) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = zero, c = zero;
+    for (size_t i = 0; i < length; i += 4) {
+        int32_t raw_b, raw_x;
+        std::memcpy(&raw_b, prior + i, 4);
+        std::memcpy(&raw_x, row + i, 4);
+        const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(raw_b), zero);
+        const __m128i x = _mm_unpacklo_epi8(_mm_cvtsi32_si128(raw_x), zero);
+        const __m128i pa_s = _mm_sub_epi16(b, c), pb_s = _mm_sub_epi16(a, c);
+        const __m128i pa = _mm_max_epi16(pa_s, _mm_sub_epi16(zero, pa_s));
+        const __m128i pb = _mm_max_epi16(pb_s, _mm_sub_epi16(zero, pb_s));
+        const __m128i pc_s = _mm_add_epi16(pa_s, pb_s);
+        const __m128i pc = _mm_max_epi16(pc_s, _mm_sub_epi16(zero, pc_s));
+        // a when pa <= pb and pa <= pc, else b when pb <= pc, else c
+        const __m128i not_a = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+        const __m128i not_b = _mm_cmpgt_epi16(pb, pc);
+        const __m128i b_or_c = _mm_or_si128(_mm_and_si128(not_b, c), _mm_andnot_si128(not_b, b));
+        const __m128i predictor = _mm_or_si128(_mm_and_si128(not_a, b_or_c), _mm_andnot_si128(not_a, a));
+        a = _mm_and_si128(_mm_add_epi16(x, predictor), _mm_set1_epi16(0xff));
+        c = b;
+        const int32_t out = _mm_cvtsi128_si32(_mm_packus_epi16(a, zero));
+        std::memcpy(row + i, &out, 4);
+    }
+}
+#endif
+
+int paeth(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return a;
+    return pb <= pc ? b : c;
+}
+
+// Reverses the row filter in place; `prior` is the previous unfiltered row (zeros for the first).
+bool unfilter_row(int filter, unsigned char* row, const unsigned char* prior, size_t length, int bpp) {
+    switch (filter) {
+        case 0:
+            return true;
+        case 1:
+            for (size_t i = bpp; i < length; ++i) row[i] = uint8_t(row[i] + row[i - bpp]);
+            return true;
+        case 2:
+            for (size_t i = 0; i < length; ++i) row[i] = uint8_t(row[i] + prior[i]);
+            return true;
+        case 3:
+            for (size_t i = 0; i < length; ++i)
+                row[i] = uint8_t(row[i] + ((i >= size_t(bpp) ? row[i - bpp] : 0) + prior[i]) / 2);
+            return true;
+        case 4:
+#if defined(__SSE2__)
+            if (bpp == 4) {
+                unpaeth4(row, prior, length);
+                return true;
+            }
+#endif
+            for (size_t i = 0; i < size_t(bpp); ++i) row[i] = uint8_t(row[i] + prior[i]);
+            for (size_t i = bpp; i < length; ++i)
+                row[i] = uint8_t(row[i] + paeth(row[i - bpp], prior[i], prior[i - bpp]));
+            return true;
+        default:
+            return false;
+    }
+}
+
+ImageLoadResult failure(const QString& name, const QString& reason) {
+    ImageLoadResult r;
+    r.error = QString("Cannot decode %1: %2").arg(name, reason);
+    return r;
+}
+
+}  // namespace
+
+ImageLoadResult decode_icon_png(const QByteArray& bytes, const QString& name_for_errors) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const size_t size = static_cast<size_t>(bytes.size());
+    if (size < 33 || std::memcmp(data, SIGNATURE, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return decode_image(bytes, name_for_errors);
+    const uint32_t width = be32(data + 16), height = be32(data + 20);
+    const int depth = data[24], colour = data[25], interlace = data[28];
+    // Only the plain layouts are handled here; palettes, grey, 16 bits and interlacing go the general way.
+    if (depth != 8 || (colour != 2 && colour != 6) || interlace != 0 || width == 0 || height == 0 ||
+        width > 16384 || height > 16384)
+        return decode_image(bytes, name_for_errors);
+    const int bpp = colour == 6 ? 4 : 3;
+
+    QByteArray idat;
+    size_t pos = 8;
+    bool ended = false;
+    while (pos + 12 <= size) {
+        const uint32_t length = be32(data + pos);
+        if (length > size - pos - 12) return failure(name_for_errors, "truncated file");
+        const unsigned char* type = data + pos + 4;
+        const unsigned char* body = data + pos + 8;
+        const bool critical = !(type[0] & 0x20);
+        if (critical && crc32(crc32(0, type, 4), body, length) != be32(body + length))
+            return failure(name_for_errors, "damaged chunk");
+        if (std::memcmp(type, "tRNS", 4) == 0 || std::memcmp(type, "PLTE", 4) == 0)
+            return decode_image(bytes, name_for_errors);  // a transparent colour needs the general path
+        if (std::memcmp(type, "IDAT", 4) == 0) idat.append(reinterpret_cast<const char*>(body), length);
+        pos += 12 + length;
+        if (std::memcmp(type, "IEND", 4) == 0) {
+            ended = true;
+            break;
+        }
+    }
+    if (!ended || idat.isEmpty()) return failure(name_for_errors, "truncated file");
+
+    const size_t stride = size_t(width) * bpp;
+    std::vector<unsigned char> raw((stride + 1) * height);
+    // The chunk checksums already guard the data, so the stream is inflated raw, without its own
+    // Adler-32 check (a few per cent of an icon's time).
+    const auto* stream = reinterpret_cast<const unsigned char*>(idat.constData());
+    if (idat.size() < 2 || (stream[0] & 0x0f) != 8 || ((stream[0] << 8) | stream[1]) % 31 != 0 ||
+        (stream[1] & 0x20))
+        return failure(name_for_errors, "damaged image data");
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK) return failure(name_for_errors, "out of memory");
+    z.next_in = const_cast<Bytef*>(stream + 2);
+    z.avail_in = static_cast<uInt>(idat.size() - 2);
+    z.next_out = raw.data();
+    z.avail_out = static_cast<uInt>(raw.size());
+    const int status = inflate(&z, Z_FINISH);
+    inflateEnd(&z);
+    if (status != Z_STREAM_END && !(status == Z_BUF_ERROR && z.avail_out == 0))
+        return failure(name_for_errors, "damaged image data");
+    if (z.avail_out != 0) return failure(name_for_errors, "truncated image data");
+
+    ImageLoadResult result;
+    result.image = Image(static_cast<int>(width), static_cast<int>(height));
+    std::vector<unsigned char> zeros(stride, 0);
+    const unsigned char* prior = zeros.data();
+    for (uint32_t y = 0; y < height; ++y) {
+        unsigned char* line = raw.data() + y * (stride + 1);
+        if (!unfilter_row(line[0], line + 1, prior, stride, bpp))
+            return failure(name_for_errors, "unknown row filter");
+        prior = line + 1;
+        uint8_t* out = result.image.row(static_cast<int>(y));
+        if (bpp == 4) {
+            std::memcpy(out, line + 1, stride);
+        } else {
+            for (uint32_t x = 0; x < width; ++x) {
+                out[x * 4 + 0] = line[1 + x * 3];
+                out[x * 4 + 1] = line[2 + x * 3];
+                out[x * 4 + 2] = line[3 + x * 3];
+                out[x * 4 + 3] = 255;
+            }
+        }
+    }
+    return result;
+}
+
+ImageLoadResult load_icon_png(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return failure(path, file.errorString());
+    return decode_icon_png(file.readAll(), path);
+}
+
+QByteArray encode_icon_png(const Image& img) {
+    if (img.is_null()) return {};
+    const size_t stride = size_t(img.width()) * 4;
+    std::vector<unsigned char> raw((stride + 1) * img.height());
+    for (int y = 0; y < img.height(); ++y) {
+        unsigned char* line = raw.data() + y * (stride + 1);
+        const uint8_t* src = img.row(y);
+        line[0] = 1;  // Sub: cheap, and it turns the icons' smooth shading into small numbers
+        std::memcpy(line + 1, src, 4);
+        for (size_t i = 4; i < stride; ++i) line[1 + i] = uint8_t(src[i] - src[i - 4]);
+    }
+    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<unsigned char> packed(packed_size);
+    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 1) != Z_OK)
+        return {};
+
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(packed_size + 64));
+    out.append(reinterpret_cast<const char*>(SIGNATURE), 8);
+    auto chunk = [&out](const char* type, const unsigned char* body, size_t length) {
+        put_be32(out, static_cast<uint32_t>(length));
+        const qsizetype start = out.size();
+        out.append(type, 4);
+        if (length) out.append(reinterpret_cast<const char*>(body), static_cast<qsizetype>(length));
+        const auto* crc_from = reinterpret_cast<const Bytef*>(out.constData() + start);
+        put_be32(out, static_cast<uint32_t>(crc32(0, crc_from, static_cast<uInt>(length + 4))));
+    };
+    unsigned char header[13] = {};
+    const uint32_t w = static_cast<uint32_t>(img.width()), h = static_cast<uint32_t>(img.height());
+    for (int i = 0; i < 4; ++i) {
+        header[i] = uint8_t(w >> (24 - 8 * i));
+        header[4 + i] = uint8_t(h >> (24 - 8 * i));
+    }
+    header[8] = 8;  // bits per channel
+    header[9] = 6;  // RGBA
+    chunk("IHDR", header, sizeof header);
+    chunk("IDAT", packed.data(), packed_size);
+    chunk("IEND", nullptr, 0);
+    return out;
+}
+
+QString save_icon_png(const Image& img, const QString& path) {
+    const QByteArray bytes = encode_icon_png(img);
+    if (bytes.isEmpty()) return QString("Cannot encode a PNG for %1").arg(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return QString("Cannot write %1: %2").arg(path, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return QString("Cannot write %1: %2").arg(path, file.errorString());
+    return {};
+}
+
+void keep_image_memory_for_reuse() {
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+    });
+#endif
+}
+
+}  // namespace tarrowind
