@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,28 @@ Image half_sticker(int w = 40, int h = 40) {
 
 QRgb preview_pixel(const DamageStickerGenerator& tab, int label, int x, int y) {
     return tab.image_labels[label]->pixmap().toImage().pixel(x, y);
+}
+
+// Accepts the next modal message box and keeps "title / text".
+void answer_message_box(QString& shown) {
+    QTimer::singleShot(0, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->windowTitle() + " / " + box->text();
+            box->accept();
+        }
+    });
+}
+
+// Picks `colour` in the next colour dialog, or cancels it.
+void answer_colour_dialog(QString& title, std::optional<QColor> colour) {
+    QTimer::singleShot(0, [&title, colour] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        title = dialog->windowTitle();
+        if (!colour) return dialog->reject();
+        dialog->setCurrentColor(*colour);
+        dialog->accept();
+    });
 }
 
 }  // namespace
@@ -100,6 +123,14 @@ class TestDamageSticker : public QObject {
         QCOMPARE(tab->splat_size_var->currentText(), QString("Medium"));
         QCOMPARE(tab->splat_satellites_var->currentText(), QString("Some"));
         QCOMPARE(tab->splat_drips_var->currentText(), QString("Few"));
+
+        // Exporting with nothing to export says so.
+        for (const QString& name : tab->image_files) QFile::remove(paint(name));
+        tab->_reload_image_list();
+        QString shown;
+        answer_message_box(shown);
+        page->findChild<QPushButton*>("save_button")->click();
+        QCOMPARE(shown, QString("No Images / No images to save. Generate or load one first."));
     }
 
     void previews_and_buttons_follow_the_hit_colours() {
@@ -128,6 +159,17 @@ class TestDamageSticker : public QObject {
         tab->reset_colors();
         QCOMPARE(preview_pixel(*tab, 0, 40, 100), qRgb(255, 0, 0));
         QCOMPARE(style_options(style)->background, std::optional<QString>("#ff0000"));
+
+        // The colour dialog: picking sets the colour, cancelling keeps it.
+        QString title;
+        answer_colour_dialog(title, QColor(1, 2, 3));
+        tab->picker_buttons[1]->click();
+        QCOMPARE(title, QString("Select color for HE"));
+        QCOMPARE(tab->colors[1], (Rgb{1, 2, 3}));
+        QCOMPARE(preview_pixel(*tab, 1, 40, 100), qRgb(1, 2, 3));
+        answer_colour_dialog(title, std::nullopt);
+        tab->picker_buttons[1]->click();
+        QCOMPARE(tab->colors[1], (Rgb{1, 2, 3}));
     }
 
     void undecodable_image_keeps_the_tab_usable() {
@@ -187,12 +229,7 @@ class TestDamageSticker : public QObject {
         junk.close();
         const QStringList before = tab->image_files;
         QString shown;
-        QTimer::singleShot(0, [&shown] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown = box->windowTitle() + " / " + box->text();
-                box->accept();
-            }
-        });
+        answer_message_box(shown);
         tab->_load_image_file(elsewhere.filePath("junk.jpg"));
         QVERIFY2(shown.startsWith("Error / Could not load image: "), qPrintable(shown));
         QCOMPARE(tab->image_files, before);
