@@ -123,54 +123,70 @@ __attribute__((target("avx2"))) void unpremultiply_avx2(uint8_t* p, size_t n) {
     unpremultiply_portable(p + i, n - i);
 }
 
+__attribute__((target("avx2"))) inline __m256i widen2(const uint8_t* p) {
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+
+__attribute__((target("avx2"))) inline void store_pixel(uint8_t* dst, __m256i acc) {
+    __m128i s = _mm_add_epi32(_mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1)),
+                              _mm_set1_epi32(HALF));
+    s = _mm_srai_epi32(s, PRECISION_BITS);
+    s = _mm_packus_epi16(_mm_packs_epi32(s, s), s);
+    const int32_t bytes = _mm_cvtsi128_si32(s);
+    std::memcpy(dst, &bytes, 4);
+}
+
 __attribute__((target("avx2"))) void horizontal_avx2(const Image& in, Image& out, const Coefficients& c) {
-    // Every weight repeated for the four channels, so two taps are one 8-lane multiply.
-    std::vector<int32_t> spread(c.weights.size() * 4);
-    for (size_t i = 0; i < c.weights.size(); ++i) std::fill_n(&spread[i * 4], 4, c.weights[i]);
-    const __m128i half = _mm_set1_epi32(HALF);
-    for (int y = 0; y < in.height(); ++y) {
-        const uint8_t* src = in.row(y);
-        uint8_t* dst = out.row(y);
+    // Every weight repeated for the four channels, and the tap count rounded up to an even number with a
+    // zero weight, so two taps are always one 8-lane multiply.
+    const int kpad = (c.ksize + 1) & ~1;
+    std::vector<int32_t> spread(static_cast<size_t>(out.width()) * kpad * 4, 0);
+    for (int xx = 0; xx < out.width(); ++xx) {
+        for (int t = 0; t < c.count[xx]; ++t) {
+            std::fill_n(&spread[(static_cast<size_t>(xx) * kpad + t) * 4], 4,
+                        c.weights[static_cast<size_t>(xx) * c.ksize + t]);
+        }
+    }
+    // Padded copies of two rows: the extra pixel of an odd tap count meets a zero weight.
+    const size_t row_bytes = static_cast<size_t>(in.width()) * 4;
+    std::vector<uint8_t> rows(2 * (row_bytes + 8), 0);
+    uint8_t* r0 = rows.data();
+    uint8_t* r1 = rows.data() + row_bytes + 8;
+    int y = 0;
+    for (; y + 1 < in.height(); y += 2) {
+        std::memcpy(r0, in.row(y), row_bytes);
+        std::memcpy(r1, in.row(y + 1), row_bytes);
+        uint8_t* d0 = out.row(y);
+        uint8_t* d1 = out.row(y + 1);
         for (int xx = 0; xx < out.width(); ++xx) {
-            const int32_t* k = &spread[static_cast<size_t>(xx) * c.ksize * 4];
-            const uint8_t* p = src + c.first[xx] * 4;
+            const int32_t* k = &spread[static_cast<size_t>(xx) * kpad * 4];
+            const size_t off = static_cast<size_t>(c.first[xx]) * 4;
+            const uint8_t* p0 = r0 + off;
+            const uint8_t* p1 = r1 + off;
             const int n = c.count[xx];
-            __m256i acc0 = _mm256_setzero_si256(), acc1 = _mm256_setzero_si256();
-            int t = 0;
-            for (; t + 3 < n; t += 4) {
-                const __m256i v0 =
-                    _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + t * 4)));
-                const __m256i v1 =
-                    _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + t * 4 + 8)));
-                acc0 = _mm256_add_epi32(
-                    acc0,
-                    _mm256_mullo_epi32(v0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k + t * 4))));
-                acc1 = _mm256_add_epi32(
-                    acc1, _mm256_mullo_epi32(
-                              v1, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k + t * 4 + 8))));
+            __m256i a0 = _mm256_setzero_si256(), a1 = _mm256_setzero_si256();
+            for (int t = 0; t < n; t += 2) {
+                const __m256i kk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k + t * 4));
+                a0 = _mm256_add_epi32(a0, _mm256_mullo_epi32(widen2(p0 + t * 4), kk));
+                a1 = _mm256_add_epi32(a1, _mm256_mullo_epi32(widen2(p1 + t * 4), kk));
             }
-            if (t + 1 < n) {
-                const __m256i v =
-                    _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + t * 4)));
-                acc0 = _mm256_add_epi32(
-                    acc0,
-                    _mm256_mullo_epi32(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k + t * 4))));
-                t += 2;
+            store_pixel(d0 + xx * 4, a0);
+            store_pixel(d1 + xx * 4, a1);
+        }
+    }
+    for (; y < in.height(); ++y) {
+        std::memcpy(r0, in.row(y), row_bytes);
+        uint8_t* d0 = out.row(y);
+        for (int xx = 0; xx < out.width(); ++xx) {
+            const int32_t* k = &spread[static_cast<size_t>(xx) * kpad * 4];
+            const uint8_t* p0 = r0 + static_cast<size_t>(c.first[xx]) * 4;
+            __m256i a0 = _mm256_setzero_si256();
+            for (int t = 0; t < c.count[xx]; t += 2) {
+                a0 = _mm256_add_epi32(
+                    a0, _mm256_mullo_epi32(widen2(p0 + t * 4),
+                                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k + t * 4))));
             }
-            acc0 = _mm256_add_epi32(acc0, acc1);
-            __m128i s = _mm_add_epi32(
-                _mm_add_epi32(_mm256_castsi256_si128(acc0), _mm256_extracti128_si256(acc0, 1)), half);
-            if (t < n) {
-                int32_t last;
-                std::memcpy(&last, p + t * 4, 4);
-                const __m128i v = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(last));
-                s = _mm_add_epi32(
-                    s, _mm_mullo_epi32(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + t * 4))));
-            }
-            s = _mm_srai_epi32(s, PRECISION_BITS);
-            s = _mm_packus_epi16(_mm_packs_epi32(s, s), s);
-            const int32_t bytes = _mm_cvtsi128_si32(s);
-            std::memcpy(dst + xx * 4, &bytes, 4);
+            store_pixel(d0 + xx * 4, a0);
         }
     }
 }
