@@ -1,0 +1,131 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "app/tab/tab_cap_circle.h"
+#include "core/image_io.h"
+
+using namespace tarrowind;
+
+namespace {
+
+// Straight-alpha colour of a canvas pixel (the screen copy may be premultiplied).
+QRgb canvas_pixel(const QLabel* label, int x, int y) {
+    return label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32).pixel(x, y);
+}
+
+const QRgb ZONE = qRgb(224, 255, 224);
+
+}  // namespace
+
+class TestCapCircleTab : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> page;
+    QTemporaryDir files;
+
+    // Accepts the next message box and returns "Title / Text".
+    static void accept_next_box(QString* shown) {
+        QTimer::singleShot(0, [shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                *shown = box->windowTitle() + " / " + box->text();
+                box->accept();
+            }
+        });
+    }
+    QString red_picture() {
+        const QString path = files.filePath("red.png");
+        save_png(Image(100, 50, {255, 0, 0, 255}), path);
+        return path;
+    }
+
+  private slots:
+    void init() { page = std::make_unique<QWidget>(); }
+    void cleanup() { page.reset(); }
+
+    // Right after start-up: eight tiles, and the strip shows two rows of 32x32 cells under the zone colour.
+    void starts_with_eight_tiles_and_both_previews() {
+        NewCapCircleGenerator tab(page.get());
+        QCOMPARE(tab.tile_count_var->currentText(), QString("8"));
+        QCOMPARE(tab.pattern_var->currentText(), QString("Checkerboard"));
+        QCOMPARE(tab.pattern_var->count(), 13);
+        QCOMPARE(tab.edge_style_var->count(), 19);
+        QCOMPARE(tab.canvas->pixmap().size(), QSize(256, 256));
+        QCOMPARE(tab.tile_canvas->pixmap().size(), QSize(1280, 76));
+        for (int k = 0; k < 5; ++k) {
+            QCOMPARE(canvas_pixel(tab.tile_canvas, k * 256 + 3, 2), ZONE);
+            QCOMPARE(canvas_pixel(tab.tile_canvas, k * 256 + 16, 22), qRgb(0, 0, 0));
+            QCOMPARE(canvas_pixel(tab.tile_canvas, k * 256 + 48, 22), qRgb(255, 255, 255));
+            QCOMPARE(canvas_pixel(tab.tile_canvas, k * 256 + 16, 54), qRgb(255, 255, 255));
+        }
+        QCOMPARE(canvas_pixel(tab.canvas, 1, 154), qRgba(255, 220, 0, 220));  // a guide dash
+
+        tab.show_guides_var->click();
+        QCOMPARE(canvas_pixel(tab.canvas, 1, 154), ZONE);
+        tab.tile_count_var->setCurrentText("2");
+        QCOMPARE(canvas_pixel(tab.canvas, 200, 160), qRgb(255, 255, 255));  // 128-wide cells now
+    }
+
+    void user_image_is_lost_on_reset_and_on_a_failed_load() {
+        NewCapCircleGenerator tab(page.get());
+        tab.pattern_var->setCurrentText("None");
+        tab._load_user_image_file(red_picture());
+        QVERIFY(!tab.user_image.is_null());
+        QCOMPARE(canvas_pixel(tab.tile_canvas, 128, 40), qRgb(255, 0, 0));
+
+        tab.reset_to_defaults();
+        QVERIFY(tab.user_image.is_null());
+        QCOMPARE(tab.pattern_var->currentText(), QString("Checkerboard"));
+        QCOMPARE(canvas_pixel(tab.tile_canvas, 16, 22), qRgb(0, 0, 0));
+
+        tab.pattern_var->setCurrentText("None");
+        tab.user_image_enabled_var->setChecked(false);
+        tab._load_user_image_file(red_picture());
+        QVERIFY(tab.user_image_enabled_var->isChecked());  // loading switches the image on
+        QFile junk(files.filePath("junk.png"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not a picture");
+        junk.close();
+        QString shown;
+        accept_next_box(&shown);
+        tab._load_user_image_file(junk.fileName());
+        QVERIFY2(shown.startsWith("Error / Could not load image: "), qPrintable(shown));
+        QVERIFY(tab.user_image.is_null());
+        QCOMPARE(canvas_pixel(tab.tile_canvas, 128, 40), ZONE);
+    }
+
+    // Whatever sits in a spin box's text, the previews and the texture for export still render.
+    void typed_spin_box_text_never_breaks_a_redraw() {
+        NewCapCircleGenerator tab(page.get());
+        tab.edge_style_var->setCurrentText("Dark Line");
+        struct Case {
+            const char* repeats;
+            const char* thickness;
+            int want_repeats, want_thickness;
+        };
+        for (const Case c : {Case{"abc", "", 1, 8}, Case{"0", "99", 1, 30}, Case{"-4", "12", 1, 12},
+                             Case{"7", "x1", 7, 12}}) {
+            tab.image_repeats_var->findChild<QLineEdit*>()->setText(c.repeats);
+            tab.edge_thickness_var->findChild<QLineEdit*>()->setText(c.thickness);
+            tab.draw_pattern();
+            const cap_circle::Settings s = tab.current_settings();
+            QCOMPARE(s.image_repeats, c.want_repeats);
+            QCOMPARE(s.edge.thickness, c.want_thickness);
+            QCOMPARE(tab._generate_image().width(), 256);
+            if (c.want_thickness == 12) tab.edge_thickness_var->setValue(12);
+        }
+    }
+};
+
+QTEST_MAIN(TestCapCircleTab)
+#include "test_cap_circle_tab.moc"
