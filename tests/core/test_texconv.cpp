@@ -115,6 +115,28 @@ TEST_F(TexconvTest, OptionFormsAndTheHeaderTheyProduce) {
     }
 }
 
+TEST_F(TexconvTest, FullChainForOddAndThinSizes) {
+    struct Case {
+        int w, h, levels;
+    } cases[] = {{1, 1, 1}, {1, 7, 3}, {5, 3, 3}, {3, 1, 2}, {17, 4, 5}, {2, 130, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1x%2").arg(c.w).arg(c.h).toStdString());
+        write_png(path("odd.png"), c.w, c.h);
+        const ToolRun r = run_texconv({"-y", "-m", "0", "odd.png"}, dir());
+        ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+        const QByteArray dds = read_file(path("odd.dds"));
+        EXPECT_EQ(u32(dds, 28), uint32_t(c.levels));
+        qsizetype expected = 128;
+        for (int i = 0, w = c.w, h = c.h; i < c.levels; ++i, w = std::max(1, w / 2), h = std::max(1, h / 2))
+            expected += qsizetype((w + 3) / 4) * ((h + 3) / 4) * 16;
+        EXPECT_EQ(dds.size(), expected);
+        const ImageLoadResult decoded = decode_dds(dds, "odd.dds");
+        ASSERT_TRUE(decoded.ok()) << decoded.error.toStdString();
+        EXPECT_EQ(decoded.image.width(), c.w);
+        EXPECT_EQ(decoded.image.height(), c.h);
+    }
+}
+
 TEST_F(TexconvTest, ErrorsAndExitCodes) {
     write_png(path("pic.png"), 16, 16);
     QFile bad(path("broken.png"));
