@@ -2,7 +2,9 @@
 // and the thumbnail size rule. The passes themselves live in image_resize_kernels.cpp.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 
 #include "core/image_ops.h"
 #include "core/image_resize_kernels.h"
@@ -59,6 +61,27 @@ Coefficients make_coefficients(int in_size, int out_size) {
     return c;
 }
 
+namespace {
+
+// Batch work resizes many pictures between the same sizes, and the weights cost as much as a small pass:
+// each thread keeps the last few tables.
+std::shared_ptr<const Coefficients> coefficients_for(int in_size, int out_size) {
+    struct Entry {
+        int in_size = 0, out_size = 0;
+        std::shared_ptr<const Coefficients> table;
+    };
+    thread_local std::array<Entry, 4> cache;
+    thread_local size_t next = 0;
+    for (const Entry& e : cache) {
+        if (e.table && e.in_size == in_size && e.out_size == out_size) return e.table;
+    }
+    Entry& slot = cache[next++ % cache.size()];
+    slot = {in_size, out_size, std::make_shared<const Coefficients>(make_coefficients(in_size, out_size))};
+    return slot.table;
+}
+
+}  // namespace
+
 }  // namespace resize_detail
 
 Image resize_lanczos(const Image& img, int width, int height) {
@@ -67,10 +90,9 @@ Image resize_lanczos(const Image& img, int width, int height) {
     height = std::max(0, height);
     if (width == img.width() && height == img.height()) return img;
     if (img.is_null() || width == 0 || height == 0) return Image(width, height);
-    Image work = img;
-    premultiply(work);
-    if (width != work.width()) work = resample_horizontal(work, make_coefficients(work.width(), width));
-    if (height != work.height()) work = resample_vertical(work, make_coefficients(work.height(), height));
+    Image work = premultiplied(img);
+    if (width != work.width()) work = resample_horizontal(work, *coefficients_for(work.width(), width));
+    if (height != work.height()) work = resample_vertical(work, *coefficients_for(work.height(), height));
     unpremultiply(work);
     return work;
 }

@@ -26,13 +26,14 @@ inline uint8_t clip8(int32_t ss) {
 
 // ---- portable kernels ---------------------------------------------------------------------------
 
-void premultiply_portable(uint8_t* p, size_t n) {
+void premultiply_portable(const uint8_t* p, uint8_t* out, size_t n) {
     for (size_t i = 0; i < n; i += 4) {
         const uint32_t a = p[i + 3];
         for (int c = 0; c < 3; ++c) {
             const uint32_t t = p[i + c] * a + 128;
-            p[i + c] = static_cast<uint8_t>(((t >> 8) + t) >> 8);
+            out[i + c] = static_cast<uint8_t>(((t >> 8) + t) >> 8);
         }
+        out[i + 3] = p[i + 3];
     }
 }
 
@@ -74,7 +75,7 @@ void vertical_rows_portable(const uint8_t* const* rows, const int32_t* k, int ta
 
 // ---- AVX2 kernels -------------------------------------------------------------------------------
 
-__attribute__((target("avx2"))) void premultiply_avx2(uint8_t* p, size_t n) {
+__attribute__((target("avx2"))) void premultiply_avx2(const uint8_t* p, uint8_t* out, size_t n) {
     // Each colour byte times its pixel's alpha; the alpha byte is multiplied by 255, which DIV255 returns
     // unchanged.
     const __m256i alpha_spread = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3,
@@ -91,34 +92,46 @@ __attribute__((target("avx2"))) void premultiply_avx2(uint8_t* p, size_t n) {
             _mm256_mullo_epi16(_mm256_unpackhi_epi8(px, zero), _mm256_unpackhi_epi8(a, zero)), round);
         lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
         hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), _mm256_packus_epi16(lo, hi));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
     }
-    premultiply_portable(p + i, n - i);
+    premultiply_portable(p + i, out + i, n - i);
 }
 
-// floor(255 * c / a) through a correctly rounded single-precision quotient: its error stays below half a
-// unit of 2^-8 while a true quotient lies at least 1/254 below the next integer, so truncation is exact.
-__attribute__((target("avx2"))) __m256i unpremultiply_two(__m256i v) {
-    const __m256i a = _mm256_shuffle_epi32(v, 0xFF);
+// floor(255 * c / a) as c times a single-precision 255 / a, one division for eight pixels. The product is
+// within 3.1e-5 of the true quotient while a fractional quotient lies at least 1/254 from the integers, so
+// after a bias of 1e-4 truncation is exact (checked for every c and a).
+__attribute__((target("avx2"))) inline __m256i unpremultiply_two(__m256i channels, __m256 reciprocal,
+                                                                 __m256i keep) {
     const __m256 q =
-        _mm256_div_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(v), _mm256_set1_ps(255.0f)), _mm256_cvtepi32_ps(a));
+        _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(channels), reciprocal), _mm256_set1_ps(1e-4f));
     const __m256i result = _mm256_min_epi32(_mm256_cvttps_epi32(q), _mm256_set1_epi32(255));
-    const __m256i keep = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi32(a, _mm256_setzero_si256()),
-                                                         _mm256_cmpeq_epi32(a, _mm256_set1_epi32(255))),
-                                         _mm256_setr_epi32(0, 0, 0, -1, 0, 0, 0, -1));
-    return _mm256_blendv_epi8(result, v, keep);
+    return _mm256_blendv_epi8(result, channels, keep);
 }
 
 __attribute__((target("avx2"))) void unpremultiply_avx2(uint8_t* p, size_t n) {
+    const __m256i alpha_lane = _mm256_setr_epi32(0, 0, 0, -1, 0, 0, 0, -1);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m256i q01 = unpremultiply_two(_mm256_cvtepu8_epi32(px));
-        const __m256i q23 = unpremultiply_two(_mm256_cvtepu8_epi32(_mm_srli_si128(px, 8)));
-        const __m256i words = _mm256_packs_epi32(q01, q23);       // lanes: p0 p2 | p1 p3
-        const __m256i bytes = _mm256_packus_epi16(words, words);  // dwords: p0 p2 p0 p2 | p1 p3 p1 p3
-        const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 0, 0, 0, 0));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm256_castsi256_si128(ordered));
+    for (; i + 32 <= n; i += 32) {
+        const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i alpha = _mm256_srli_epi32(px, 24);  // pixels 0-3 | 4-7
+        const __m256 recip = _mm256_div_ps(_mm256_set1_ps(255.0f), _mm256_cvtepi32_ps(alpha));
+        const __m256i skip = _mm256_or_si256(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()),
+                                             _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255)));
+        __m256i q[4];
+        for (int j = 0; j < 4; ++j) {
+            // Pixels 2j and 2j+1: their bytes widened, their reciprocal and skip flag spread over 4 lanes.
+            const int lo = 2 * j;
+            const __m256i idx = _mm256_setr_epi32(lo, lo, lo, lo, lo + 1, lo + 1, lo + 1, lo + 1);
+            const __m128i half = j < 2 ? _mm256_castsi256_si128(px) : _mm256_extracti128_si256(px, 1);
+            const __m256i channels = _mm256_cvtepu8_epi32(j % 2 == 0 ? half : _mm_srli_si128(half, 8));
+            const __m256i keep = _mm256_or_si256(_mm256_permutevar8x32_epi32(skip, idx), alpha_lane);
+            q[j] = unpremultiply_two(channels, _mm256_permutevar8x32_ps(recip, idx), keep);
+        }
+        const __m256i words_a = _mm256_packs_epi32(q[0], q[1]);       // p0 p2 | p1 p3
+        const __m256i words_b = _mm256_packs_epi32(q[2], q[3]);       // p4 p6 | p5 p7
+        const __m256i bytes = _mm256_packus_epi16(words_a, words_b);  // p0 p2 p4 p6 | p1 p3 p5 p7
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), _mm256_permutevar8x32_epi32(bytes, order));
     }
     unpremultiply_portable(p + i, n - i);
 }
@@ -247,11 +260,16 @@ void set_simd_enabled(bool on) {
     simd_flag().store(on && cpu_has_avx2(), std::memory_order_relaxed);
 }
 
-void premultiply(Image& img) {
+Image premultiplied(const Image& img) {
+    Image out(img.width(), img.height());
 #ifdef TARROWIND_RESIZE_AVX2
-    if (simd_enabled()) return premultiply_avx2(img.data(), img.byte_size());
+    if (simd_enabled()) {
+        premultiply_avx2(img.data(), out.data(), img.byte_size());
+        return out;
+    }
 #endif
-    premultiply_portable(img.data(), img.byte_size());
+    premultiply_portable(img.data(), out.data(), img.byte_size());
+    return out;
 }
 
 void unpremultiply(Image& img) {

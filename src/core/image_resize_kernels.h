@@ -21,7 +21,7 @@ struct Coefficients {
 
 Coefficients make_coefficients(int in_size, int out_size);
 
-void premultiply(Image& img);
+Image premultiplied(const Image& img);
 void unpremultiply(Image& img);
 Image resample_horizontal(const Image& in, const Coefficients& c);
 Image resample_vertical(const Image& in, const Coefficients& c);
