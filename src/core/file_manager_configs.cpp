@@ -114,7 +114,7 @@ void save_config(const QString& app_dir, const ConfigSettings& settings, const S
     if (!load.doc) return report_read_failure(load, ui);
     (*load.doc)["configs"][utf8(name)] = _build_config_dict(app_dir, settings);
     if (!_save_data_file(app_dir, *load.doc, ui)) return;
-    select(name);
+    if (select) select(name);
     ui.info(QStringLiteral("Success"), QStringLiteral("Configuration '%1' saved successfully.").arg(name));
 }
 
@@ -150,7 +150,7 @@ void update_config(const QString& app_dir, const QString& current_selection, con
     configs.erase(utf8(new_name));  // the updated configuration always goes to the end
     configs[utf8(new_name)] = _build_config_dict(app_dir, settings);
     if (!_save_data_file(app_dir, *load.doc, ui)) return;
-    select(new_name);
+    if (select) select(new_name);
     ui.info(QStringLiteral("Success"),
             QStringLiteral("Configuration '%1' updated successfully.").arg(new_name));
 }

@@ -18,16 +18,12 @@ int order_statistic(const Histogram& hist, uint64_t k) {
     return 255;
 }
 
-// The smoothing kernel 1 1 1 / 1 5 1 / 1 1 1 over 13, rounded, as a table of the weighted sum M. The
-// reference computes 0.5 + M / 13 in float and truncates; M / 13 + 0.5 is never closer than 1/26 to a whole
-// number, far beyond the float error, so the exact rounded quotient is the same value.
-const std::array<uint8_t, 13 * 255 + 1>& smooth_table() {
-    static const auto table = [] {
-        std::array<uint8_t, 13 * 255 + 1> t{};
-        for (int m = 0; m <= 13 * 255; ++m) t[m] = static_cast<uint8_t>((2 * m + 13) / 26);
-        return t;
-    }();
-    return table;
+// The smoothing kernel 1 1 1 / 1 5 1 / 1 1 1 over 13 for the weighted sum m (0 .. 13 * 255). The reference
+// computes 0.5 + m / 13 in float and truncates; m / 13 + 0.5 is never closer than 1/26 to a whole number,
+// far beyond the float error, so the exact rounded quotient (2m + 13) / 26 is the same value. The division
+// is a multiplication by 2^20 / 26 rounded up, exact over this range.
+inline int smooth_value(int m) {
+    return ((2 * m + 13) * 40330) >> 20;
 }
 
 // [a * 256 + b] = blend_value(a, b, t)
@@ -201,15 +197,14 @@ void TonePicture::color(float factor) {
     luma_sum_.reset();
 }
 
-// Writes row y's colour channels, with the pending point steps applied, to `out` (RGBA layout; the alpha
-// byte is left alone). `out` may be the buffer's own row.
+// Writes row y, with the pending point steps applied, to `out` (RGBA). `out` may be the buffer's own row.
 void TonePicture::produce_row(int y, uint8_t* out) const {
     if (table_form_) {
         const uint8_t* in = source_->row(y);
         for (int x = 0; x < w_; ++x) {
             const uint8_t* p = in + x * 4;
             const auto& e = table_[std::max(p[0], std::max(p[1], p[2]))];
-            out[x * 4] = e[0], out[x * 4 + 1] = e[1], out[x * 4 + 2] = e[2];
+            out[x * 4] = e[0], out[x * 4 + 1] = e[1], out[x * 4 + 2] = e[2], out[x * 4 + 3] = p[3];
         }
         return;
     }
@@ -224,7 +219,7 @@ void TonePicture::produce_row(int y, uint8_t* out) const {
             r = row[r], g = row[g], b = row[b];
         }
         out[x * 4] = static_cast<uint8_t>(r), out[x * 4 + 1] = static_cast<uint8_t>(g),
-                out[x * 4 + 2] = static_cast<uint8_t>(b);
+                out[x * 4 + 2] = static_cast<uint8_t>(b), out[x * 4 + 3] = in[x * 4 + 3];
     }
 }
 
@@ -251,23 +246,14 @@ void TonePicture::sharpen(float factor, bool want_luma_sum) {
     if (w_ < 3 || h_ < 3) return;
     const auto mix = blend_table(factor);
     const uint8_t* st = mix->data();
-    const auto& smooth = smooth_table();
-
-    const bool was_table = table_form_;
-    Image out_storage;
-    if (was_table) {
-        out_storage = Image(w_, h_);
-        const uint8_t* a = source_->data();
-        uint8_t* o = out_storage.data();
-        for (size_t i = 3; i < out_storage.byte_size(); i += 4) o[i] = a[i];
-    }
-    Image& out = was_table ? out_storage : buffer_;
+    if (table_form_) buffer_ = Image(w_, h_);
+    Image& out = buffer_;
 
     // Three source rows with the pending point steps applied; row y of `out` is written only after rows
     // y - 1 .. y + 1 were taken, so the buffer can be rewritten in place.
     const size_t stride = static_cast<size_t>(w_) * 4;
     std::vector<uint8_t> ring(stride * 3);
-    std::vector<int> column(stride);
+    std::vector<int32_t> column(stride);
     uint8_t* rows[3] = {ring.data(), ring.data() + stride, ring.data() + 2 * stride};
     produce_row(0, rows[1]);
     produce_row(1, rows[2]);
@@ -277,12 +263,8 @@ void TonePicture::sharpen(float factor, bool want_luma_sum) {
         for (int x = 0; x < w_; ++x) s += luma(p[x * 4], p[x * 4 + 1], p[x * 4 + 2]);
         return s;
     };
-    const auto copy_colour = [&](uint8_t* dst, const uint8_t* src) {
-        for (int x = 0; x < w_; ++x)
-            dst[x * 4] = src[x * 4], dst[x * 4 + 1] = src[x * 4 + 1], dst[x * 4 + 2] = src[x * 4 + 2];
-    };
-    // First row unchanged.
-    copy_colour(out.row(0), rows[1]);
+    // Border rows and columns stay as they are.
+    std::copy(rows[1], rows[1] + stride, out.row(0));
     if (want_luma_sum) sum += row_sum(rows[1]);
     for (int y = 1; y < h_ - 1; ++y) {
         std::rotate(rows, rows + 1, rows + 3);  // rows[0] = y - 1, rows[1] = y, rows[2] = free
@@ -290,24 +272,22 @@ void TonePicture::sharpen(float factor, bool want_luma_sum) {
         const uint8_t* above = rows[0];
         const uint8_t* mid = rows[1];
         const uint8_t* below = rows[2];
-        for (size_t i = 0; i < stride; ++i) column[i] = above[i] + mid[i] + below[i];
+        int32_t* col = column.data();
+        for (size_t i = 0; i < stride; ++i) col[i] = above[i] + mid[i] + below[i];
         uint8_t* o = out.row(y);
-        o[0] = mid[0], o[1] = mid[1], o[2] = mid[2];
-        for (int x = 1; x < w_ - 1; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                const int i = x * 4 + c;
-                const int m = column[i - 4] + column[i] + column[i + 4] + 4 * mid[i];
-                o[i] = st[smooth[m] * 256 + mid[i]];
+        for (int k = 0; k < 4; ++k) o[k] = mid[k], o[stride - 4 + k] = mid[stride - 4 + k];
+        for (size_t i = 4; i < stride - 4; i += 4) {
+            for (size_t c = i; c < i + 3; ++c) {
+                const int m = col[c - 4] + col[c] + col[c + 4] + 4 * mid[c];
+                o[c] = st[smooth_value(m) * 256 + mid[c]];
             }
+            o[i + 3] = mid[i + 3];
         }
-        const int last = (w_ - 1) * 4;
-        o[last] = mid[last], o[last + 1] = mid[last + 1], o[last + 2] = mid[last + 2];
         if (want_luma_sum) sum += row_sum(o);
     }
-    copy_colour(out.row(h_ - 1), rows[2]);
+    std::copy(rows[2], rows[2] + stride, out.row(h_ - 1));
     if (want_luma_sum) sum += row_sum(rows[2]);
 
-    if (was_table) buffer_ = std::move(out_storage);
     table_form_ = false;
     pending_lut_.reset();
     pending_color_.reset();

@@ -128,6 +128,28 @@ TEST(ApplyFilter, InvariantsOfModesAndBackground) {
     EXPECT_EQ(big.height(), icon.height());
 }
 
+TEST(ApplyFilter, ConcurrentRendersOverSharedBackgroundsAgree) {
+    const Image icon = load_fixture("icon_b.png");
+    const auto bg = std::make_shared<const Image>(load_fixture("bg_wide.png"));
+    RecolourParams gold;
+    gold.mode = "gold";
+    gold.sharpness = 2.0;
+    const BackgroundPlacement places[] = {{0.7, 15}, {0.8, -20, 3, 1}, {1.2, 90}};
+    std::vector<Image> expected;
+    for (const auto& place : places) expected.push_back(apply_filter(icon, gold, bg.get(), place));
+    std::vector<int> mismatches(8, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < 30; ++k) {
+                const int i = (t + k) % 3;
+                mismatches[t] += apply_filter(icon, gold, bg, places[i]) != expected[i];
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(mismatches, std::vector<int>(8, 0));
+}
+
 TEST(ApplyFilter, TransparentBackgroundPixelUnderTransparentIcon) {
     const Image icon(3, 3, {10, 20, 30, 0});
     const Image bg(3, 3, {200, 100, 50, 128});
