@@ -88,8 +88,14 @@ bool is_genuine_set_member(const QString& filename, const QSet<QString>& all_fil
     return !all_filenames.contains(stem + "_1.dds");
 }
 
-QSet<QString> collect_insignia_filenames(const QString& pkg_folder) {
-    QSet<QString> names;
+namespace {
+
+enum class Visit { Next, AbandonPackage, Stop };
+
+// Calls visit(archive, index, entry name) for every insignia entry of every package present, in package
+// order and then archive order. Packages that cannot be opened are skipped.
+template <typename Visitor>
+void visit_insignia_entries(const QString& pkg_folder, Visitor visit) {
     for (const QString& pkg : PKG_FILES) {
         const QString path = QDir(pkg_folder).filePath(pkg);
         if (!QFileInfo(path).isFile()) continue;
@@ -98,11 +104,24 @@ QSet<QString> collect_insignia_filenames(const QString& pkg_folder) {
         const zip_int64_t n = zip_get_num_entries(archive.get(), 0);
         for (zip_int64_t i = 0; i < n; ++i) {
             const char* raw = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
-            if (!raw) continue;
+            if (!raw) break;
             const QString entry = insignia_entry_name(raw);
-            if (!entry.isEmpty()) names.insert(file_name_of(entry));
+            if (entry.isEmpty()) continue;
+            const Visit next = visit(archive.get(), static_cast<zip_uint64_t>(i), entry);
+            if (next == Visit::AbandonPackage) break;
+            if (next == Visit::Stop) return;
         }
     }
+}
+
+}  // namespace
+
+QSet<QString> collect_insignia_filenames(const QString& pkg_folder) {
+    QSet<QString> names;
+    visit_insignia_entries(pkg_folder, [&](zip_t*, zip_uint64_t, const QString& entry) {
+        names.insert(file_name_of(entry));
+        return Visit::Next;
+    });
     return names;
 }
 
@@ -115,39 +134,29 @@ InsigniaExtraction run_extraction(const QString& pkg_folder, const QString& outp
     const QSet<QString> all_names = collect_insignia_filenames(pkg_folder);
     QSet<QString> nations, custom;
 
-    for (const QString& pkg : PKG_FILES) {
-        const QString path = QDir(pkg_folder).filePath(pkg);
-        if (!QFileInfo(path).isFile()) continue;
-        ZipHandle archive = open_package(path);
-        if (!archive) continue;
-        const zip_int64_t n = zip_get_num_entries(archive.get(), 0);
-        for (zip_int64_t i = 0; i < n; ++i) {
-            const char* raw = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
-            if (!raw) break;
-            const QString entry = insignia_entry_name(raw);
-            if (entry.isEmpty()) continue;
-            const QString filename = file_name_of(entry);
-            if (!is_genuine_set_member(filename, all_names)) continue;
-
-            QByteArray data;
-            if (!read_entry(archive.get(), static_cast<zip_uint64_t>(i), &data)) break;  // abandon package
-            QSaveFile out(QDir(output_folder).filePath(filename));
-            if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
-                result.error = QString("Could not write '%1': %2").arg(out.fileName(), out.errorString());
-                return result;
-            }
-            ++result.count;
-
-            const QString relative = entry.mid(INSIGNIA_PATH_PREFIX.size());
-            const QString set = insignia_set_name(filename);
-            if (relative.startsWith(CUSTOM_SUBPREFIX)) {
-                custom.insert(set);
-            } else if (set.startsWith("gun_")) {
-                nations.insert(set.mid(4));
-            }
+    visit_insignia_entries(pkg_folder, [&](zip_t* archive, zip_uint64_t index, const QString& entry) {
+        const QString filename = file_name_of(entry);
+        if (!is_genuine_set_member(filename, all_names)) return Visit::Next;
+        QByteArray data;
+        if (!read_entry(archive, index, &data)) return Visit::AbandonPackage;
+        QSaveFile out(QDir(output_folder).filePath(filename));
+        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+            result.error = QString("Could not write '%1': %2").arg(out.fileName(), out.errorString());
+            return Visit::Stop;
         }
-    }
-    if (!nations.isEmpty() || !custom.isEmpty()) write_manifest(output_folder, nations, custom);
+        ++result.count;
+
+        const QString relative = entry.mid(INSIGNIA_PATH_PREFIX.size());
+        const QString set = insignia_set_name(filename);
+        if (relative.startsWith(CUSTOM_SUBPREFIX)) {
+            custom.insert(set);
+        } else if (set.startsWith("gun_")) {
+            nations.insert(set.mid(4));
+        }
+        return Visit::Next;
+    });
+    if (result.error.isEmpty() && (!nations.isEmpty() || !custom.isEmpty()))
+        write_manifest(output_folder, nations, custom);
     return result;
 }
 
