@@ -23,8 +23,9 @@ constexpr uint32_t DDSCAPS_COMPLEX_MIPMAP = 0x400008;
 constexpr uint32_t DXGI_BC1_UNORM_SRGB = 72;
 constexpr uint32_t DXGI_BC3_UNORM_SRGB = 78;
 constexpr uint32_t DIMENSION_TEXTURE2D = 3;
-// Below this many blocks a level is compressed on the calling thread; thread start-up would cost more.
-constexpr int PARALLEL_MIN_BLOCKS = 4096;
+// Below this many blocks (512x512 pixels) a level is compressed on the calling thread: extra threads
+// cost more in start-up and memory-map bookkeeping than they save.
+constexpr int PARALLEL_MIN_BLOCKS = 16384;
 
 void put32(QByteArray& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF));
