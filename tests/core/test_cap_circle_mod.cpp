@@ -115,21 +115,46 @@ TEST_F(CapCircleModTest, MissingConverterIsReportedAndTheBuildFolderRemoved) {
     EXPECT_TRUE(leftovers(work.path()).isEmpty());
 }
 
-TEST_F(CapCircleModTest, FailingConverterShowsItsErrorOutput) {
+// Stand-in converters that record their command line and fail in different ways.
+TEST_F(CapCircleModTest, ConverterCommandLineAndFailures) {
 #ifdef Q_OS_WIN
-    GTEST_SKIP() << "uses a shell script as the converter";
+    GTEST_SKIP() << "uses shell scripts as the converter";
 #endif
-    QFile::remove(app.filePath("texconv"));
-    QFile script(app.filePath("texconv"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho 'bad input' >&2\nexit 3\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ui.name = "broken";
-    EXPECT_FALSE(create_mod(Settings{}, app.path(), work.path(), ui).success);
-    EXPECT_EQ(ui.messages, QStringList{"Texconv Error|Failed to convert PNG to DDS:\nbad input"});
-    EXPECT_TRUE(leftovers(work.path()).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(app.filePath("CapCircle-broken.wotmod")));
+    const QString args_file = work.filePath("args.txt");
+    const std::pair<QString, QString> cases[] = {
+        {"echo 'bad input' >&2; exit 3", "Texconv Error|Failed to convert PNG to DDS:\nbad input"},
+        {"exit 5", "Texconv Error|Failed to convert PNG to DDS:\nTexconv exited with status 5."},
+        {"exit 0", "Texconv Error|Texconv ran but the output DDS was not found."},
+    };
+    for (const auto& [body, message] : cases) {
+        QFile::remove(app.filePath("texconv"));
+        QFile script(app.filePath("texconv"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(
+            ("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + args_file + "'\n" + body + "\n")
+                .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ui.messages.clear();
+        ui.name = "broken";
+        EXPECT_FALSE(create_mod(Settings{}, app.path(), work.path(), ui).success);
+        EXPECT_EQ(ui.messages, QStringList{message});
+        EXPECT_TRUE(leftovers(work.path()).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(app.filePath("CapCircle-broken.wotmod")));
+    }
+
+    QFile recorded(args_file);
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    const QString build = QDir(work.path()).absoluteFilePath("temp_cap_build_broken");
+    const QStringList expected = {"-f",
+                                  "dxt5",
+                                  "-m",
+                                  "1",
+                                  "-srgb",
+                                  "-o",
+                                  build + "/res/content/Interface/CheckPoint",
+                                  build + "/broken_temp_capcircle.png"};
+    EXPECT_EQ(QString::fromUtf8(recorded.readAll()).split('\n', Qt::SkipEmptyParts), expected);
 }
 
 // The package holds one 256x256 BC3 sRGB texture with a single level; a second run replaces it.
