@@ -163,3 +163,23 @@ TEST(ImageOpsGolden, PortableResizeKernelsMatchToo) {
         resize_detail::set_simd_enabled(true);
     }
 }
+
+TEST(ImageOps, EdgeCasesKeepPicturesIntact) {
+    const Image a = golden("in_a");
+    // Same size: an exact copy, so colour under partial alpha does not go through premultiplication.
+    EXPECT_TRUE(resize_lanczos(a, a.width(), a.height()) == a);
+    EXPECT_TRUE(thumbnail(a, 500, 500) == a);
+    // Flat pictures have no range to stretch, with or without a cutoff.
+    for (double cutoff : {0.0, 0.5}) {
+        EXPECT_TRUE(autocontrast(GreyImage(9, 4, 77), cutoff) == GreyImage(9, 4, 77));
+        EXPECT_TRUE(autocontrast(GreyImage(1, 1, 3), cutoff) == GreyImage(1, 1, 3));
+    }
+    // Crops reaching outside the source are transparent there.
+    const Image c = crop(a, -2, 15, 4, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const bool inside = x >= 2 && y < 2;
+            EXPECT_EQ(c.pixel(x, y), inside ? a.pixel(x - 2, y + 15) : Rgba{}) << x << "," << y;
+        }
+    }
+}
