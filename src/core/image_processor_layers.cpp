@@ -59,24 +59,29 @@ void compose_over_background(Image& icon, const Image& layer, double x_offset, d
     const int px = static_cast<int>(std::nearbyint((w - layer.width()) / 2.0 + x_offset));  // halves to even
     const int py = static_cast<int>(std::nearbyint((h - layer.height()) / 2.0 + y_offset));
     const int x0 = std::clamp(px, 0, w), x1 = std::clamp(px + layer.width(), 0, w);
+    // Mixing by 255 keeps a value and mixing by 0 takes the other one exactly, so only partly
+    // transparent pixels need the arithmetic; icons are mostly fully opaque or fully clear.
     for (int y = 0; y < h; ++y) {
-        uint8_t* ic = icon.row(y);
+        uint8_t* o = icon.row(y);
         const int by = y - py;
-        const bool bg_row = by >= 0 && by < layer.height() && x0 < x1;
+        const bool bg_row = by >= 0 && by < layer.height();
         const uint8_t* b = bg_row ? layer.row(by) : nullptr;
-        for (int x = 0; x < w; ++x) {
-            uint8_t* o = ic + x * 4;
+        for (int x = 0; x < w; ++x, o += 4) {
             const int m = o[3];
+            if (m == 255) continue;
+            uint8_t under[4] = {0, 0, 0, 0};
             if (bg_row && x >= x0 && x < x1) {
-                const uint8_t* s = b + (x - px) * 4;
+                const uint8_t* s = b + static_cast<ptrdiff_t>(x - px) * 4;
                 const int sm = s[3];
-                for (int c = 0; c < 4; ++c) {
-                    const int under = div255(s[c] * sm + 128);
-                    o[c] = div255(under * (255 - m) + o[c] * m + 128);
-                }
-            } else {
-                for (int c = 0; c < 4; ++c) o[c] = div255(o[c] * m + 128);
+                if (sm == 255)
+                    std::copy(s, s + 4, under);
+                else if (sm != 0)
+                    for (int c = 0; c < 4; ++c) under[c] = div255(s[c] * sm + 128);
             }
+            if (m == 0)
+                std::copy(under, under + 4, o);
+            else
+                for (int c = 0; c < 4; ++c) o[c] = div255(under[c] * (255 - m) + o[c] * m + 128);
         }
     }
 }
