@@ -38,31 +38,29 @@ inline uint8_t clip8f(float v) {
     return v <= 0.0f ? 0 : (v >= 255.0f ? 255 : static_cast<uint8_t>(v));
 }
 
-// The 3x3 smoothing filter 1 1 1 / 1 5 1 / 1 1 1 over 13, with the border rows and columns copied.
+// The 3x3 smoothing filter 1 1 1 / 1 5 1 / 1 1 1 over 13, with the border rows and columns copied. The
+// sums run in single precision in the reference's order (row below, row, row above; left to right), over
+// the bytes of a row as one run so the loop vectorises without reordering any addition.
 Image smooth(const Image& img) {
     const int w = img.width(), h = img.height();
     Image out = img;
     if (w < 3 || h < 3) return out;
-    const float k[9] = {1 / 13.0f, 1 / 13.0f, 1 / 13.0f, 1 / 13.0f, 5 / 13.0f,
-                        1 / 13.0f, 1 / 13.0f, 1 / 13.0f, 1 / 13.0f};
-    auto row3 = [](const uint8_t* p, int i, const float* kk) {
-        return static_cast<float>(p[i - 4]) * kk[0] + static_cast<float>(p[i]) * kk[1] +
-               static_cast<float>(p[i + 4]) * kk[2];
-    };
+    const float k1 = 1 / 13.0f, k5 = 5 / 13.0f;
+    const int end = (w - 1) * 4;
     for (int y = 1; y < h - 1; ++y) {
         const uint8_t* above = img.row(y - 1);
         const uint8_t* mid = img.row(y);
         const uint8_t* below = img.row(y + 1);
         uint8_t* o = out.row(y);
-        for (int x = 1; x < w - 1; ++x) {
-            for (int c = 0; c < 4; ++c) {
-                const int i = x * 4 + c;
-                float ss = 0.5f;
-                ss += row3(below, i, k);
-                ss += row3(mid, i, k + 3);
-                ss += row3(above, i, k + 6);
-                o[i] = clip8f(ss);
-            }
+        for (int i = 4; i < end; ++i) {
+            float ss = 0.5f;
+            ss += static_cast<float>(below[i - 4]) * k1 + static_cast<float>(below[i]) * k1 +
+                  static_cast<float>(below[i + 4]) * k1;
+            ss += static_cast<float>(mid[i - 4]) * k1 + static_cast<float>(mid[i]) * k5 +
+                  static_cast<float>(mid[i + 4]) * k1;
+            ss += static_cast<float>(above[i - 4]) * k1 + static_cast<float>(above[i]) * k1 +
+                  static_cast<float>(above[i + 4]) * k1;
+            o[i] = clip8f(ss);
         }
     }
     return out;
