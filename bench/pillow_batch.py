@@ -33,7 +33,7 @@ def make_icon(seed):
     draw.ellipse((int(w * 0.32), int(h * 0.30), int(w * 0.68), int(h * 0.54)), fill=(110, 120, 90, 255))
     draw.rectangle((w // 2, int(h * 0.38), int(w * 0.95), int(h * 0.44)), fill=(100, 110, 80, 255))
     # shading and grain like the C++ benchmark's icons
-    noise = Image.frombytes("L", (w, h), bytes(rng.randrange(0, 17) for _ in range(w * h)))
+    noise = Image.frombytes("L", (w, h), rng.randbytes(w * h)).point(lambda v: v % 17)
     shade = Image.linear_gradient("L").resize((w, h))
     r, g, b, a = img.split()
     grain = Image.merge("RGB", (noise, noise, noise))

@@ -141,7 +141,7 @@ void load_vehicle_data(const QString& app_dir, Interaction& ui) {
         set_vehicle_data(nullptr);
         ui.error("Missing File", QString("vehicle.json not found at:\n%1\nPlease download it using the "
                                          "'Download Vehicle JSON' button.")
-                                     .arg(QDir::toNativeSeparators(path)));
+                                     .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
         return;
     }
     auto fail = [&](const QString& error) {

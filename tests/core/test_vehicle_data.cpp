@@ -189,7 +189,12 @@ TEST(VehicleDownload, WritesThePrettyFileAndReloads) {
         R"({"status":"ok","meta":{"count":1},"data":{"1":{"tag":"R04_T-34","short_name":"T-34 \u00e9"}}})"));
     bool called = false;
     const QString id = "0123456789abcdef0123456789abcdef";
-    EXPECT_TRUE(download_vehicle_json(dir.path(), server.host(), id, ui, [&] { called = true; }));
+    // The tab runs the download on a worker thread with no event loop of its own.
+    bool ok = false;
+    std::thread worker(
+        [&] { ok = download_vehicle_json(dir.path(), server.host(), id, ui, [&] { called = true; }); });
+    worker.join();
+    EXPECT_TRUE(ok);
     EXPECT_EQ(server.request_line(),
               "GET /wot/encyclopedia/vehicles/?application_id=" + id.toLatin1() +
                   "&fields=tag%2C+is_premium%2C+nation%2C+type%2C+tier%2C+short_name HTTP/1.1");
