@@ -306,8 +306,12 @@ void draw_text(Image& img, int x, int y, const QString& text, int pixel_size, Rg
         for (int col = 0; col < img.width(); ++col, d += 4) {
             const uint32_t m = qAlpha(cov[col]);
             if (m == 0) continue;
+            // Over transparent pixels the colour comes from the ink alone, so edges do not darken;
+            // the alpha channel mixes by the plain coverage.
+            const uint32_t colour_mask = 255 - (255 - m) * d[3] / 255;
             for (int c = 0; c < 4; ++c) {
-                const uint32_t v = d[c] * (255 - m) + ink[c] * m + 128;
+                const uint32_t mc = c == 3 ? m : colour_mask;
+                const uint32_t v = d[c] * (255 - mc) + ink[c] * mc + 128;
                 d[c] = static_cast<uint8_t>(((v >> 8) + v) >> 8);
             }
         }

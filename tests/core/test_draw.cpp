@@ -141,4 +141,18 @@ TEST(Draw, TextLandsBelowAndRightOfItsOrigin) {
     EXPECT_LE(bottom, 70 + 18);
     EXPECT_GT(right - left, 80);  // 14 glyphs of a 15-pixel font
     EXPECT_EQ(img.pixel(left, top).a, 255);
+
+    // On a transparent canvas the glyph edges keep the ink's colour; only their alpha fades.
+    Image clear(120, 30);
+    draw_text(clear, 2, 2, "Edges", 20, {250, 200, 10, 255});
+    int touched = 0;
+    for (int y = 0; y < clear.height(); ++y) {
+        for (int x = 0; x < clear.width(); ++x) {
+            const Rgba p = clear.pixel(x, y);
+            if (p.a == 0) continue;
+            ++touched;
+            EXPECT_EQ((Rgba{p.r, p.g, p.b, 255}), (Rgba{250, 200, 10, 255})) << x << "," << y;
+        }
+    }
+    EXPECT_GT(touched, 50);
 }
