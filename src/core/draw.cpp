@@ -165,18 +165,21 @@ void draw_rectangle(Image& img, int x0, int y0, int x1, int y1, std::optional<Rg
                     std::optional<Rgba> outline, int width) {
     order(x0, x1);
     order(y0, y1);
+    const int top = std::max(y0, 0), bottom = std::min(y1, img.height() - 1);
     if (fill) {
         const SpanWriter<Image, Rgba> plot{img, *fill};
-        for (int y = y0; y <= y1; ++y) plot(y, x0, x1);
+        for (int y = top; y <= bottom; ++y) plot(y, x0, x1);
     }
     if (!outline || width <= 0) return;
     const SpanWriter<Image, Rgba> plot{img, *outline};
-    for (int y = y0; y <= y1; ++y) {
-        if (y < y0 + width || y > y1 - width) {
+    for (int y = top; y <= bottom; ++y) {
+        // 64-bit so that extreme coordinates or widths cannot overflow.
+        const int64_t w = width;
+        if (y < y0 + w || y > y1 - w) {
             plot(y, x0, x1);
         } else {
-            plot(y, x0, std::min(x1, x0 + width - 1));
-            plot(y, std::max(x0, x1 - width + 1), x1);
+            plot(y, x0, static_cast<int>(std::min<int64_t>(x1, x0 + w - 1)));
+            plot(y, static_cast<int>(std::max<int64_t>(x0, x1 - w + 1)), x1);
         }
     }
 }
@@ -236,7 +239,7 @@ void draw_rectangle(GreyImage& img, int x0, int y0, int x1, int y1, uint8_t valu
     order(x0, x1);
     order(y0, y1);
     const SpanWriter<GreyImage, uint8_t> plot{img, value};
-    for (int y = y0; y <= y1; ++y) plot(y, x0, x1);
+    for (int y = std::max(y0, 0); y <= std::min(y1, img.height() - 1); ++y) plot(y, x0, x1);
 }
 
 void draw_ellipse(GreyImage& img, int x0, int y0, int x1, int y1, uint8_t value) {

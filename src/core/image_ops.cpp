@@ -77,6 +77,7 @@ HsvPlanes to_hsv(const Image& img) {
 }
 
 Image hsv_to_rgba(const HsvPlanes& hsv) {
+    if (hsv.s.byte_size() != hsv.h.byte_size() || hsv.v.byte_size() != hsv.h.byte_size()) return Image();
     Image out(hsv.h.width(), hsv.h.height());
     uint8_t* o = out.data();
     const size_t n = hsv.h.byte_size();
