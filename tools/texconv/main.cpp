@@ -37,7 +37,7 @@ bool convert_file(const QString& src, const Options& options) {
     const QString dir = options.output_dir.isEmpty() ? QDir::currentPath() : options.output_dir;
     const QString dest = QDir(dir).filePath(QFileInfo(src).completeBaseName() + ".dds");
 
-    const ImageLoadResult loaded = load_image(src);
+    ImageLoadResult loaded = load_image(src);
     if (!loaded.ok()) {
         err(QStringLiteral("reading %1 FAILED (%2)\n").arg(src, loaded.error));
         return false;
@@ -69,7 +69,8 @@ bool convert_file(const QString& src, const Options& options) {
         return false;
     }
     const QByteArray bytes =
-        dds_file(build_mip_chain(img, levels, options.separate_alpha), options.format, options.srgb);
+        dds_file(build_mip_chain(std::move(loaded.image), levels, options.separate_alpha), options.format,
+                 options.srgb);
     out(QStringLiteral("writing %1\n").arg(dest));
     QSaveFile file(dest);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

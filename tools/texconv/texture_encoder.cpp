@@ -96,24 +96,22 @@ int full_mip_count(int width, int height) {
     return levels;
 }
 
-std::vector<Image> build_mip_chain(const Image& top, int levels, bool separate_alpha) {
+std::vector<Image> build_mip_chain(Image top, int levels, bool separate_alpha) {
     std::vector<Image> chain;
     chain.reserve(levels);
-    chain.push_back(top);
+    chain.push_back(std::move(top));
     while (static_cast<int>(chain.size()) < levels) chain.push_back(half_size(chain.back(), separate_alpha));
     return chain;
 }
 
-QByteArray compress_level(const Image& level, BlockFormat format) {
+void compress_level(const Image& level, BlockFormat format, uint8_t* dst) {
     const int bw = (level.width() + 3) / 4, bh = (level.height() + 3) / 4;
-    QByteArray out(level_size(level.width(), level.height(), format), Qt::Uninitialized);
-    auto* dst = reinterpret_cast<uint8_t*>(out.data());
     const qsizetype row_bytes = qsizetype(bw) * block_bytes(format);
     const int threads =
         bw * bh < PARALLEL_MIN_BLOCKS ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, bh);
     if (threads == 1) {
         compress_rows(level, format, 0, bh, dst);
-        return out;
+        return;
     }
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
@@ -121,13 +119,16 @@ QByteArray compress_level(const Image& level, BlockFormat format) {
         workers.emplace_back(compress_rows, std::cref(level), format, first, end, dst + first * row_bytes);
     }
     for (std::thread& w : workers) w.join();
-    return out;
 }
 
 QByteArray dds_file(const std::vector<Image>& levels, BlockFormat format, bool srgb) {
     const Image& top = levels.front();
     const uint32_t count = static_cast<uint32_t>(levels.size());
-    QByteArray file("DDS ");
+    qsizetype total = 128 + (srgb ? 20 : 0);
+    for (const Image& level : levels) total += level_size(level.width(), level.height(), format);
+    QByteArray file;
+    file.reserve(total);
+    file.append("DDS ");
     put32(file, 124);
     put32(file, DDSD_CAPS_HEIGHT_WIDTH_PIXELFORMAT | DDSD_MIPMAPCOUNT | DDSD_LINEARSIZE);
     put32(file, top.height());
@@ -149,7 +150,13 @@ QByteArray dds_file(const std::vector<Image>& levels, BlockFormat format, bool s
         put32(file, 1);  // array size
         put32(file, 0);  // misc flags 2
     }
-    for (const Image& level : levels) file.append(compress_level(level, format));
+    // The levels are compressed straight into the file's buffer, which holds the whole file from the start.
+    qsizetype offset = file.size();
+    file.resize(total);
+    for (const Image& level : levels) {
+        compress_level(level, format, reinterpret_cast<uint8_t*>(file.data()) + offset);
+        offset += level_size(level.width(), level.height(), format);
+    }
     return file;
 }
 
