@@ -4,9 +4,8 @@
 
 #include <QHash>
 #include <QSet>
-#include <cmath>
+#include <algorithm>
 
-#include "core/image_ops.h"
 #include "core/image_processor_engine.h"
 
 namespace tarrowind {
