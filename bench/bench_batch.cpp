@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 #include "core/batch_export.h"
@@ -91,12 +92,16 @@ void BM_BatchRender(benchmark::State& state) {
     request.non_premium.light = silver.light;
     request.threads = static_cast<int>(state.range(0));
     SilentInteraction ui;
+    const std::clock_t cpu_start = std::clock();
     for (auto _ : state) {
         const BatchResult result = save_all_process(request, ui);
         if (result.saved != 2 * BATCH_ICONS) state.SkipWithError("not every icon was written");
     }
-    state.counters["icons_per_s"] = benchmark::Counter(static_cast<double>(BATCH_ICONS) * state.iterations(),
-                                                       benchmark::Counter::kIsRate);
+    const double icons = static_cast<double>(BATCH_ICONS) * state.iterations();
+    state.counters["icons_per_s"] = benchmark::Counter(icons, benchmark::Counter::kIsRate);
+    // Processor time of all threads per icon: steady even when other programs share the machine.
+    state.counters["cpu_ms_per_icon"] =
+        1000.0 * static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC / icons;
 }
 BENCHMARK(BM_BatchRender)
     ->Arg(1)
@@ -137,11 +142,14 @@ void BM_Extract1000(benchmark::State& state) {
     QTemporaryDir app;
     request.app_dir = app.path();
     SilentInteraction ui;
+    const std::clock_t cpu_start = std::clock();
     for (auto _ : state)
         if (extract_from_pkgs(request, ui) != PACKAGE_ICONS)
             state.SkipWithError("not every icon was written");
-    state.counters["icons_per_s"] = benchmark::Counter(
-        static_cast<double>(PACKAGE_ICONS) * state.iterations(), benchmark::Counter::kIsRate);
+    const double icons = static_cast<double>(PACKAGE_ICONS) * state.iterations();
+    state.counters["icons_per_s"] = benchmark::Counter(icons, benchmark::Counter::kIsRate);
+    state.counters["cpu_ms_per_icon"] =
+        1000.0 * static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC / icons;
 }
 BENCHMARK(BM_Extract1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
