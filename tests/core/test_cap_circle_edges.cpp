@@ -121,7 +121,7 @@ TEST(CapCircleEdges, EveryStyleIsStableAcrossRedraws) {
 }
 
 // Up to the spin box's maximum the zone-bound styles stay in rows 154-229; far beyond it every style is
-// clipped at the image border (the test runs under the address sanitizer in checked builds).
+// clipped at the image border, so an out-of-range write shows up under a sanitizer build.
 TEST(CapCircleEdges, ThicknessLimitsAndClipping) {
     const QStringList zone_bound = {"Dark Line",     "Highlight Line", "Gradient Fade", "Rough",
                                     "Dust Gradient", "Vignette",       "Edge Wear",     "Vertical Streaks",
