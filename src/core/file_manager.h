@@ -89,7 +89,8 @@ struct ConfigSettings {
     QString premium_mode = QStringLiteral("gold");
     QString non_premium_mode = QStringLiteral("silver");
     QString nation_folder, tier_folder, type_folder;
-    ColumnSliders premium, non_premium;
+    ColumnSliders premium;
+    ColumnSliders non_premium{48, 180, 115, 20, 200};
     QString background_mode = QStringLiteral("none");  // none, nation, tier, type or user
     double background_scale = 100, background_rotation = 0, background_x_offset = 0, background_y_offset = 0;
     ImageAdjustments adjustments;
