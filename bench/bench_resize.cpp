@@ -10,10 +10,14 @@ using namespace tarrowind;
 
 namespace {
 
+// Opaque colour noise: the reference library skips its division for opaque pixels, so this is the
+// comparison least favourable to us.
 Image noise(int width, int height) {
     Random rng(42);
     Image img(width, height);
-    for (size_t i = 0; i < img.byte_size(); ++i) img.data()[i] = static_cast<uint8_t>(rng.next_u64());
+    for (size_t i = 0; i < img.byte_size(); ++i) {
+        img.data()[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(rng.next_u64());
+    }
     return img;
 }
 

@@ -11,8 +11,10 @@ from PIL import Image
 
 
 def noise(width, height):
+    """Opaque colour noise, as in bench_resize.cpp (the library's fastest case: no division for alpha)."""
     rnd = random.Random(42)
-    return Image.frombytes("RGBA", (width, height), bytes(rnd.getrandbits(8) for _ in range(width * height * 4)))
+    rgb = bytes(rnd.getrandbits(8) for _ in range(width * height * 3))
+    return Image.frombytes("RGB", (width, height), rgb).convert("RGBA")
 
 
 def best_ms(img, size, repeats=7, calls=20):
