@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "core/image_ops.h"
 #include "core/image_resize_kernels.h"
@@ -17,7 +18,7 @@ namespace {
 
 double sinc(double x) {
     if (x == 0.0) return 1.0;
-    x = x * M_PI;
+    x = x * std::numbers::pi;
     return std::sin(x) / x;
 }
 

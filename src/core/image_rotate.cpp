@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 
 #include "core/image_ops.h"
 
@@ -64,7 +65,7 @@ Image rotate(const Image& img, double degrees) {
     if (angle == 180.0) return rotate_180(img);
     if ((angle == 90.0 || angle == 270.0) && w == h) return rotate_quarter(img, angle == 90.0);
 
-    const double t = -(angle * (M_PI / 180.0));
+    const double t = -(angle * (std::numbers::pi / 180.0));
     const double a = round15(std::cos(t)), b = round15(std::sin(t));
     const double d = -b, e = a;
     const double cx = w / 2.0, cy = h / 2.0;
