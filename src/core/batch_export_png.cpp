@@ -32,17 +32,25 @@ void put_be32(QByteArray& out, uint32_t v) {
 }
 
 #if defined(__SSE2__)
+__m128i load4(const unsigned char* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(v);
+}
+
+void store4(unsigned char* p, __m128i v) {
+    const int32_t out = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &out, 4);
+}
+
 // Paeth for four bytes per pixel, one pixel per step in 16-bit lanes (the predictor needs the pixel just
 // decoded, so pixels cannot be done side by side).
 void unpaeth4(unsigned char* row, const unsigned char* prior, size_t length) {
     const __m128i zero = _mm_setzero_si128();
     __m128i a = zero, c = zero;
     for (size_t i = 0; i < length; i += 4) {
-        int32_t raw_b, raw_x;
-        std::memcpy(&raw_b, prior + i, 4);
-        std::memcpy(&raw_x, row + i, 4);
-        const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(raw_b), zero);
-        const __m128i x = _mm_unpacklo_epi8(_mm_cvtsi32_si128(raw_x), zero);
+        const __m128i b = _mm_unpacklo_epi8(load4(prior + i), zero);
+        const __m128i x = _mm_unpacklo_epi8(load4(row + i), zero);
         const __m128i pa_s = _mm_sub_epi16(b, c), pb_s = _mm_sub_epi16(a, c);
         const __m128i pa = _mm_max_epi16(pa_s, _mm_sub_epi16(zero, pa_s));
         const __m128i pb = _mm_max_epi16(pb_s, _mm_sub_epi16(zero, pb_s));
@@ -55,8 +63,27 @@ void unpaeth4(unsigned char* row, const unsigned char* prior, size_t length) {
         const __m128i predictor = _mm_or_si128(_mm_and_si128(not_a, b_or_c), _mm_andnot_si128(not_a, a));
         a = _mm_and_si128(_mm_add_epi16(x, predictor), _mm_set1_epi16(0xff));
         c = b;
-        const int32_t out = _mm_cvtsi128_si32(_mm_packus_epi16(a, zero));
-        std::memcpy(row + i, &out, 4);
+        store4(row + i, _mm_packus_epi16(a, zero));
+    }
+}
+
+void unsub4(unsigned char* row, size_t length) {
+    __m128i a = _mm_setzero_si128();
+    for (size_t i = 0; i < length; i += 4) {
+        a = _mm_add_epi8(load4(row + i), a);
+        store4(row + i, a);
+    }
+}
+
+void unaverage4(unsigned char* row, const unsigned char* prior, size_t length) {
+    const __m128i one = _mm_set1_epi8(1);
+    __m128i a = _mm_setzero_si128();
+    for (size_t i = 0; i < length; i += 4) {
+        const __m128i b = load4(prior + i);
+        // floor((a + b) / 2): the rounding-up average minus the bit it rounded in
+        const __m128i average = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
+        a = _mm_add_epi8(load4(row + i), average);
+        store4(row + i, a);
     }
 }
 #endif
@@ -74,12 +101,24 @@ bool unfilter_row(int filter, unsigned char* row, const unsigned char* prior, si
         case 0:
             return true;
         case 1:
+#if defined(__SSE2__)
+            if (bpp == 4) {
+                unsub4(row, length);
+                return true;
+            }
+#endif
             for (size_t i = bpp; i < length; ++i) row[i] = uint8_t(row[i] + row[i - bpp]);
             return true;
         case 2:
             for (size_t i = 0; i < length; ++i) row[i] = uint8_t(row[i] + prior[i]);
             return true;
         case 3:
+#if defined(__SSE2__)
+            if (bpp == 4) {
+                unaverage4(row, prior, length);
+                return true;
+            }
+#endif
             for (size_t i = 0; i < length; ++i)
                 row[i] = uint8_t(row[i] + ((i >= size_t(bpp) ? row[i - bpp] : 0) + prior[i]) / 2);
             return true;
