@@ -7,7 +7,7 @@
 #include <QSaveFile>
 #include <cstdio>
 
-#include "core/image_io.h"
+#include "picture_reader.h"
 #include "texconv_options.h"
 #include "texture_encoder.h"
 
@@ -37,8 +37,8 @@ bool convert_file(const QString& src, const Options& options) {
     const QString dir = options.output_dir.isEmpty() ? QDir::currentPath() : options.output_dir;
     const QString dest = QDir(dir).filePath(QFileInfo(src).completeBaseName() + ".dds");
 
-    ImageLoadResult loaded = load_image(src);
-    if (!loaded.ok()) {
+    PictureRead loaded = read_picture(src);
+    if (!loaded.error.isEmpty()) {
         err(QStringLiteral("reading %1 FAILED (%2)\n").arg(src, loaded.error));
         return false;
     }
