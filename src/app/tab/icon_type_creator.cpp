@@ -53,15 +53,6 @@ _TankRecolorInnerTab::_TankRecolorInnerTab(QWidget* window)
       root(window),
       app_dir(application_folder()),
       ui_(std::make_shared<GuiInteraction>(window)) {
-    open_file_dialog = [this](const QString& title, const QString& filter) {
-        return QFileDialog::getOpenFileName(root, title, QString(), filter);
-    };
-    color_dialog = [this](const std::optional<QColor>& initial, const QString& title) {
-        QColorDialog dialog(root);
-        dialog.setWindowTitle(title);
-        if (initial) dialog.setCurrentColor(*initial);
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedColor() : QColor();
-    };
     presets = load_type_creator_presets(app_dir, *ui_);
     if (!presets.is_array()) presets = nlohmann::ordered_json::array();
     _build_ui();
@@ -171,8 +162,8 @@ void _TankRecolorInnerTab::_update_previews() {
 }
 
 void _TankRecolorInnerTab::_load_image() {
-    const QString path = open_file_dialog(QStringLiteral("Open Template Image"),
-                                          QStringLiteral("PNG files (*.png);;All files (*.*)"));
+    const QString path = QFileDialog::getOpenFileName(root, QStringLiteral("Open Template Image"), QString(),
+                                                      QStringLiteral("PNG files (*.png);;All files (*.*)"));
     if (path.isEmpty()) return;
     ImageLoadResult loaded = load_image(path);
     if (!loaded.ok()) {
@@ -190,9 +181,12 @@ void _TankRecolorInnerTab::set_choice(int index, const Rgb& colour) {
 }
 
 void _TankRecolorInnerTab::_pick_color(int index, const QString& type) {
-    std::optional<QColor> initial;
-    if (const auto& current = color_choices[index]) initial = QColor(type_color_hex(*current));
-    const QColor chosen = color_dialog(initial, QStringLiteral("Pick color for ") + type);
+    // The chooser belongs to this window; without a choice it opens on its own default colour.
+    QColorDialog dialog(root);
+    dialog.setWindowTitle(QStringLiteral("Pick color for ") + type);
+    if (const auto& current = color_choices[index]) dialog.setCurrentColor(QColor(type_color_hex(*current)));
+    if (dialog.exec() != QDialog::Accepted) return;
+    const QColor chosen = dialog.selectedColor();
     if (!chosen.isValid()) return;
     set_choice(index, Rgb{chosen.red(), chosen.green(), chosen.blue()});
     _update_previews();

@@ -4,11 +4,9 @@
 // kept as named presets in the settings store. Any number of these windows may be open; each reads the
 // presets once when it opens and writes its whole list on every change.
 
-#include <QColor>
 #include <QObject>
 #include <QString>
 #include <array>
-#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -49,10 +47,6 @@ class _TankRecolorInnerTab : public QObject {
 
     // Message boxes, questions and name prompts go here; tests put in an answering one.
     void set_interaction(std::shared_ptr<Interaction> interaction);
-    // The open-file dialog (returns the chosen path, empty when cancelled) and the colour chooser (returns
-    // an invalid colour when cancelled; `initial` is absent without a current choice). Swappable for tests.
-    std::function<QString(const QString& title, const QString& filter)> open_file_dialog;
-    std::function<QColor(const std::optional<QColor>& initial, const QString& title)> color_dialog;
 
     // State.
     QWidget* root;
