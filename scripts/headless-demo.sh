@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Builds one package of each kind (ICONS-, marks of excellence, Damage-Sticker-, CapCircle-) from the demo
+# data with tarrowind-cli, without a window, and lists what it made.
+# Usage: scripts/headless-demo.sh APP_DIR   (the folder holding tarrowind-cli, texconv and demo/)
+# The packages go to demo-output/ in the current folder, which serves as the application folder.
+set -euo pipefail
+
+if [ $# -ne 1 ]; then
+  echo "Usage: $0 APP_DIR" >&2
+  exit 2
+fi
+APP_DIR=$(cd "$1" && pwd)
+CLI="$APP_DIR/tarrowind-cli"
+OUT="$PWD/demo-output"
+[ -x "$CLI" ] || { echo "tarrowind-cli not found in $APP_DIR" >&2; exit 1; }
+
+# The converter is looked up in the application folder first, then on PATH.
+export PATH="$APP_DIR:$PATH"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+
+rm -rf "$OUT"
+mkdir -p "$OUT/json" "$OUT/images"
+cd "$OUT"  # package build folders are made in the current folder
+
+DEMO="$APP_DIR/demo"
+if [ ! -f "$DEMO/gui-part1.pkg" ]; then
+  echo "== No shipped demo data: making it"
+  "$CLI" make-demo-data "$OUT/demo-data" --app-dir "$APP_DIR"
+  DEMO="$OUT/demo-data"
+fi
+for set in nation tier type; do
+  [ -d "$APP_DIR/images/$set" ] && cp -r "$APP_DIR/images/$set" "$OUT/images/"
+done
+
+echo "== Tank icons: extract, recolour with nation backgrounds, package"
+cp "$DEMO/vehicle.json" "$OUT/json/vehicle.json"
+"$CLI" icons-extract "$DEMO" --app-dir "$OUT"
+"$CLI" icons-batch --app-dir "$OUT" --sizes both --premium-mode gold --mode silver --background nation --set Demo
+"$CLI" icons-mod Demo --app-dir "$OUT"
+
+echo "== Marks of excellence: three levels, a DDS set, the game's own sets, the mod"
+cat > "$OUT/mark.json" <<'JSON'
+{"stripe_color_val": "#d4a017", "stripe_border_color_val": "#202020", "stripe_width": 34,
+ "shape_type": "5-Point Star", "shape_color_val": "#ffffff", "use_transparent_bg": true}
+JSON
+mkdir -p "$OUT/marks" "$OUT/images/Insignia"
+for level in 1 2 3; do
+  "$CLI" mark "$level" "$OUT/marks/Demo_$level.png" --settings "$OUT/mark.json"
+  texconv -nologo -y -f dxt5 -m 9 --separate-alpha -o "$OUT/images/Insignia" "$OUT/marks/Demo_$level.png" >/dev/null
+done
+rm -rf "$OUT/marks" "$OUT/mark.json"
+"$CLI" insignia-extract "$DEMO" "$OUT/images/Insignia"
+"$CLI" insignia-mod "$OUT/images/Insignia" Demo MOE-Demo --app-dir "$OUT"
+
+echo "== Damage sticker: a seeded splat, recoloured per hit type"
+mkdir -p "$OUT/images/paint"
+"$CLI" splat "$OUT/images/paint/demo_splat.png" --seed 4242 --size Large --splatter Many --drips Few
+"$CLI" sticker-mod "$OUT/images/paint/demo_splat.png" Demo --app-dir "$OUT"
+
+echo "== Cap circle: hex grid with weathered edges"
+"$CLI" capcircle-mod Demo --pattern "Hex Grid" --edge-style "Tank Tracks" --app-dir "$OUT"
+
+echo
+echo "Packages made in $OUT:"
+status=0
+for kind in "ICONS-Demo" "MOE-Demo" "Damage-Sticker-Demo" "CapCircle-Demo"; do
+  pkg="$OUT/$kind.wotmod"
+  if [ ! -f "$pkg" ]; then
+    echo "  MISSING  $kind.wotmod"
+    status=1
+    continue
+  fi
+  if command -v unzip >/dev/null; then
+    entries=$(unzip -Z1 "$pkg" | grep -vc '/$' || true)
+  else
+    entries="?"
+  fi
+  printf '  %-28s %5s files  %9s bytes\n' "$kind.wotmod" "$entries" "$(stat -c %s "$pkg")"
+done
+echo "Copy a .wotmod into the game's mods/<version> folder to use it."
+exit $status
