@@ -28,15 +28,12 @@ constexpr auto SWATCH_BG = "#444444";
 constexpr int CANVAS_W = 200;
 constexpr int CANVAS_H = 180;
 
-QString preset_name(const nlohmann::ordered_json& preset) {
-    if (!preset.is_object()) return {};
+// The preset's name; absent for entries without a text name (hand-edited files).
+std::optional<QString> preset_name(const nlohmann::ordered_json& preset) {
+    if (!preset.is_object()) return std::nullopt;
     const auto it = preset.find("name");
-    if (it == preset.end() || !it->is_string()) return {};
+    if (it == preset.end() || !it->is_string()) return std::nullopt;
     return QString::fromStdString(it->get<std::string>());
-}
-
-bool has_name(const nlohmann::ordered_json& preset) {
-    return preset.is_object() && preset.contains("name") && preset["name"].is_string();
 }
 }  // namespace
 
@@ -135,6 +132,7 @@ void _TankRecolorInnerTab::_build_ui() {
         col->addWidget(pick_buttons[i]);
 
         auto* caption = new QLabel(type, column);
+        caption->setAlignment(Qt::AlignCenter);
         caption->setStyleSheet(QStringLiteral("QLabel { font-size: 8pt; }"));
         col->addWidget(caption);
 
@@ -216,14 +214,14 @@ void _TankRecolorInnerTab::set_preset_var(const QString& name) {
 
 int _TankRecolorInnerTab::find_preset(const QString& name) const {
     for (size_t i = 0; i < presets.size(); ++i)
-        if (has_name(presets[i]) && preset_name(presets[i]) == name) return static_cast<int>(i);
+        if (preset_name(presets[i]) == name) return static_cast<int>(i);
     return -1;
 }
 
 void _TankRecolorInnerTab::remove_presets_named(const QString& name) {
     nlohmann::ordered_json kept = nlohmann::ordered_json::array();
     for (const auto& preset : presets)
-        if (!(has_name(preset) && preset_name(preset) == name)) kept.push_back(preset);
+        if (preset_name(preset) != name) kept.push_back(preset);
     presets = std::move(kept);
 }
 
@@ -233,10 +231,10 @@ void _TankRecolorInnerTab::_refresh_preset_menu() {
     bool any = false;
     // Entries without a usable name (hand-edited files) stay in the list but cannot be offered.
     for (const auto& preset : presets) {
-        if (!has_name(preset)) continue;
-        const QString name = preset_name(preset);
-        preset_menu->addAction(name, this, [this, name] { set_preset_var(name); });
-        last = name;
+        const std::optional<QString> name = preset_name(preset);
+        if (!name) continue;
+        preset_menu->addAction(*name, this, [this, name = *name] { set_preset_var(name); });
+        last = *name;
         any = true;
     }
     if (any) set_preset_var(last);
