@@ -1,0 +1,167 @@
+// The main window: geometry, the header and tab pages, theme changes rebuilding every tab, arrow keys
+// and the window icon.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+#include "app/app_folder.h"
+#include "app/main_application.h"
+#include "app/tab/tab_cap_circle.h"
+#include "app/tab/tab_change_log.h"
+#include "app/tab/tab_damage_sticker.h"
+#include "app/tab/tab_insignia.h"
+#include "app/tab/tab_instructions.h"
+#include "app/tab/tab_moe_creator.h"
+#include "app/tab/tab_tank_icon_builder.h"
+#include "app/theme_engine.h"
+
+using namespace tarrowind;
+
+namespace {
+QList<QPointer<QObject>> tab_objects(const MainApplication& app) {
+    return {app.image_preview_generator_instance(),
+            app.insignia_widget(),
+            app.damage_sticker_generator_instance(),
+            app.cap_circle_generator_instance(),
+            app.tank_icon_builder_instance(),
+            app.instructions_instance(),
+            app.change_log_instance()};
+}
+}  // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        set_application_folder_override(dir_.path());
+    }
+    void cleanupTestCase() { set_application_folder_override({}); }
+
+    void window_header_and_pages() {
+        QMainWindow window;
+        MainApplication app(&window);
+        QCOMPARE(window.windowTitle(), QString("Tarrowind V4"));
+        QCOMPARE(window.size(), QSize(1280, 960));
+        QCOMPARE(window.minimumSize(), QSize(1000, 750));
+        window.show();
+        window.resize(800, 600);
+        QVERIFY(window.width() >= 1000 && window.height() >= 750);
+
+        const QStringList captions = {"  MOE Creator  ",       "  Damage Stickers  ", "  Cap Circle  ",
+                                      "  Tank Icon Builder  ", "  Instructions  ",    "  Change Log  "};
+        QCOMPARE(app.notebook->count(), captions.size());
+        for (int i = 0; i < captions.size(); ++i) QCOMPARE(app.notebook->tabText(i), captions[i]);
+        QCOMPARE(app.notebook->currentIndex(), 0);
+
+        QCOMPARE(app.theme_selector->count(), int(THEMES.size()));
+        QCOMPARE(app.theme_selector->itemText(0), QString("Dark Gold"));
+        QCOMPARE(app.theme_selector->itemText(23), QString("Amber Night"));
+        QCOMPARE(app.theme_selector->currentText(), QString("Dark Gold"));
+        bool header_found = false;
+        for (QLabel* label : window.findChildren<QLabel*>())
+            if (label->text() == QString::fromUtf8("\u2699  Tarrowind"))
+                header_found = widget_style(label) == "Header.TLabel";
+        QVERIFY(header_found);
+        for (const auto& object : tab_objects(app)) QVERIFY(object);
+        // The change log tab wrote its starter file into the application folder.
+        QVERIFY(QFile::exists(dir_.filePath("change_log.txt")));
+    }
+
+    void theme_change_rebuilds_every_tab_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("another theme") << "Light Modern";
+        QTest::newRow("the same theme") << "Dark Gold";
+    }
+    void theme_change_rebuilds_every_tab() {
+        QFETCH(QString, theme);
+        apply_theme(nullptr, "Dark Gold");
+        QMainWindow window;
+        MainApplication app(&window);
+        app.notebook->setCurrentIndex(4);
+        const QList<QWidget*> pages = {app.tab_moe, app.tab_damage,       app.tab_cap,
+                                       app.tab_tib, app.tab_instructions, app.tab_change_log};
+        const QList<QPointer<QObject>> before = tab_objects(app);
+        QPointer<QTextEdit> old_guide = app.instructions_instance()->text_widget();
+
+        const int index = app.theme_selector->findText(theme);
+        emit app.theme_selector->activated(index);
+
+        QCOMPARE(CURRENT_THEME_NAME, theme);
+        QCOMPARE(app.theme_var, theme);
+        for (const auto& object : before) QVERIFY(object.isNull());
+        for (const auto& object : tab_objects(app)) QVERIFY(object);
+        QVERIFY(old_guide.isNull());
+        const QList<QWidget*> pages_after = {app.tab_moe, app.tab_damage,       app.tab_cap,
+                                             app.tab_tib, app.tab_instructions, app.tab_change_log};
+        QCOMPARE(pages_after, pages);
+        QCOMPARE(app.notebook->currentIndex(), 4);
+        QVERIFY(app.instructions_instance()->text_widget()->styleSheet().contains(CURRENT.bg2));
+        apply_theme(nullptr, "Dark Gold");
+    }
+
+    void arrow_keys_reach_the_router_once_from_any_field() {
+        QWidget window;
+        auto* edit = new QLineEdit("abcdef", &window);
+        auto* plain = new QWidget(&window);  // ignores keys, so they travel up to its parents
+        plain->setFocusPolicy(Qt::StrongFocus);
+        plain->setGeometry(0, 40, 50, 20);
+        QList<int> keys;
+        ArrowKeyRouter router(&window, [&keys](int key) { keys.append(key); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        edit->setCursorPosition(3);
+
+        QTest::keyClick(edit, Qt::Key_Left);
+        QCOMPARE(keys, QList<int>({Qt::Key_Left}));
+        QCOMPARE(edit->cursorPosition(), 2);  // the field still moves its cursor
+        QTest::keyClick(edit, Qt::Key_Right);
+        QTest::keyClick(edit, Qt::Key_A);
+        QCOMPARE(keys, QList<int>({Qt::Key_Left, Qt::Key_Right}));
+
+        // A key that the focus widget does not use passes every parent on its way up: still counted once.
+        plain->setFocus();
+        QTest::keyClick(plain, Qt::Key_Right);
+        QCOMPARE(keys.size(), 3);
+
+        // Another top-level window is left alone.
+        QWidget second;
+        auto* second_field = new QLineEdit("text", &second);
+        second.show();
+        QVERIFY(QTest::qWaitForWindowActive(&second));
+        second_field->setFocus();
+        QTest::keyClick(second_field, Qt::Key_Left);
+        QCOMPARE(keys.size(), 3);
+    }
+
+    void window_icon() {
+        QWidget window;
+        const auto missing = set_window_icon_from(&window, dir_.filePath("favicon.ico"));
+        QVERIFY(missing.has_value());
+        QVERIFY(missing->startsWith("Could not load window icon: "));
+
+        QFile broken(dir_.filePath("broken.ico"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not an icon");
+        broken.close();
+        QVERIFY(set_window_icon_from(&window, broken.fileName()).has_value());
+
+        QVERIFY(!set_window_icon_from(&window, QString(TARROWIND_APP_DIR) + "/favicon.ico").has_value());
+        QVERIFY(!window.windowIcon().isNull());
+        QVERIFY(window.windowIcon().availableSizes().contains(QSize(32, 32)));
+    }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+QTEST_MAIN(TestShell)
+#include "test_shell.moc"
