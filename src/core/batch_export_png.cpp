@@ -275,9 +275,13 @@ QByteArray encode_icon_png(const Image& img) {
 QString save_icon_png(const Image& img, const QString& path) {
     const QByteArray bytes = encode_icon_png(img);
     if (bytes.isEmpty()) return QString("Cannot encode a PNG for %1").arg(path);
+    return save_encoded_png(bytes, path);
+}
+
+QString save_encoded_png(const QByteArray& png, const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return QString("Cannot write %1: %2").arg(path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(png) != png.size() || !file.commit())
         return QString("Cannot write %1: %2").arg(path, file.errorString());
     return {};
 }

@@ -16,8 +16,9 @@ ImageLoadResult load_icon_png(const QString& path);
 
 // RGBA, 8 bits per channel, "Sub" filtered rows, zlib level 1.
 QByteArray encode_icon_png(const Image& img);
-// Writes the whole file through a temporary and a rename. Returns an empty string or the error text.
+// Write the whole file through a temporary and a rename. Return an empty string or the error text.
 QString save_icon_png(const Image& img, const QString& path);
+QString save_encoded_png(const QByteArray& png, const QString& path);
 
 // Lets the allocator keep the large pixel buffers of finished icons for the next ones instead of handing
 // them back to the system and faulting them in again (about half the time of an icon otherwise).

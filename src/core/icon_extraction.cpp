@@ -7,9 +7,12 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+#include "core/batch_export.h"
 #include "core/batch_export_png.h"
+#include "core/icon_extraction_pipeline.h"
 #include "core/image_ops.h"
 
 namespace tarrowind {
@@ -79,15 +82,25 @@ QByteArray read_member(zip_t* zip, zip_uint64_t index, QString& error) {
     return bytes;
 }
 
-// Decodes, doubles and writes one icon; returns the error text or an empty text.
-QString extract_member(zip_t* zip, const Member& member, const QString& out_path) {
-    QString error;
-    const QByteArray bytes = read_member(zip, member.index, error);
-    if (!error.isEmpty()) return error;
+// Reads one icon (under `zip_lock`: an archive handle serves one thread at a time), then decodes, doubles
+// and encodes it.
+PreparedIcon prepare_member(zip_t* zip, std::mutex& zip_lock, const Member& member) {
+    PreparedIcon prepared;
+    QByteArray bytes;
+    {
+        std::lock_guard lock(zip_lock);
+        bytes = read_member(zip, member.index, prepared.error);
+    }
+    if (!prepared.error.isEmpty()) return prepared;
     const ImageLoadResult decoded = decode_icon_png(bytes, member.base_name);
-    if (!decoded.ok()) return decoded.error;
+    if (!decoded.ok()) {
+        prepared.error = decoded.error;
+        return prepared;
+    }
     const Image& icon = decoded.image;
-    return save_icon_png(resize_lanczos(icon, icon.width() * 2, icon.height() * 2), out_path);
+    prepared.png = encode_icon_png(resize_lanczos(icon, icon.width() * 2, icon.height() * 2));
+    if (prepared.png.isEmpty()) prepared.error = "cannot encode the enlarged icon";
+    return prepared;
 }
 
 }  // namespace
@@ -159,11 +172,17 @@ int extract_from_pkgs(const ExtractionRequest& request, Interaction& ui) {
 
     const int total = static_cast<int>(members.size());
     QStringList written;
+    std::mutex zip_lock;
+    OrderedIconWork work(members.size(), batch_pool_size(), [&](size_t i) {
+        return prepare_member(packages[members[i].package].zip.get(), zip_lock, members[i]);
+    });
     for (int i = 0; i < total; ++i) {
         const Member& member = members[static_cast<size_t>(i)];
         if (request.progress) request.progress(i, total, member.base_name);
+        const PreparedIcon prepared = work.take(static_cast<size_t>(i));
         const QString out_path = QDir(out_dir).filePath(member.base_name);
-        const QString error = extract_member(packages[member.package].zip.get(), member, out_path);
+        const QString error =
+            prepared.error.isEmpty() ? save_encoded_png(prepared.png, out_path) : prepared.error;
         if (error.isEmpty())
             written << out_path;
         else
