@@ -3,7 +3,8 @@
 // the application folder, each at twice its size, for the batch export and the icon browser.
 //
 // Threads: extract_from_pkgs runs on one worker thread; `ui` must be callable from it (the GUI shows the
-// dialogs on the UI thread and waits). The callbacks are called on the worker thread.
+// dialogs on the UI thread and waits). The callbacks are called on that thread; the decoding and encoding
+// of the icons runs on a few helper threads of its own.
 
 #include <QString>
 #include <QStringList>
