@@ -1,0 +1,571 @@
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <deque>
+#include <thread>
+
+#include "app/app_folder.h"
+#include "app/tab/tab_tank_icon_builder.h"
+#include "core/colour_modes.h"
+#include "core/draw.h"
+#include "core/image_io.h"
+#include "core/vehicle_data.h"
+
+using namespace tarrowind;
+
+namespace {
+
+class AnsweringInteraction : public Interaction {
+  public:
+    std::deque<std::optional<QString>> names;  // answers of ask_text, in order
+    bool yes = true;
+    QStringList titles, texts;
+    void message(Kind, const QString& title, const QString& text) override {
+        titles << title;
+        texts << text;
+    }
+    bool ask_yes_no(const QString&, const QString&) override { return yes; }
+    std::optional<QString> ask_folder(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> ask_text(const QString&, const QString&, const QString&) override {
+        if (names.empty()) return std::nullopt;
+        auto answer = names.front();
+        names.pop_front();
+        return answer;
+    }
+};
+
+// A small tank-like icon: grey hull and turret on a transparent ground.
+Image make_icon(int w, int h, uint8_t shade = 120) {
+    Image img(w, h);
+    draw_rectangle(img, w / 8, h / 2, w * 7 / 8, h * 3 / 4, Rgba{shade, shade, shade, 255});
+    draw_ellipse(img, w * 3 / 8, h / 3, w * 5 / 8, h / 2 + 2,
+                 Rgba{uint8_t(shade + 40), uint8_t(shade + 40), uint8_t(shade + 40), 255});
+    return img;
+}
+
+std::array<double, 5> column_sliders(TankIconBuilderTab& tab, bool premium) {
+    if (premium)
+        return {tab.p_intensity_slider->position(), tab.p_brightness_slider->position(),
+                tab.p_contrast_slider->position(), tab.p_saturation_slider->position(),
+                tab.p_sharpness_slider->position()};
+    return {tab.np_intensity_slider->position(), tab.np_brightness_slider->position(),
+            tab.np_contrast_slider->position(), tab.np_saturation_slider->position(),
+            tab.np_sharpness_slider->position()};
+}
+
+QImage canvas_image(PreviewCanvas* canvas) {
+    return canvas->picture().toImage();
+}
+
+}  // namespace
+
+class TestTankIconBuilder : public QObject {
+    Q_OBJECT
+  private:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::shared_ptr<AnsweringInteraction> ui;
+    QString app() const { return dir->path(); }
+    void write_icon(const QString& relative, const Image& img) {
+        QDir().mkpath(QFileInfo(app() + "/" + relative).absolutePath());
+        QVERIFY(save_png(img, app() + "/" + relative).isEmpty());
+    }
+    std::unique_ptr<TankIconBuilderTab> make_tab(QWidget& page) {
+        auto tab = std::make_unique<TankIconBuilderTab>(&page);
+        tab->set_interaction(ui);
+        tab->dialogs.pick_colour = [](const QColor&, const QString&) { return std::nullopt; };
+        tab->dialogs.open_file = [](const QString&, const QString&) { return QString(); };
+        tab->dialogs.save_file = [](const QString&, const QString&) { return QString(); };
+        tab->dialogs.edit_web_api = [](const WebApiSettings&) { return std::nullopt; };
+        return tab;
+    }
+
+  private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        set_application_folder_override(dir->path());
+        ui = std::make_shared<AnsweringInteraction>();
+        set_vehicle_data(build_vehicle_table({}));
+    }
+    void cleanup() { set_application_folder_override({}); }
+
+    void startsWithConstructionDefaults();
+    void builtinModeAndUserPresetOverIt();
+    void deletingPresetSelectedInBothColumns();
+    void updateOfBuiltinKeepsItsPlace();
+    void colourRowsTakeTypedAndPickedColours();
+    void configurationRoundTripThroughTheFile();
+    void startupSelectsConfigThenFoldersAndGlobalAdjustments();
+    void sliderDragIsThrottledAndFinalPositionRendered();
+    void navigationWrapsAroundTheFolder();
+    void progressTexts_data();
+    void progressTexts();
+    void progressReachesTheRebuiltTab();
+    void lateTimersSkipADestroyedTab();
+    void watcherReloadsOnlyTheShownFile();
+    void saveImageWritesPremiumWithoutBackground();
+    void batchWritesTheChosenSizesAndReportsDone();
+    void backgroundModeShowsItsControls();
+};
+
+void TestTankIconBuilder::startsWithConstructionDefaults() {
+    QWidget page;
+    auto tab = make_tab(page);
+    QCOMPARE(tab->p_mode_menu->currentText(), QString("gold"));
+    QCOMPARE(tab->np_mode_menu->currentText(), QString("silver"));
+    QCOMPARE(tab->p_mode_menu->count(), 40);
+    const std::array<double, 5> defaults{48, 200, 110, 123, 200};
+    QCOMPARE(column_sliders(*tab, true), defaults);
+    QCOMPARE(column_sliders(*tab, false), defaults);
+    QCOMPARE(tab->np_dark_hex_lbl->text(), QString("#64646e"));
+    QCOMPARE(tab->np_light_hex_lbl->text(), QString("#dcdce6"));
+    QCOMPARE(tab->p_intensity_label->text(), QString("Intensity - 48"));
+    QCOMPARE(tab->config_menu->currentText(), NO_CONFIGS_SAVED);
+    QCOMPARE(tab->info_tank_label->text(), QString("Tank:\n—"));
+    // No icon: the arrow keys do nothing.
+    tab->handle_key(Qt::Key_Right);
+    QCOMPARE(tab->current_index, -1);
+}
+
+void TestTankIconBuilder::builtinModeAndUserPresetOverIt() {
+    QWidget page;
+    auto tab = make_tab(page);
+    tab->set_p_mode_var("silver");
+    QCOMPARE(column_sliders(*tab, true), (std::array<double, 5>{48, 180, 115, 20, 200}));
+    QCOMPARE(tab->p_dark_color, (Rgb{80, 80, 90}));
+    QCOMPARE(tab->p_light_color, (Rgb{210, 215, 225}));
+    QCOMPARE(tab->p_dark_row.r->text(), QString("80"));
+
+    // Save the premium column as a user override of "gold".
+    tab->set_p_mode_var("gold");
+    tab->p_intensity_slider->set(77.5);
+    tab->_set_adj(tab->gold_adj_contrast, 130);
+    ui->names = {QString("  gold  ")};
+    tab->_save_p_mode_preset();
+    QCOMPARE(tab->p_mode_var, QString("gold"));
+    QCOMPARE(tab->p_mode_menu->count(), 40);  // a built-in name is not listed twice
+    tab->p_intensity_slider->set(10);
+    tab->set_p_mode_var("gold");
+    QCOMPARE(tab->p_intensity_slider->position(), 77.5);
+    QCOMPARE(tab->gold_adj_contrast, 130);
+    QCOMPARE(tab->adj_controls[1].label->text(), QString("Contrast - 130"));
+
+    // A new name is the 41st entry of both menus.
+    ui->names = {QString("My Mode")};
+    tab->_save_np_mode_preset();
+    QCOMPARE(tab->np_mode_menu->count(), 41);
+    QCOMPARE(tab->p_mode_menu->itemText(40), QString("My Mode"));
+    QCOMPARE(tab->np_mode_var, QString("My Mode"));
+
+    // Deleting the override brings the built-in values back.
+    tab->_delete_p_mode_preset();
+    QCOMPARE(tab->p_mode_var, QString("gold"));
+    QCOMPARE(column_sliders(*tab, true), (std::array<double, 5>{48, 200, 110, 123, 200}));
+    QCOMPARE(tab->gold_adj_contrast, 100);
+
+    // A cancelled or blank name does nothing; deleting a built-in without override is refused by the store.
+    ui->names = {std::nullopt, QString("   ")};
+    tab->_save_p_mode_preset();
+    tab->_save_p_mode_preset();
+    tab->_delete_p_mode_preset();
+    QCOMPARE(tab->p_mode_menu->count(), 41);
+    QCOMPARE(tab->p_mode_var, QString("gold"));
+}
+
+void TestTankIconBuilder::deletingPresetSelectedInBothColumns() {
+    QWidget page;
+    auto tab = make_tab(page);
+    ui->names = {QString("Shared")};
+    tab->_save_p_mode_preset();
+    tab->set_np_mode_var("Shared");
+    tab->_delete_np_mode_preset();
+    QCOMPARE(tab->np_mode_var, QString("silver"));
+    QCOMPARE(tab->p_mode_var, QString("none"));  // its mode vanished from the menu
+    QCOMPARE(column_sliders(*tab, true), (std::array<double, 5>{50, 100, 100, 100, 100}));
+    QCOMPARE(tab->p_dark_color, (Rgb{60, 40, 0}));
+    QCOMPARE(tab->p_light_color, (Rgb{255, 215, 0}));
+    QCOMPARE(tab->p_mode_menu->count(), 40);
+}
+
+void TestTankIconBuilder::updateOfBuiltinKeepsItsPlace() {
+    QWidget page;
+    auto tab = make_tab(page);
+    tab->set_np_mode_var("steel");
+    tab->np_contrast_slider->set(321.25);
+    tab->_update_np_mode_preset();
+    const OrderedJson presets = load_mode_presets(app(), *ui);
+    QVERIFY(presets.contains("steel"));
+    QCOMPARE(presets["steel"]["contrast"].get<double>(), 321.25);
+    const QStringList modes = tab->_all_modes();
+    QCOMPARE(modes.count("steel"), 1);
+    QCOMPARE(modes.indexOf("steel"), 8);
+    QCOMPARE(tab->np_mode_var, QString("steel"));
+}
+
+void TestTankIconBuilder::colourRowsTakeTypedAndPickedColours() {
+    QWidget page;
+    auto tab = make_tab(page);
+    auto& row = tab->p_dark_row;
+    struct Case {
+        QString r, g, b;
+        Rgb expected;
+        QString hex;
+    };
+    const Case cases[] = {
+        {"300", " 7 ", "0", {255, 7, 0}, "#ff0700"},  // clamped, blanks allowed; entry keeps 300
+        {"12.5", "1", "1", {255, 7, 0}, "#ff0700"},   // not a whole number: ignored
+        {"", "1", "1", {255, 7, 0}, "#ff0700"},
+        {"-4", "16", "171", {0, 16, 171}, "#0010ab"},
+    };
+    for (const Case& c : cases) {
+        row.r->setText(c.r);
+        row.g->setText(c.g);
+        row.b->setText(c.b);
+        tab->_on_rgb_entry(row);
+        QCOMPARE(tab->p_dark_color, c.expected);
+        QCOMPARE(tab->p_dark_hex_lbl->text(), c.hex);
+    }
+    row.r->setText("300");
+    tab->_on_rgb_entry(row);
+    QCOMPARE(row.r->text(), QString("300"));
+
+    QString title;
+    tab->dialogs.pick_colour = [&](const QColor& initial, const QString& t) -> std::optional<QColor> {
+        title = t;
+        if (initial == QColor(220, 220, 230)) return QColor(1, 2, 3);
+        return std::nullopt;
+    };
+    tab->_pick_np_light();
+    QCOMPARE(title, QString("Pick Non-Premium Light Color"));
+    QCOMPARE(tab->np_light_color, (Rgb{1, 2, 3}));
+    QCOMPARE(tab->np_light_row.b->text(), QString("3"));
+    tab->_pick_np_light();  // cancelled now
+    QCOMPARE(tab->np_light_color, (Rgb{1, 2, 3}));
+    QCOMPARE(TankIconBuilderTab::_rgb_hex(255, 0, 10), QString("#ff000a"));
+}
+
+void TestTankIconBuilder::configurationRoundTripThroughTheFile() {
+    QWidget page;
+    auto tab = make_tab(page);
+    tab->set_p_mode_var("chrome");
+    tab->set_np_mode_var("ruby");
+    tab->p_brightness_slider->set(187.3);
+    tab->np_sharpness_slider->set(12);
+    tab->set_background_mode("nation");
+    tab->bg_rotate_slider->set(-45.7);
+    QCOMPARE(tab->bg_rotate_label->text(), QString("Rotate: -45"));
+    tab->bg_x_slider->set(999);  // clamped
+    tab->_set_adj(tab->silver_adj_saturation, 140);
+    tab->np_dark_color = {9, 8, 7};
+    ui->names = {QString("mine")};
+    tab->_save_cfg();
+    QCOMPARE(tab->current_config_var, QString("mine"));
+    QCOMPARE(tab->config_menu->currentText(), QString("mine"));
+    QVERIFY(QFile::exists(data_file_path(app())));
+
+    // Change everything, then load the configuration back.
+    tab->set_p_mode_var("gold");
+    tab->set_np_mode_var("silver");
+    tab->set_background_mode("none");
+    tab->bg_rotate_slider->set(0);
+    tab->bg_x_slider->set(0);
+    tab->set_current_config_var("mine");
+    QCOMPARE(tab->p_mode_var, QString("chrome"));
+    QCOMPARE(tab->np_mode_var, QString("ruby"));
+    QVERIFY(qAbs(tab->p_brightness_slider->position() - 187.3) < 1e-9);
+    QCOMPARE(tab->np_sharpness_slider->position(), 12.0);
+    QCOMPARE(tab->background_mode_var, QString("nation"));
+    QVERIFY(tab->nation_menu->isVisibleTo(&page));
+    QCOMPARE(tab->bg_rotate_slider->position(), -45.7);
+    QCOMPARE(tab->bg_x_slider->position(), 380.0);
+    QCOMPARE(tab->silver_adj_saturation, 140);
+    QCOMPARE(tab->np_dark_color, (Rgb{9, 8, 7}));
+    QCOMPARE(tab->np_dark_hex_lbl->text(), QString("#090807"));
+
+    // The placeholder loads nothing; deleting leaves the placeholder.
+    tab->set_current_config_var(NO_CONFIGS_SAVED);
+    QCOMPARE(tab->p_mode_var, QString("chrome"));
+    tab->set_current_config_var("mine");
+    tab->_delete_cfg();
+    QCOMPARE(tab->config_menu->count(), 1);
+    QCOMPARE(tab->config_menu->currentText(), NO_CONFIGS_SAVED);
+}
+
+void TestTankIconBuilder::startupSelectsConfigThenFoldersAndGlobalAdjustments() {
+    QDir().mkpath(app() + "/images/nation/flat");
+    QDir().mkpath(app() + "/images/nation/shaded");
+    ConfigSettings settings;
+    settings.premium_mode = "copper";
+    settings.nation_folder = "shaded";
+    settings.background_mode = "tier";
+    settings.adjustments.gold.brightness = 80;
+    ui->names = {QString("Default"), QString("zeta")};
+    save_config(app(), settings, {}, *ui);
+    save_config(app(), settings, {}, *ui);
+    ImageAdjustments global;
+    global.gold.brightness = 150;
+    global.silver.sharpness = 60;
+    QVERIFY(save_image_adjustments(app(), global, *ui));
+    write_icon("images/extracted/b_tank.png", make_icon(76, 61));
+    write_icon("images/extracted/a_tank.png", make_icon(76, 61));
+
+    QWidget page;
+    auto tab = make_tab(page);
+    QCOMPARE(tab->current_config_var, QString("Default"));  // "default" in any case wins over the last
+    QCOMPARE(tab->p_mode_var, QString("copper"));
+    QCOMPARE(tab->background_mode_var, QString("tier"));
+    QCOMPARE(tab->selected_nation_folder_var, QString("flat"));
+    QCOMPARE(tab->nation_menu->count(), 2);
+    QCOMPARE(tab->tier_menu->currentText(), NO_FOLDERS_FOUND);
+    QCOMPARE(tab->gold_adj_brightness, 150);
+    QCOMPARE(tab->silver_adj_sharpness, 60);
+    QCOMPARE(tab->adj_controls[0].label->text(), QString("Brightness - 150"));
+    QVERIFY(tab->_preview_file_path.endsWith("a_tank.png"));
+    QVERIFY(!canvas_image(tab->p_preview_canvas).isNull());
+
+    // Extracted icons exist, vehicle.json does not: only the download button flashes.
+    QTRY_VERIFY_WITH_TIMEOUT(tab->flashing(tab->_btn_vehicle), 2000);
+    QVERIFY(!tab->flashing(tab->_btn_extract));
+}
+
+void TestTankIconBuilder::sliderDragIsThrottledAndFinalPositionRendered() {
+    write_icon("icons/one.png", make_icon(76, 61));
+    QWidget page;
+    auto tab = make_tab(page);
+    QVERIFY(tab->_load_image(app() + "/icons/one.png"));
+    QTest::qWait(150);  // the render 80 ms after the load
+    const int before = tab->preview_renders;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i <= 40; ++i) {
+        tab->p_intensity_slider->set(i * 5);
+        QTest::qWait(2);
+    }
+    const qint64 dragged_ms = clock.elapsed();
+    const int during = tab->preview_renders - before;
+    QVERIFY2(during <= dragged_ms / 60 + 1,
+             qPrintable(QString("%1 renders in %2 ms").arg(during).arg(dragged_ms)));
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->_preview_after_id->isActive(), 500);
+    const QImage shown = canvas_image(tab->p_preview_canvas);
+    tab->update_preview();
+    QCOMPARE(canvas_image(tab->p_preview_canvas), shown);  // the last render used the final position
+    QCOMPARE(tab->p_intensity_slider->position(), 200.0);
+}
+
+void TestTankIconBuilder::navigationWrapsAroundTheFolder() {
+    write_icon("nav/B.PNG", make_icon(40, 32, 60));
+    write_icon("nav/a.png", make_icon(40, 32, 90));
+    write_icon("nav/c.png", make_icon(40, 32, 150));
+    QVERIFY(QFile::copy(app() + "/nav/c.png", app() + "/nav/d.jpg.tmp"));
+    QVERIFY(save_png(make_icon(40, 32), app() + "/nav/x.bmp").isEmpty());  // not a PNG
+    QWidget page;
+    auto tab = make_tab(page);
+    tab->open_file(app() + "/nav/c.png");
+    const QStringList names = [&] {
+        QStringList n;
+        for (const QString& f : tab->filtered_files) n << QFileInfo(f).fileName();
+        return n;
+    }();
+    QCOMPARE(names, (QStringList{"a.png", "B.PNG", "c.png"}));
+    QCOMPARE(tab->current_index, 2);
+    tab->handle_key(Qt::Key_Right);
+    QVERIFY(tab->_preview_file_path.endsWith("a.png"));
+    tab->handle_key(Qt::Key_Left);
+    QVERIFY(tab->_preview_file_path.endsWith("c.png"));
+    tab->handle_key(Qt::Key_Up);
+    QVERIFY(tab->_preview_file_path.endsWith("c.png"));
+
+    // A file outside the list counts as position 0: Next gives the second PNG, Prev the last.
+    tab->open_file(app() + "/nav/x.bmp");
+    QCOMPARE(tab->current_index, 0);
+    tab->next_image();
+    QVERIFY(tab->_preview_file_path.endsWith("B.PNG"));
+    tab->open_file(app() + "/nav/x.bmp");
+    tab->prev_image();
+    QVERIFY(tab->_preview_file_path.endsWith("c.png"));
+
+    // An undecodable file keeps the icon and its list.
+    QFile broken(app() + "/nav/broken.png");
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    QVERIFY(!tab->_load_image(app() + "/nav/broken.png"));
+    QCOMPARE(ui->titles.last(), QString("Error"));
+    QVERIFY(ui->texts.last().startsWith("Could not open image:\n"));
+    QVERIFY(tab->_preview_file_path.endsWith("c.png"));
+    QCOMPARE(tab->filtered_files.size(), 3);
+}
+
+void TestTankIconBuilder::progressTexts_data() {
+    QTest::addColumn<int>("done");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<double>("elapsed");
+    QTest::addColumn<QString>("eta");
+    QTest::newRow("first call") << 0 << 120 << 0.0 << "ETA …";
+    QTest::newRow("seconds") << 10 << 52 << 10.0 << "ETA 42s";
+    QTest::newRow("59.6 rounds to 60") << 10 << 69 << 10.1 << "ETA 60s";
+    QTest::newRow("half to even") << 2 << 7 << 1.0 << "ETA 2s";  // 2.5 s remaining
+    QTest::newRow("75.9 s") << 10 << 86 << 759.0 / 76 << "ETA 1m 15s";
+    QTest::newRow("two-digit seconds") << 1 << 187 << 1.0 << "ETA 3m 06s";
+}
+
+void TestTankIconBuilder::progressTexts() {
+    QFETCH(int, done);
+    QFETCH(int, total);
+    QFETCH(double, elapsed);
+    QFETCH(QString, eta);
+    QCOMPARE(_eta_text(done, total, elapsed), eta);
+    QCOMPARE(_progress_label_text(0, 120, "ETA …"), QString("0/120  •  ETA …"));
+    const QString thirty = "abcdefghijKLMNOPQRSTuvwxyz0123";
+    QCOMPARE(_display_file_name(thirty), QString("abcdefghijK…QRSTuvwxyz0123"));
+    QCOMPARE(_display_file_name(thirty).size(), 26);
+    QCOMPARE(_display_file_name(thirty.left(26)), thirty.left(26));
+}
+
+void TestTankIconBuilder::progressReachesTheRebuiltTab() {
+    auto page1 = std::make_unique<QWidget>();
+    auto old_tab = make_tab(*page1);
+    const IconProgressCallback progress = old_tab->_make_progress_callback();
+    old_tab.reset();
+    page1.reset();
+    QWidget page2;
+    auto tab = make_tab(page2);
+    QCOMPARE(TankIconBuilderTab::_current_tib_instance(), tab.get());
+    std::thread worker([&] {
+        progress(0, 4, "first.png");
+        progress(3, 4, "a_rather_long_icon_file_name.png");
+    });
+    worker.join();
+    QTRY_COMPARE(tab->progress_bar->value(), 75);
+    QVERIFY(tab->progress_label->text().startsWith("3/4  •  ETA "));
+    QCOMPARE(tab->file_processing_label->text(), QString("a_rather_lo…_file_name.png"));
+}
+
+void TestTankIconBuilder::lateTimersSkipADestroyedTab() {
+    write_icon("late/one.png", make_icon(40, 32));
+    auto page = std::make_unique<QWidget>();
+    auto tab = make_tab(*page);
+    QVERIFY(tab->_load_image(app() + "/late/one.png"));  // schedules a render 80 ms later
+    tab->p_intensity_slider->set(1);
+    tab->p_intensity_slider->set(2);  // and a catch-up render
+    tab->_stop_watchdog();
+    tab.reset();
+    QCOMPARE(TankIconBuilderTab::_current_tib_instance(), nullptr);
+    QTest::qWait(200);  // would crash if a late callback touched the discarded tab
+    page.reset();
+}
+
+void TestTankIconBuilder::watcherReloadsOnlyTheShownFile() {
+    write_icon("watch/shown.png", make_icon(40, 32, 100));
+    write_icon("watch/other.png", make_icon(40, 32, 100));
+    QWidget page;
+    auto tab = make_tab(page);
+    QVERIFY(tab->_load_image(app() + "/watch/shown.png"));
+    QVERIFY(tab->_observer);
+    QTest::qWait(150);
+    write_icon("watch/other.png", make_icon(40, 32, 30));
+    QTest::qWait(400);
+    QCOMPARE(tab->_preview_img->pixel(20, 20), make_icon(40, 32, 100).pixel(20, 20));
+    // Written in place, as an image editor saves.
+    QFile shown(app() + "/watch/shown.png");
+    QVERIFY(shown.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    shown.write(encode_png(make_icon(40, 32, 30)));
+    shown.close();
+    QTRY_COMPARE_WITH_TIMEOUT(tab->_preview_img->pixel(20, 20), make_icon(40, 32, 30).pixel(20, 20), 3000);
+}
+
+void TestTankIconBuilder::saveImageWritesPremiumWithoutBackground() {
+    QWidget page;
+    auto tab = make_tab(page);
+    tab->save_file();
+    QCOMPARE(ui->texts.last(), QString("No image loaded."));
+
+    QDir().mkpath(app() + "/images/nation/flat");
+    QVERIFY(
+        save_png(Image(80, 64, Rgba{200, 0, 0, 255}), app() + "/images/nation/flat/germany.png").isEmpty());
+    set_vehicle_data(
+        build_vehicle_table({{"germany-G04_PzVI_Tiger_I", false, "germany", "heavyTank", 7, "Tiger"}}));
+    write_icon("icons/germany-G04_PzVI_Tiger_I.png", make_icon(80, 64));
+    tab->_rebuild_folder_menus();
+    tab->set_background_mode("nation");
+    QVERIFY(tab->_load_image(app() + "/icons/germany-G04_PzVI_Tiger_I.png"));
+    QCOMPARE(tab->info_tank_label->text(), QString("Tank:\nTiger"));
+    QCOMPARE(tab->info_prem_label->text(), QString("Premium:\nNo"));
+    // The preview has the red background in its transparent corner.
+    const QImage shown = canvas_image(tab->p_preview_canvas);
+    QVERIFY(qRed(shown.pixel(shown.width() / 2 - 30, shown.height() / 2 - 25)) > 150);
+
+    const QString target = app() + "/saved.png";
+    tab->dialogs.save_file = [&](const QString&, const QString&) { return target; };
+    tab->save_file();
+    QCOMPARE(ui->titles.last(), QString("Saved"));
+    QCOMPARE(ui->texts.last(), "Image saved to:\n" + target);
+    const ImageLoadResult saved = load_image(target);
+    QVERIFY(saved.ok());
+    QCOMPARE(saved.image.pixel(0, 0).a, uint8_t(0));  // no background
+}
+
+void TestTankIconBuilder::batchWritesTheChosenSizesAndReportsDone() {
+    QDir().mkpath(app() + "/json");
+    QFile vehicles(app() + "/json/vehicle.json");
+    QVERIFY(vehicles.open(QIODevice::WriteOnly));
+    vehicles.write(R"({"data": {
+        "1": {"tag": "germany-G04_PzVI_Tiger_I", "is_premium": false, "nation": "germany", "type": "heavyTank",
+              "tier": 7, "short_name": "Tiger"},
+        "2": {"tag": "ussr-R01_IS", "is_premium": true, "nation": "ussr", "type": "heavyTank", "tier": 7}}})");
+    vehicles.close();
+    write_icon("images/extracted/germany-G04_PzVI_Tiger_I.png", make_icon(760, 608));
+    write_icon("images/extracted/ussr-R01_IS.png", make_icon(760, 608));
+    QWidget page;
+    auto tab = make_tab(page);
+    tab->scale_mode_var = "hd";
+    tab->save_type_format_var = "carousel";
+    tab->batch_buttons["Save All"]->click();
+    QVERIFY(tab->_cancel_btn->isEnabled());
+    QCOMPARE(tab->progress_label->text(), QString("Saving icons…"));
+    tab->batch_buttons["Premium"]->click();  // refused while the first one runs
+    QVERIFY2(ui->titles.last() == "Batch Running", qPrintable(ui->texts.join(" | ")));
+    QTRY_COMPARE_WITH_TIMEOUT(tab->progress_label->text(), QString("Done"), 20000);
+    QVERIFY(!tab->_cancel_btn->isEnabled());
+    QCOMPARE(tab->_cancel_btn->text(), QString("Cancel"));
+    const QString res = app() + "/res/gui/maps/icons/vehicle/";
+    QVERIFY(QFile::exists(res + "x760x608/ussr-R01_IS.png"));
+    QVERIFY(!QDir(res + "x240x192").exists());
+    QCOMPARE(load_image(res + "x760x608/germany-G04_PzVI_Tiger_I.png").image.width(), 760);
+
+    // Tech Tree ignores "Both Sizes"/"Carousel" and writes its own folder only.
+    tab->batch_buttons["Tech Tree"]->click();
+    QTRY_COMPARE_WITH_TIMEOUT(tab->progress_label->text(), QString("Done"), 20000);
+    QVERIFY(QFile::exists(res + "x240x192/ussr-R01_IS.png"));
+    QVERIFY(!QDir(res + "x380x304").exists());
+}
+
+void TestTankIconBuilder::backgroundModeShowsItsControls() {
+    QWidget page;
+    auto tab = make_tab(page);
+    QVERIFY(!tab->_bg_right_frame->isVisibleTo(&page));
+    tab->set_background_mode("user");
+    QVERIFY(tab->_bg_right_frame->isVisibleTo(&page));
+    QVERIFY(tab->custom_bg_button->isVisibleTo(&page));
+    QCOMPARE(tab->custom_bg_label->text(), QString("None"));
+    tab->set_background_mode("nation");
+    QVERIFY(tab->nation_menu->isVisibleTo(&page));
+    tab->set_background_mode("tier");
+    QVERIFY(!tab->nation_menu->isVisibleTo(&page));
+    QVERIFY(!tab->nation_label->isVisibleTo(&page));
+    QVERIFY(tab->tier_menu->isVisibleTo(&page));
+    int opened = 0;
+    tab->dialogs.open_type_creator = [&] { ++opened; };
+    tab->btn_type_creator->click();
+    tab->btn_type_creator->click();
+    QCOMPARE(opened, 2);
+}
+
+QTEST_MAIN(TestTankIconBuilder)
+#include "test_tank_icon_builder.moc"
