@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <functional>
+#include <memory>
 
 #include "core/draw.h"
 #include "core/image_ops.h"
@@ -117,12 +118,25 @@ TEST(Draw, WideOutlinesStayInsideTheFigure) {
     }
 }
 
+// Text needs Qt's GUI application; it must also be gone before static destruction begins.
+class GuiApplicationEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
+
+  private:
+    int argc_ = 1;
+    char name_[10] = "test_draw";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QGuiApplication> app_;
+};
+
+const auto* const gui_environment = ::testing::AddGlobalTestEnvironment(new GuiApplicationEnvironment);
+
 TEST(Draw, TextLandsBelowAndRightOfItsOrigin) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_draw";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
     EXPECT_TRUE(arial_font_available());
 
     Image img(200, 120, {100, 100, 100, 255});
