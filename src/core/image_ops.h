@@ -56,7 +56,8 @@ Image enhance_sharpness(const Image& img, double factor);
 
 // ---- geometry ----------------------------------------------------------------------------------
 Image resize_lanczos(const Image& img, int width, int height);
-// Fits inside width x height keeping the ratio, never enlarging.
+// Fits inside width x height keeping the ratio, never enlarging; one Lanczos resize, without a coarse
+// pre-reduction step.
 Image thumbnail(const Image& img, int width, int height);
 Image rotate(const Image& img, double degrees);  // about the centre, same size, nearest neighbour
 Image crop(const Image& img, int x, int y, int width, int height);  // outside the source is transparent
