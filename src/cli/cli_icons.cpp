@@ -1,164 +1,164 @@
-// tarrowind-cli icons-extract / icons-batch / icons-mod: the tank icon road without the window: extract the
-// icons from game packages, render them in the game's icon sizes and pack the res tree as ICONS-{name}.
+// The tank icon road without the window:
+//   extract-icons --pkg-dir DIR [--app-dir DIR]       icons from the game packages into images/extracted
+//   download-vehicles [--app-dir DIR]                 json/vehicle.json from the web API
+//   batch [--app-dir DIR] [--config NAME] [--premium yes|no] [--type TYPE] [--sizes techtree|carousel|both] [--hd]
+//   pack-icons NAME [--app-dir DIR]                   the res tree as ICONS-{NAME}.wotmod
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <cstdio>
-#include <map>
+#include <memory>
 
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
+#include "cli/cli_args.h"
 #include "cli/cli_command.h"
 #include "cli/cli_interaction.h"
 #include "core/batch_export.h"
+#include "core/file_manager.h"
 #include "core/icon_extraction.h"
 #include "core/icon_package.h"
-#include "core/image_processor.h"
+#include "core/progress_text.h"
+#include "core/vehicle_data.h"
 
 namespace tarrowind {
 
 namespace {
 
-struct ParsedArgs {
-    QStringList positional;
-    std::map<QString, QString> options;  // "--name" -> value ("" for flags)
-    QString error;
-};
+QString app_dir_of(const CliArgs& args) {
+    return QDir(args.values.value("--app-dir", QCoreApplication::applicationDirPath())).absolutePath();
+}
 
-// Splits the arguments into positional ones and the known options; `flags` take no value.
-ParsedArgs parse(const QStringList& args, const QStringList& valued, const QStringList& flags = {}) {
-    ParsedArgs parsed;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (flags.contains(arg)) {
-            parsed.options[arg] = "";
-        } else if (valued.contains(arg)) {
-            if (i + 1 >= args.size()) {
-                parsed.error = arg + " needs a value";
-                return parsed;
-            }
-            parsed.options[arg] = args[++i];
-        } else if (arg.startsWith("--")) {
-            parsed.error = "Unknown option: " + arg;
-            return parsed;
+bool stdout_is_terminal() {
+#if defined(Q_OS_UNIX)
+    return isatty(fileno(stdout));
+#else
+    return false;
+#endif
+}
+
+// A progress bar with count and ETA. On a terminal it redraws one line; into a file or pipe it writes a
+// line at every tenth of the work, so logs stay short.
+IconProgressCallback progress_bar() {
+    auto clock = std::make_shared<QElapsedTimer>();
+    return [clock, tty = stdout_is_terminal(), last_tenth = -1](int done, int total, const QString& name) mutable {
+        if (!clock->isValid()) clock->start();
+        const double elapsed = clock->elapsed() / 1000.0;
+        const int pct = progress_percent(done, total);
+        const int filled = pct / 5;
+        const QString bar = QString(filled, '#') + QString(20 - filled, '.');
+        const QString line =
+            QString("[%1] %2  %3").arg(bar, progress_label(done, total, elapsed), shorten_file_name(name));
+        if (tty) {
+            std::printf("\r%-90s", line.toUtf8().constData());
+            if (done >= total) std::printf("\n");
         } else {
-            parsed.positional << arg;
+            const int tenth = pct / 10;
+            if (tenth == last_tenth && done < total) return;
+            last_tenth = tenth;
+            std::printf("%s\n", line.toUtf8().constData());
         }
-    }
-    return parsed;
-}
-
-QString option(const ParsedArgs& parsed, const QString& name, const QString& fallback = {}) {
-    const auto it = parsed.options.find(name);
-    return it == parsed.options.end() ? fallback : it->second;
-}
-
-QString app_dir_of(const ParsedArgs& parsed) {
-    return QDir(option(parsed, "--app-dir", QCoreApplication::applicationDirPath())).absolutePath();
-}
-
-int usage_error(const QString& error) {
-    std::fprintf(stderr, "Error: %s\n", qPrintable(error));
-    return 2;
-}
-
-// Prints a progress line at every tenth of the work, so long runs show life without flooding the terminal.
-IconProgressCallback progress_printer() {
-    return [last = -1](int done, int total, const QString& name) mutable {
-        const int tenth = total > 0 ? done * 10 / total : 0;
-        if (tenth == last) return;
-        last = tenth;
-        std::printf("%d/%d %s\n", done, total, qPrintable(name));
         std::fflush(stdout);
     };
 }
 
-int extract_command(const QStringList& args) {
-    const ParsedArgs parsed = parse(args, {"--app-dir"});
-    if (!parsed.error.isEmpty()) return usage_error(parsed.error);
-    if (parsed.positional.size() != 1) return usage_error("Expected PKG_DIR");
+int extract_command(const QStringList& words) {
+    const CliArgs args = parse_cli_args(words, {"--pkg-dir", "--app-dir"});
+    if (!args.error.isEmpty()) return cli_fail(args.error, 2);
+    if (!args.positional.isEmpty() || !args.values.contains("--pkg-dir"))
+        return cli_fail("usage: extract-icons --pkg-dir DIR [--app-dir DIR]", 2);
     CliInteraction ui;
     ExtractionRequest request;
-    request.app_dir = app_dir_of(parsed);
-    request.pkg_dir = parsed.positional[0];
-    request.progress = progress_printer();
+    request.app_dir = app_dir_of(args);
+    request.pkg_dir = args.values["--pkg-dir"];
+    request.progress = progress_bar();
     return extract_from_pkgs(request, ui) > 0 ? 0 : 1;
 }
 
-BatchColumn column(const QString& mode) {
+int download_command(const QStringList& words) {
+    const CliArgs args = parse_cli_args(words, {"--app-dir"});
+    if (!args.error.isEmpty()) return cli_fail(args.error, 2);
+    if (!args.positional.isEmpty()) return cli_fail("usage: download-vehicles [--app-dir DIR]", 2);
+    CliInteraction ui;
+    return download_vehicle_json(app_dir_of(args), ui) ? 0 : 1;
+}
+
+BatchColumn batch_column(const QString& mode, const ColumnSliders& sliders, const AdjustmentValues& adj, Rgb dark,
+                         Rgb light) {
     BatchColumn c;
     c.mode = mode;
-    if (const auto colours = color_map_entry(mode)) {
-        c.dark = colours->dark;
-        c.light = colours->light;
-    }
+    c.intensity = sliders.intensity;
+    c.brightness = sliders.brightness;
+    c.contrast = sliders.contrast;
+    c.saturation = sliders.saturation;
+    c.sharpness = sliders.sharpness;
+    c.adj_brightness = adj.brightness;
+    c.adj_contrast = adj.contrast;
+    c.adj_saturation = adj.saturation;
+    c.adj_sharpness = adj.sharpness;
+    c.dark = dark;
+    c.light = light;
     return c;
 }
 
-std::optional<double> number(const ParsedArgs& parsed, const QString& name, double fallback) {
-    const QString text = option(parsed, name);
-    if (text.isEmpty()) return fallback;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
-
-int batch_command(const QStringList& args) {
-    const ParsedArgs parsed =
-        parse(args,
-              {"--app-dir", "--sizes", "--premium", "--type", "--premium-mode", "--mode", "--intensity",
-               "--background", "--set", "--custom-background", "--threads"},
-              {"--hd"});
-    if (!parsed.error.isEmpty()) return usage_error(parsed.error);
-    if (!parsed.positional.isEmpty()) return usage_error("Unexpected argument: " + parsed.positional[0]);
+int batch_command(const QStringList& words) {
+    const CliArgs args = parse_cli_args(words, {"--app-dir", "--config", "--premium", "--type", "--sizes"}, {"--hd"});
+    if (!args.error.isEmpty()) return cli_fail(args.error, 2);
+    if (!args.positional.isEmpty()) return cli_fail("unexpected argument: " + args.positional.first(), 2);
 
     BatchRequest request;
-    request.app_dir = app_dir_of(parsed);
-    const bool hd = parsed.options.count("--hd") > 0;
-    const QString sizes = option(parsed, "--sizes", "both");
-    if (sizes == "tech-tree" || sizes == "both")
-        request.targets.push_back(hd ? TECH_TREE_HD_TARGET : TECH_TREE_TARGET);
-    if (sizes == "carousel" || sizes == "both")
-        request.targets.push_back(hd ? CAROUSEL_HD_TARGET : CAROUSEL_TARGET);
-    if (request.targets.empty()) return usage_error("--sizes is tech-tree, carousel or both");
+    request.app_dir = app_dir_of(args);
+    const bool hd = args.flags.contains("--hd");
+    const QString sizes = args.values.value("--sizes", "both");
+    if (!QStringList{"techtree", "carousel", "both"}.contains(sizes))
+        return cli_fail("--sizes is techtree, carousel or both", 2);
+    if (sizes != "carousel") request.targets.push_back(hd ? TECH_TREE_HD_TARGET : TECH_TREE_TARGET);
+    if (sizes != "techtree") request.targets.push_back(hd ? CAROUSEL_HD_TARGET : CAROUSEL_TARGET);
 
-    const QString premium = option(parsed, "--premium", "all");
-    if (premium == "yes")
-        request.premium_filter = true;
-    else if (premium == "no")
-        request.premium_filter = false;
-    else if (premium != "all")
-        return usage_error("--premium is yes, no or all");
-    request.type_filter = option(parsed, "--type");
-
-    const std::optional<double> intensity = number(parsed, "--intensity", 50);
-    if (!intensity) return usage_error("--intensity needs a number (per cent)");
-    request.premium = column(option(parsed, "--premium-mode", "gold"));
-    request.non_premium = column(option(parsed, "--mode", "silver"));
-    request.premium.intensity = request.non_premium.intensity = *intensity;
-
-    request.background_mode = option(parsed, "--background", "none");
-    if (!QStringList{"none", "nation", "tier", "type", "user"}.contains(request.background_mode))
-        return usage_error("--background is none, nation, tier, type or user");
-    request.nation_set = request.tier_set = request.type_set = option(parsed, "--set");
-    request.custom_background_path = option(parsed, "--custom-background");
-
-    const std::optional<double> threads = number(parsed, "--threads", 0);
-    if (!threads || *threads < 0 || *threads > 64)
-        return usage_error("--threads needs a count from 0 (automatic) to 64");
-    request.threads = static_cast<int>(*threads);
-    request.progress = progress_printer();
+    if (args.values.contains("--premium")) {
+        const QString premium = args.values["--premium"];
+        if (premium != "yes" && premium != "no") return cli_fail("--premium is yes or no", 2);
+        request.premium_filter = premium == "yes";
+    }
+    request.type_filter = args.values.value("--type");
 
     CliInteraction ui;
+    ConfigSettings config;  // the configuration table's defaults
+    if (args.values.contains("--config")) {
+        const auto record = load_config_record(request.app_dir, args.values["--config"], ui);
+        if (!record) return cli_fail(QString("no configuration named '%1'").arg(args.values["--config"]));
+        config = config_settings_from_record(request.app_dir, *record);
+    }
+    request.premium = batch_column(config.premium_mode, config.premium, config.adjustments.gold,
+                                   config.p_dark.value_or(Rgb{60, 40, 0}), config.p_light.value_or(Rgb{255, 215, 0}));
+    request.non_premium =
+        batch_column(config.non_premium_mode, config.non_premium, config.adjustments.silver,
+                     config.np_dark.value_or(Rgb{100, 100, 110}), config.np_light.value_or(Rgb{220, 220, 230}));
+    request.background_mode = config.background_mode;
+    request.bg_scale = config.background_scale;
+    request.bg_rotate = config.background_rotation;
+    request.bg_x = config.background_x_offset;
+    request.bg_y = config.background_y_offset;
+    request.nation_set = config.nation_folder;
+    request.tier_set = config.tier_folder;
+    request.type_set = config.type_folder;
+    request.custom_background_path = config.user_image_path.value_or(QString());
+    request.progress = progress_bar();
+
     const BatchResult result = save_all_process(request, ui);
     return result.started && !result.cancelled && result.errors.isEmpty() ? 0 : 1;
 }
 
-int mod_command(const QStringList& args) {
-    const ParsedArgs parsed = parse(args, {"--app-dir"});
-    if (!parsed.error.isEmpty()) return usage_error(parsed.error);
-    if (parsed.positional.size() != 1) return usage_error("Expected NAME");
-    const QString app_dir = app_dir_of(parsed);
+int pack_command(const QStringList& words) {
+    const CliArgs args = parse_cli_args(words, {"--app-dir"});
+    if (!args.error.isEmpty()) return cli_fail(args.error, 2);
+    if (args.positional.size() != 1) return cli_fail("usage: pack-icons NAME [--app-dir DIR]", 2);
+    const QString app_dir = app_dir_of(args);
     CliInteraction ui;
-    ui.text_answer = parsed.positional[0];
+    ui.text_answer = args.positional[0];
     const std::optional<QString> name = create_wotmod_process(app_dir, ui, "", "");
     if (!name) return 1;
     const IconPackageResult result = create_wotmod_worker(app_dir, *name);
@@ -171,15 +171,14 @@ int mod_command(const QStringList& args) {
 }
 
 const CliCommandRegistration extract_registration{
-    {"icons-extract", "icons-extract PKG_DIR [--app-dir DIR]", extract_command}};
+    {"extract-icons", "extract-icons --pkg-dir DIR [--app-dir DIR]", extract_command}};
+const CliCommandRegistration download_registration{
+    {"download-vehicles", "download-vehicles [--app-dir DIR]", download_command}};
 const CliCommandRegistration batch_registration{
-    {"icons-batch",
-     "icons-batch [--app-dir DIR] [--sizes tech-tree|carousel|both] [--hd] [--premium yes|no|all] [--type "
-     "TYPE] "
-     "[--premium-mode MODE] [--mode MODE] [--intensity PERCENT] [--background none|nation|tier|type|user] "
-     "[--set NAME] [--custom-background FILE] [--threads N]",
+    {"batch",
+     "batch [--app-dir DIR] [--config NAME] [--premium yes|no] [--type TYPE] [--sizes techtree|carousel|both] [--hd]",
      batch_command}};
-const CliCommandRegistration mod_registration{{"icons-mod", "icons-mod NAME [--app-dir DIR]", mod_command}};
+const CliCommandRegistration pack_registration{{"pack-icons", "pack-icons NAME [--app-dir DIR]", pack_command}};
 
 }  // namespace
 

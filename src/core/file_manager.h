@@ -100,6 +100,9 @@ struct ConfigSettings {
 
 // The configuration record, members in their fixed order.
 OrderedJson _build_config_dict(const QString& app_dir, const ConfigSettings& settings);
+// A stored configuration record read back into settings, members that are missing (or of the wrong kind)
+// taking the configuration table's defaults; the custom background path comes back resolved.
+ConfigSettings config_settings_from_record(const QString& app_dir, const OrderedJson& record);
 // The stored custom background path as a usable path: relative values are resolved against the
 // application folder; either separator is accepted.
 QString resolve_user_image_path(const QString& app_dir, const QString& stored);

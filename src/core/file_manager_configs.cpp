@@ -1,6 +1,7 @@
 // Named configurations: building the record, saving, renaming, deleting and the dropdown's entries.
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 
 #include "core/file_manager.h"
@@ -79,6 +80,73 @@ OrderedJson _build_config_dict(const QString& app_dir, const ConfigSettings& s) 
     if (s.user_image_path && !s.user_image_path->isEmpty())
         r["user_image_path"] = utf8(stored_user_image_path(app_dir, *s.user_image_path));
     return r;
+}
+
+namespace {
+
+double number_member(const OrderedJson& r, const char* key, double fallback) {
+    const auto it = r.find(key);
+    return it != r.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+QString text_member(const OrderedJson& r, const char* key, const QString& fallback) {
+    const auto it = r.find(key);
+    return it != r.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : fallback;
+}
+
+std::optional<Rgb> rgb_member(const OrderedJson& r, const char* key) {
+    const auto it = r.find(key);
+    if (it == r.end() || !it->is_array() || it->size() != 3) return std::nullopt;
+    int c[3];
+    for (int i = 0; i < 3; ++i) {
+        if (!(*it)[i].is_number()) return std::nullopt;
+        c[i] = std::clamp((*it)[i].get<int>(), 0, 255);
+    }
+    return Rgb{c[0], c[1], c[2]};
+}
+
+ColumnSliders column_member(const OrderedJson& r, const std::string& prefix) {
+    const ColumnSliders d;
+    return {100 * number_member(r, (prefix + "_intensity").c_str(), d.intensity / 100),
+            100 * number_member(r, (prefix + "_brightness").c_str(), d.brightness / 100),
+            100 * number_member(r, (prefix + "_contrast").c_str(), d.contrast / 100),
+            100 * number_member(r, (prefix + "_saturation").c_str(), d.saturation / 100),
+            100 * number_member(r, (prefix + "_sharpness").c_str(), d.sharpness / 100)};
+}
+
+AdjustmentValues adjustment_member(const OrderedJson& r, const std::string& prefix) {
+    return {static_cast<int>(number_member(r, (prefix + "brightness").c_str(), 100)),
+            static_cast<int>(number_member(r, (prefix + "contrast").c_str(), 100)),
+            static_cast<int>(number_member(r, (prefix + "saturation").c_str(), 100)),
+            static_cast<int>(number_member(r, (prefix + "sharpness").c_str(), 100))};
+}
+
+}  // namespace
+
+ConfigSettings config_settings_from_record(const QString& app_dir, const OrderedJson& record) {
+    ConfigSettings s;
+    if (!record.is_object()) return s;
+    s.premium_mode = text_member(record, "premium_mode", s.premium_mode);
+    s.non_premium_mode = text_member(record, "non_premium_mode", s.non_premium_mode);
+    s.premium = column_member(record, "premium");
+    s.non_premium = column_member(record, "non_premium");
+    s.p_dark = rgb_member(record, "p_dark_rgb").value_or(Rgb{60, 40, 0});
+    s.p_light = rgb_member(record, "p_light_rgb").value_or(Rgb{255, 215, 0});
+    s.np_dark = rgb_member(record, "np_dark_rgb").value_or(Rgb{100, 100, 110});
+    s.np_light = rgb_member(record, "np_light_rgb").value_or(Rgb{220, 220, 230});
+    s.background_mode = text_member(record, "background_mode", s.background_mode);
+    s.background_scale = number_member(record, "background_scale", s.background_scale);
+    s.background_rotation = number_member(record, "background_rotation", s.background_rotation);
+    s.background_x_offset = number_member(record, "background_x_offset", s.background_x_offset);
+    s.background_y_offset = number_member(record, "background_y_offset", s.background_y_offset);
+    s.nation_folder = text_member(record, "nation_folder", {});
+    s.tier_folder = text_member(record, "tier_folder", {});
+    s.type_folder = text_member(record, "type_folder", {});
+    s.adjustments.gold = adjustment_member(record, "gold_adj_");
+    s.adjustments.silver = adjustment_member(record, "silver_adj_");
+    const QString stored = text_member(record, "user_image_path", {});
+    if (!stored.isEmpty()) s.user_image_path = resolve_user_image_path(app_dir, stored);
+    return s;
 }
 
 QString resolve_user_image_path(const QString& app_dir, const QString& stored) {

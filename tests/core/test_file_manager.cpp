@@ -367,3 +367,28 @@ TEST_F(FileManager, SubfoldersSortedByCodePoint) {
 }
 
 }  // namespace
+
+TEST_F(FileManager, ConfigRecordReadsBackWithTableDefaults) {
+    ConfigSettings s;
+    s.premium_mode = "chrome";
+    s.premium = {45, 205, 145, 12, 230};
+    s.non_premium.sharpness = 150;
+    s.p_dark = Rgb{1, 2, 3};
+    s.background_mode = "nation";
+    s.background_rotation = -12.5;
+    s.nation_folder = "Flags";
+    s.adjustments.silver.contrast = 140;
+    s.user_image_path = app + "/images/custom/bg.png";
+    const ConfigSettings back = config_settings_from_record(app, _build_config_dict(app, s));
+    EXPECT_EQ(_build_config_dict(app, back), _build_config_dict(app, s));
+    EXPECT_EQ(back.user_image_path, QDir::cleanPath(app + "/images/custom/bg.png"));
+
+    // Missing or malformed members take the table's defaults.
+    const ConfigSettings partial =
+        config_settings_from_record(app, OrderedJson{{"premium_mode", 5}, {"premium_intensity", 0.6}, {"np_dark_rgb", {1, 2}}});
+    EXPECT_EQ(partial.premium_mode, "gold");
+    EXPECT_DOUBLE_EQ(partial.premium.intensity, 60);
+    EXPECT_DOUBLE_EQ(partial.premium.brightness, 200);
+    EXPECT_EQ(partial.np_dark, (Rgb{100, 100, 110}));
+    EXPECT_FALSE(partial.user_image_path);
+}
