@@ -1,0 +1,191 @@
+#pragma once
+// Shared by the end-to-end tests: a temporary application folder holding the demo data, a dialog answerer
+// that plays the person in front of the window, widget lookup by caption, and package checks with readers
+// that share no code with ours (unzip, Python's zipfile and Pillow).
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMainWindow>
+#include <QMap>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+#include <optional>
+
+#include "app/app_folder.h"
+#include "app/main_application.h"
+
+namespace e2e {
+
+inline bool copy_tree(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!QFile::copy(source, target)) return false;
+    }
+    return true;
+}
+
+// A fresh application folder with the shipped demo data, sample pictures and texture converter. It is also
+// the current folder while it lives, because package build folders are made in the current folder.
+class AppFolder {
+  public:
+    AppFolder() : previous_(QDir::currentPath()) {
+        const QDir shipped(TARROWIND_APP_DIR);
+        ok = dir_.isValid() && copy_tree(shipped.filePath("demo"), file("demo")) &&
+             QFile::copy(shipped.filePath("texconv"), file("texconv"));
+        for (const char* folder : {"BackGround", "Shape", "Distress", "nation", "tier", "type"})
+            ok = ok &&
+                 copy_tree(shipped.filePath(QString("images/") + folder), file(QString("images/") + folder));
+        tarrowind::set_application_folder_override(dir_.path());
+        QDir::setCurrent(dir_.path());
+    }
+    ~AppFolder() {
+        QDir::setCurrent(previous_);
+        tarrowind::set_application_folder_override({});
+    }
+    QString path() const { return dir_.path(); }
+    QString file(const QString& relative) const { return QDir(dir_.path()).filePath(relative); }
+    bool ok = false;
+
+  private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+// Answers every modal dialog as it opens: message boxes are read and confirmed (Yes where asked), text
+// prompts get the queued answers, file choosers the given path; an unexpected prompt is cancelled.
+class DialogAnswerer : public QObject {
+  public:
+    std::deque<QString> texts;
+    QString file;
+    QStringList messages;  // "Title: text" of every message box, in order
+
+    DialogAnswerer() {
+        timer_.setInterval(15);
+        connect(&timer_, &QTimer::timeout, this, [this] { answer(); });
+        timer_.start();
+    }
+
+    QString last_message() const { return messages.isEmpty() ? QString() : messages.last(); }
+
+  private:
+    void answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            messages << box->windowTitle() + ": " + box->text();
+            QAbstractButton* button = box->button(QMessageBox::Yes);
+            if (!button) button = box->button(QMessageBox::Ok);
+            if (!button && !box->buttons().isEmpty()) button = box->buttons().first();
+            if (button) button->click();
+        } else if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+            if (texts.empty()) return input->reject();
+            input->setTextValue(texts.front());
+            texts.pop_front();
+            input->accept();
+        } else if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+            if (file.isEmpty()) return chooser->reject();
+            chooser->selectFile(file);
+            static_cast<QDialog*>(chooser)->accept();
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        }
+    }
+
+    QTimer timer_;
+};
+
+// The real main window, shown off screen.
+struct Window {
+    QMainWindow master;
+    tarrowind::MainApplication app{&master};
+    Window() {
+        master.resize(1400, 900);
+        master.show();
+    }
+};
+
+template <typename T>
+T* find_by_text(QWidget* root, const QString& text) {
+    for (T* widget : root->findChildren<T*>())
+        if (widget->text() == text) return widget;
+    return nullptr;
+}
+
+// Clicks the button with this caption below `root`; false when there is none.
+inline bool click(QWidget* root, const QString& caption) {
+    QAbstractButton* button = find_by_text<QAbstractButton>(root, caption);
+    if (!button || !button->isEnabled()) return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+// Entry names of a ZIP archive as unzip lists them; nothing when unzip is missing or the file is unreadable.
+inline std::optional<QStringList> unzip_entries(const QString& archive) {
+    if (QStandardPaths::findExecutable("unzip").isEmpty()) return std::nullopt;
+    QProcess unzip;
+    unzip.start("unzip", {"-Z1", archive});
+    if (!unzip.waitForFinished(20000) || unzip.exitCode() != 0) return QStringList{};
+    QStringList names = QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    names.sort();
+    return names;
+}
+
+// unzip's own CRC test of every entry.
+inline bool unzip_test_passes(const QString& archive) {
+    QProcess unzip;
+    unzip.start("unzip", {"-tq", archive});
+    return unzip.waitForFinished(20000) && unzip.exitCode() == 0;
+}
+
+// Decodes one entry of an archive with Pillow and measures it: format, width, height, the numbers of
+// clear (alpha < 32) and opaque (alpha > 223) pixels, and of visible pixels within 40 of the colour `near`.
+// Nothing when /usr/bin/python3 with Pillow is not installed.
+inline std::optional<QMap<QString, QString>> pillow_stats(const QString& archive, const QString& entry,
+                                                          const QColor& near = Qt::black) {
+    static const char* script = R"(
+import io, sys, zipfile
+from PIL import Image
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+raw = Image.open(io.BytesIO(z.read(sys.argv[2])))
+im = raw.convert('RGBA')
+r0, g0, b0 = (int(v) for v in sys.argv[3:6])
+clear = opaque = near = 0
+for r, g, b, a in im.getdata():
+    clear += a < 32
+    opaque += a > 223
+    near += a > 127 and abs(r - r0) <= 40 and abs(g - g0) <= 40 and abs(b - b0) <= 40
+print('format=%s\nwidth=%d\nheight=%d\nclear=%d\nopaque=%d\nnear=%d' % (raw.format, im.width, im.height, clear, opaque, near))
+)";
+    QProcess probe;
+    probe.start("/usr/bin/python3", {"-c", "import PIL, zipfile"});
+    if (!probe.waitForFinished(20000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        return std::nullopt;
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", script, archive, entry, QString::number(near.red()),
+                                      QString::number(near.green()), QString::number(near.blue())});
+    if (!python.waitForFinished(30000)) return QMap<QString, QString>{};
+    QMap<QString, QString> stats;
+    for (const QString& line :
+         QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+        stats.insert(line.section('=', 0, 0), line.section('=', 1));
+    if (stats.isEmpty()) stats.insert("error", QString::fromUtf8(python.readAllStandardError()));
+    return stats;
+}
+
+}  // namespace e2e
