@@ -84,7 +84,8 @@ TaskOutcome render_icon(const SharedInputs& in, const SelectedIcon& icon, size_t
     }
     const BackgroundPtr background = background_for(in, icon.vehicle);
     const RecolourParams& params = icon.vehicle.is_premium ? in.premium : in.non_premium;
-    const Image rendered = apply_filter(source.image, params, background.get(), in.placement);
+    // The shared background lets the filter prepare its scaled and rotated form once per batch.
+    const Image rendered = apply_filter(source.image, params, background, in.placement);
     for (const BatchTarget& target : in.request.targets) {
         const QString folder = QDir(in.res_dir).filePath(target.folder);
         if (!QDir().mkpath(folder)) {
