@@ -290,7 +290,7 @@ QString build_style_sheet(const ThemePalette& t) {
     rule("QAbstractSpinBox { padding-right: 18px; }");
     rule(QString("QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { background-color: %1; border: "
                  "none; "
-                 "width: 16px; subcontrol-origin: border; }")
+                 "width: 16px; subcontrol-origin: padding; }")
              .arg(t.entry_bg));
     rule("QAbstractSpinBox::up-button { subcontrol-position: top right; }");
     rule("QAbstractSpinBox::down-button { subcontrol-position: bottom right; }");
@@ -341,7 +341,8 @@ QString build_style_sheet(const ThemePalette& t) {
     rule(QString("QScrollBar:horizontal { background-color: %1; border: 1px solid %2; height: 14px; margin: "
                  "0 14px; }")
              .arg(t.bg2, t.bg));
-    rule(QString("QScrollBar::handle { background-color: %1; border: none; }").arg(t.bg3));
+    // The thumb gets a border line: in the darkest palettes bg3 on bg2 alone is not visible.
+    rule(QString("QScrollBar::handle { background-color: %1; border: 1px solid %2; }").arg(t.bg3, t.border));
     rule(
         "QScrollBar::handle:vertical { min-height: 24px; } QScrollBar::handle:horizontal { min-width: 24px; "
         "}");
