@@ -107,6 +107,16 @@ class TestShell : public QObject {
         apply_theme(nullptr, "Dark Gold");
     }
 
+    void closing_stops_the_insignia_watcher() {
+        QMainWindow window;
+        MainApplication app(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(app.insignia_widget()->watcher_running());
+        window.close();
+        QVERIFY(!app.insignia_widget()->watcher_running());
+    }
+
     void arrow_keys_reach_the_router_once_from_any_field() {
         QWidget window;
         auto* edit = new QLineEdit("abcdef", &window);
