@@ -134,31 +134,35 @@ QWidget* TankIconBuilderTab::_make_colour_row(QWidget* parent, const QString& la
     auto* w = new QWidget(parent);
     auto* box = new QHBoxLayout(w);
     box->setContentsMargins(4, 2, 4, 2);
-    box->setSpacing(3);
+    box->setSpacing(1);
     const int ch = w->fontMetrics().averageCharWidth();
     auto* caption = new QLabel(label_text + ":", w);
-    caption->setFixedWidth(ch * 6);
+    caption->setFixedWidth(caption->fontMetrics().horizontalAdvance("Light:") + 2);
     box->addWidget(caption);
     row.color = &color;
     row.swatch = new QLabel(w);
-    row.swatch->setFixedWidth(ch * 3 + 6);
+    row.swatch->setFixedWidth(ch * 3);
     row.hex_lbl = new QLabel(w);
-    row.hex_lbl->setMinimumWidth(ch * 8);
+    // The hex text never shrinks; the entries give way first in a narrow column.
+    row.hex_lbl->setMinimumWidth(w->fontMetrics().horizontalAdvance("#dddddd") + 1);
     box->addWidget(row.swatch);
     box->addWidget(row.hex_lbl);
     QLineEdit** entries[3] = {&row.r, &row.g, &row.b};
     const int values[3] = {color.r, color.g, color.b};
     for (int i = 0; i < 3; ++i) {
         auto* entry = new QLineEdit(QString::number(values[i]), w);
-        entry->setFixedWidth(ch * 4 + 10);
-        entry->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        entry->setMinimumWidth(w->fontMetrics().horizontalAdvance("000") +
+                               14);  // three digits, padding, margins
+        entry->setMaximumWidth(ch * 4 + 10);
+        entry->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         // Return and leaving the field both take the typed numbers over.
         connect(entry, &QLineEdit::editingFinished, this, [this, &row] { _on_rgb_entry(row); });
         box->addWidget(entry);
         *entries[i] = entry;
     }
     row.pick = new QPushButton("Pick", w);
-    row.pick->setFixedWidth(ch * 4 + 16);
+    row.pick->setStyleSheet(
+        "QPushButton { padding: 4px 4px; }");  // slimmer than other buttons, fits narrow columns
     connect(row.pick, &QPushButton::clicked, this, pick_cmd);
     box->addWidget(row.pick);
     box->addStretch(1);
