@@ -67,11 +67,13 @@ class AppFolder {
 };
 
 // Answers every modal dialog as it opens: message boxes are read and confirmed (Yes where asked), text
-// prompts get the queued answers, file choosers the given path; an unexpected prompt is cancelled.
+// prompts get the queued answers, file choosers the given path, colour choosers the given colour; an
+// unexpected prompt is cancelled.
 class DialogAnswerer : public QObject {
   public:
     std::deque<QString> texts;
     QString file;
+    std::optional<QColor> colour;
     QStringList messages;  // "Title: text" of every message box, in order
 
     DialogAnswerer() {
@@ -101,6 +103,10 @@ class DialogAnswerer : public QObject {
             if (file.isEmpty()) return chooser->reject();
             chooser->selectFile(file);
             static_cast<QDialog*>(chooser)->accept();
+        } else if (auto* picker = qobject_cast<QColorDialog*>(modal)) {
+            if (!colour) return picker->reject();
+            picker->setCurrentColor(*colour);
+            picker->accept();
         } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
             dialog->reject();
         }
@@ -162,7 +168,13 @@ import io, sys, zipfile
 from PIL import Image
 z = zipfile.ZipFile(sys.argv[1])
 assert z.testzip() is None
-raw = Image.open(io.BytesIO(z.read(sys.argv[2])))
+data = bytearray(z.read(sys.argv[2]))
+# Older Pillow reads BC3 only behind the legacy DXT5 header; a DX10 header naming BC3 (77, or 78 for
+# sRGB) holds the same blocks, so it is rewritten to the legacy form.
+if data[84:88] == b'DX10' and data[128] in (77, 78):
+    data[84:88] = b'DXT5'
+    del data[128:148]
+raw = Image.open(io.BytesIO(bytes(data)))
 im = raw.convert('RGBA')
 r0, g0, b0 = (int(v) for v in sys.argv[3:6])
 clear = opaque = near = 0
