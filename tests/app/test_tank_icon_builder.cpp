@@ -112,6 +112,8 @@ class TestTankIconBuilder : public QObject {
     void saveImageWritesPremiumWithoutBackground();
     void batchWritesTheChosenSizesAndReportsDone();
     void backgroundModeShowsItsControls();
+    void extractionWithoutIconsReturnsToReady();
+    void downloadWithoutApplicationIdAsksForIt();
 };
 
 void TestTankIconBuilder::startsWithConstructionDefaults() {
@@ -565,6 +567,38 @@ void TestTankIconBuilder::backgroundModeShowsItsControls() {
     tab->btn_type_creator->click();
     tab->btn_type_creator->click();
     QCOMPARE(opened, 2);
+}
+
+void TestTankIconBuilder::extractionWithoutIconsReturnsToReady() {
+    QWidget page;
+    auto tab = make_tab(page);
+    tab->_extract_threaded();  // no packages at the default folder, and the folder question is cancelled
+    QCOMPARE(tab->progress_label->text(), QString("Extracting PNGs…"));
+    QCOMPARE(tab->progress_bar->maximum(), 0);  // busy
+    QTRY_COMPARE_WITH_TIMEOUT(tab->progress_label->text(), QString("Ready"), 5000);
+    QCOMPARE(tab->progress_bar->maximum(), 100);
+    QTRY_VERIFY_WITH_TIMEOUT(tab->flashing(tab->_btn_extract), 2000);  // a failed job leaves it flashing
+}
+
+void TestTankIconBuilder::downloadWithoutApplicationIdAsksForIt() {
+    QWidget page;
+    auto tab = make_tab(page);
+    int asked = 0;
+    tab->dialogs.edit_web_api = [&](const WebApiSettings& current) -> std::optional<WebApiSettings> {
+        ++asked;
+        if (asked == 1) return std::nullopt;  // cancelled: no download starts
+        WebApiSettings edited = current;
+        edited.host = "http://127.0.0.1:1";
+        edited.application_id = "abc123";
+        return edited;
+    };
+    tab->_download_vehicle_json_threaded();
+    QCOMPARE(asked, 1);
+    QCOMPARE(load_web_api_settings(app()), WebApiSettings{});
+    tab->btn_web_api->click();
+    QCOMPARE(asked, 2);
+    QCOMPARE(load_web_api_settings(app()).application_id, QString("abc123"));
+    QCOMPARE(load_web_api_settings(app()).host, QString("http://127.0.0.1:1"));
 }
 
 QTEST_MAIN(TestTankIconBuilder)
