@@ -82,6 +82,7 @@ TankIconBuilderTab* TankIconBuilderTab::_current_tib_instance() {
 TankIconBuilderTab::TankIconBuilderTab(QWidget* page)
     : frame(page), clock_origin_(std::chrono::steady_clock::now()) {
     _root = page ? page->window() : nullptr;
+    page_guard_ = page;
     APP_BASE = application_folder();
     DEFAULT_IMAGE = QDir(APP_BASE).filePath("images/extracted/it34_toro.png");
     NATION_FOLDERS_DIR = nation_backgrounds_dir(APP_BASE);
@@ -127,6 +128,17 @@ TankIconBuilderTab::TankIconBuilderTab(QWidget* page)
 TankIconBuilderTab::~TankIconBuilderTab() {
     _stop_watchdog();
     *self_ = nullptr;
+    // The page's widgets outlive the tab until the page is cleared; their callbacks must not reach it.
+    if (page_guard_) {
+        for (ValueSlider* slider :
+             {p_intensity_slider, p_brightness_slider, p_contrast_slider, p_saturation_slider,
+              p_sharpness_slider, np_intensity_slider, np_brightness_slider, np_contrast_slider,
+              np_saturation_slider, np_sharpness_slider, bg_scale_slider, bg_rotate_slider, bg_x_slider,
+              bg_y_slider})
+            slider->on_change = nullptr;
+        p_preview_canvas->on_resize = nullptr;
+        np_preview_canvas->on_resize = nullptr;
+    }
 }
 
 void TankIconBuilderTab::set_interaction(std::shared_ptr<Interaction> interaction) {

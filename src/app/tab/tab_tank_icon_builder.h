@@ -340,6 +340,7 @@ class TankIconBuilderTab : public QObject {
     QMap<QPushButton*, FlashState> flash_;
     std::shared_ptr<Interaction> interaction_;
     std::shared_ptr<QPointer<TankIconBuilderTab>> self_;  // read on the UI thread only
+    QPointer<QWidget> page_guard_;
     std::chrono::steady_clock::time_point clock_origin_;
     bool mode_watches_ = false;  // mode writes apply nothing until construction has attached the watches
     bool config_watch_ = false;
