@@ -9,13 +9,18 @@
 #include <mutex>
 #include <thread>
 
-#include "core/batch_export_png.h"
+#include "core/allocator_tuning.h"
+#include "core/image_io.h"
 #include "core/image_io.h"
 #include "core/image_ops.h"
 #include "core/image_processor.h"
 #include "core/vehicle_data.h"
 
 namespace tarrowind {
+
+// Fastest compression: a batch writes thousands of icons, and level 1 keeps them within a few per cent of
+// the default size.
+constexpr int BATCH_PNG_LEVEL = 1;
 
 namespace {
 
@@ -77,7 +82,7 @@ BackgroundPtr background_for(const SharedInputs& in, const VehicleRecord& vehicl
 TaskOutcome render_icon(const SharedInputs& in, const SelectedIcon& icon, size_t index) {
     TaskOutcome out{index, 0, {}};
     if (cancelled(in.request)) return out;
-    const ImageLoadResult source = load_icon_png(icon.path);
+    const ImageLoadResult source = load_image(icon.path);
     if (!source.ok()) {
         out.error = source.error;
         return out;
@@ -95,8 +100,8 @@ TaskOutcome render_icon(const SharedInputs& in, const SelectedIcon& icon, size_t
         // A resize to the same size changes nothing, so the HD carousel size skips it.
         const bool same_size = rendered.width() == target.width && rendered.height() == target.height;
         const QString error =
-            save_icon_png(same_size ? rendered : resize_lanczos(rendered, target.width, target.height),
-                          QDir(folder).filePath(icon.name));
+            save_png(same_size ? rendered : resize_lanczos(rendered, target.width, target.height),
+                     QDir(folder).filePath(icon.name), BATCH_PNG_LEVEL);
         if (!error.isEmpty()) {
             out.error = error;
             return out;

@@ -11,11 +11,15 @@
 #include <vector>
 
 #include "core/batch_export.h"
-#include "core/batch_export_png.h"
+#include "core/allocator_tuning.h"
+#include "core/image_io.h"
 #include "core/icon_extraction_pipeline.h"
 #include "core/image_ops.h"
 
 namespace tarrowind {
+
+// Fastest compression: an extraction writes thousands of icons.
+constexpr int EXTRACTED_PNG_LEVEL = 1;
 
 namespace {
 
@@ -92,13 +96,13 @@ PreparedIcon prepare_member(zip_t* zip, std::mutex& zip_lock, const Member& memb
         bytes = read_member(zip, member.index, prepared.error);
     }
     if (!prepared.error.isEmpty()) return prepared;
-    const ImageLoadResult decoded = decode_icon_png(bytes, member.base_name);
+    const ImageLoadResult decoded = decode_image(bytes, member.base_name);
     if (!decoded.ok()) {
         prepared.error = decoded.error;
         return prepared;
     }
     const Image& icon = decoded.image;
-    prepared.png = encode_icon_png(resize_lanczos(icon, icon.width() * 2, icon.height() * 2));
+    prepared.png = encode_png(resize_lanczos(icon, icon.width() * 2, icon.height() * 2), EXTRACTED_PNG_LEVEL);
     if (prepared.png.isEmpty()) prepared.error = "cannot encode the enlarged icon";
     return prepared;
 }
@@ -182,7 +186,7 @@ int extract_from_pkgs(const ExtractionRequest& request, Interaction& ui) {
         const PreparedIcon prepared = work.take(static_cast<size_t>(i));
         const QString out_path = QDir(out_dir).filePath(member.base_name);
         const QString error =
-            prepared.error.isEmpty() ? save_encoded_png(prepared.png, out_path) : prepared.error;
+            prepared.error.isEmpty() ? write_file_whole(prepared.png, out_path) : prepared.error;
         if (error.isEmpty())
             written << out_path;
         else

@@ -8,9 +8,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QSaveFile>
 #include <cstring>
+
+#include "core/png_codec.h"
 
 namespace tarrowind {
 
@@ -60,6 +61,7 @@ ImageLoadResult decode_image(const QByteArray& bytes, const QString& name_for_er
         result.error = QStringLiteral("Cannot decode %1: the file is empty").arg(name_for_errors);
         return result;
     }
+    if (std::optional<ImageLoadResult> plain = decode_plain_png(bytes, name_for_errors)) return std::move(*plain);
     QByteArray data = bytes;  // QBuffer needs a non-const array; this copy shares the bytes.
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -94,27 +96,18 @@ ImageLoadResult load_image(const QString& path) {
     return decode_image(file.readAll(), path);
 }
 
-QByteArray encode_png(const Image& img) {
-    if (img.is_null()) return {};
-    const QImage view(img.data(), img.width(), img.height(), img.width() * 4, QImage::Format_RGBA8888);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(view)) return {};
-    return bytes;
+QByteArray encode_png(const Image& img, int zlib_level) { return encode_plain_png(img, zlib_level); }
+
+QString save_png(const Image& img, const QString& path, int zlib_level) {
+    const QByteArray bytes = encode_png(img, zlib_level);
+    if (bytes.isEmpty()) return QStringLiteral("Cannot encode a PNG for %1").arg(path);
+    return write_file_whole(bytes, path);
 }
 
-QString save_png(const Image& img, const QString& path) {
-    const QByteArray bytes = encode_png(img);
-    if (bytes.isEmpty()) return QStringLiteral("Cannot encode a PNG for %1").arg(path);
+QString write_file_whole(const QByteArray& bytes, const QString& path) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-    }
     return {};
 }
 

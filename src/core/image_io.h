@@ -18,8 +18,12 @@ struct ImageLoadResult {
 ImageLoadResult load_image(const QString& path);
 ImageLoadResult decode_image(const QByteArray& bytes, const QString& name_for_errors);
 
+// RGBA PNG at a zlib level from 1 (fastest, what batches use) to 9 (smallest).
+constexpr int PNG_DEFAULT_LEVEL = 6;
+QByteArray encode_png(const Image& img, int zlib_level = PNG_DEFAULT_LEVEL);
 // Writes the whole file through a temporary and a rename. Returns an empty string or the error text.
-QString save_png(const Image& img, const QString& path);
-QByteArray encode_png(const Image& img);
+QString save_png(const Image& img, const QString& path, int zlib_level = PNG_DEFAULT_LEVEL);
+// Writes already encoded bytes the same way.
+QString write_file_whole(const QByteArray& bytes, const QString& path);
 
 }  // namespace tarrowind

@@ -101,7 +101,9 @@ TEST_F(BatchExport, FiltersSelectByVehicle) {
         EXPECT_EQ(written(TINY), c.files);
         EXPECT_EQ(result.saved, 2 * n);
         EXPECT_EQ(progress.size(), c.files.size());
-        if (!progress.empty()) EXPECT_EQ(progress.back(), std::make_pair(n, n));
+        if (!progress.empty()) {
+            EXPECT_EQ(progress.back(), std::make_pair(n, n));
+        }
         EXPECT_EQ(ui.summary(),
                   QStringList{QString("info|Success|Processed %1 images successfully.").arg(2 * n)});
     }

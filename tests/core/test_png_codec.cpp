@@ -6,8 +6,9 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <cstring>
 
-#include "core/batch_export_png.h"
+#include "core/png_codec.h"
 #include "core/random.h"
 
 using namespace tarrowind;
@@ -73,39 +74,49 @@ QByteArray every_filter_png(const Image& img) {
 
 }  // namespace
 
-TEST(IconPng, DecodesLikeTheGeneralDecoder) {
+// What Qt's own PNG reader makes of the bytes, as straight RGBA.
+Image qt_decoded(const QByteArray& bytes) {
+    const QImage rgba = QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGBA8888);
+    Image out(rgba.width(), rgba.height());
+    for (int y = 0; y < rgba.height(); ++y) std::memcpy(out.row(y), rgba.constScanLine(y), rgba.width() * 4);
+    return out;
+}
+
+TEST(PngCodec, DecodesPlainLayoutsLikeQtAndLeavesTheRestToIt) {
     const Image img = sample(37, 23, 7);
     const QImage rgba(img.data(), img.width(), img.height(), img.width() * 4, QImage::Format_RGBA8888);
     struct Case {
         const char* name;
         QByteArray bytes;
+        bool plain;
     } cases[] = {
-        {"own encoder", encode_icon_png(img)},
-        {"every row filter", every_filter_png(img)},
-        {"general encoder, RGBA", encode_png(img)},
-        {"RGB", qt_png(rgba.convertToFormat(QImage::Format_RGB888))},
-        {"grey", qt_png(rgba.convertToFormat(QImage::Format_Grayscale8))},
-        {"palette", qt_png(rgba.convertToFormat(QImage::Format_Indexed8))},
-        {"16 bits", qt_png(rgba.convertToFormat(QImage::Format_RGBA64))},
+        {"own encoder, fastest", encode_plain_png(img, 1), true},
+        {"own encoder, smallest", encode_plain_png(img, 9), true},
+        {"every row filter", every_filter_png(img), true},
+        {"Qt encoder, RGBA", qt_png(rgba), true},
+        {"Qt encoder, RGB", qt_png(rgba.convertToFormat(QImage::Format_RGB888)), true},
+        {"grey", qt_png(rgba.convertToFormat(QImage::Format_Grayscale8)), false},
+        {"palette", qt_png(rgba.convertToFormat(QImage::Format_Indexed8)), false},
+        {"16 bits", qt_png(rgba.convertToFormat(QImage::Format_RGBA64)), false},
     };
     for (const Case& c : cases) {
-        const ImageLoadResult general = decode_image(c.bytes, "x.png");
-        ASSERT_TRUE(general.ok()) << c.name;
-        const ImageLoadResult own = decode_icon_png(c.bytes, "x.png");
-        ASSERT_TRUE(own.ok()) << c.name << ": " << own.error.toStdString();
-        EXPECT_EQ(own.image, general.image) << c.name;
+        const std::optional<ImageLoadResult> own = decode_plain_png(c.bytes, "x.png");
+        ASSERT_EQ(own.has_value(), c.plain) << c.name;
+        if (!c.plain) continue;
+        ASSERT_TRUE(own->ok()) << c.name << ": " << own->error.toStdString();
+        EXPECT_EQ(own->image, qt_decoded(c.bytes)) << c.name;
     }
-    EXPECT_EQ(decode_icon_png(encode_icon_png(img), "x.png").image, img);
-    EXPECT_EQ(decode_icon_png(every_filter_png(img), "x.png").image, img);
+    EXPECT_EQ(decode_image(encode_png(img), "x.png").image, img);
+    EXPECT_EQ(decode_image(every_filter_png(img), "x.png").image, img);
 }
 
-TEST(IconPng, DamagedFilesFailWithTheirName) {
-    const QByteArray good = encode_icon_png(sample(16, 16, 3));
+TEST(PngCodec, DamagedFilesFailWithTheirName) {
+    const QByteArray good = encode_plain_png(sample(16, 16, 3), 1);
     QByteArray flipped = good;
     flipped[60] = char(flipped[60] ^ 0x55);  // inside the image data: the chunk checksum no longer matches
     const QByteArray cases[] = {good.left(good.size() - 20), flipped, "not a png at all"};
     for (const QByteArray& bytes : cases) {
-        const ImageLoadResult r = decode_icon_png(bytes, "tank.png");
+        const ImageLoadResult r = decode_image(bytes, "tank.png");
         EXPECT_FALSE(r.ok());
         EXPECT_TRUE(r.error.contains("tank.png")) << r.error.toStdString();
     }

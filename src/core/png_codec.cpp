@@ -1,20 +1,14 @@
-#include "core/batch_export_png.h"
+#include "core/png_codec.h"
 
 #include <zlib.h>
 
-#include <QFile>
-#include <QSaveFile>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace tarrowind {
 
@@ -146,17 +140,17 @@ ImageLoadResult failure(const QString& name, const QString& reason) {
 
 }  // namespace
 
-ImageLoadResult decode_icon_png(const QByteArray& bytes, const QString& name_for_errors) {
+std::optional<ImageLoadResult> decode_plain_png(const QByteArray& bytes, const QString& name_for_errors) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const size_t size = static_cast<size_t>(bytes.size());
     if (size < 33 || std::memcmp(data, SIGNATURE, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
-        return decode_image(bytes, name_for_errors);
+        return std::nullopt;
     const uint32_t width = be32(data + 16), height = be32(data + 20);
     const int depth = data[24], colour = data[25], interlace = data[28];
     // Only the plain layouts are handled here; palettes, grey, 16 bits and interlacing go the general way.
     if (depth != 8 || (colour != 2 && colour != 6) || interlace != 0 || width == 0 || height == 0 ||
         width > 16384 || height > 16384)
-        return decode_image(bytes, name_for_errors);
+        return std::nullopt;
     const int bpp = colour == 6 ? 4 : 3;
 
     QByteArray idat;
@@ -171,7 +165,7 @@ ImageLoadResult decode_icon_png(const QByteArray& bytes, const QString& name_for
         if (critical && crc32(crc32(0, type, 4), body, length) != be32(body + length))
             return failure(name_for_errors, "damaged chunk");
         if (std::memcmp(type, "tRNS", 4) == 0 || std::memcmp(type, "PLTE", 4) == 0)
-            return decode_image(bytes, name_for_errors);  // a transparent colour needs the general path
+            return std::nullopt;  // a transparent colour needs the general path
         if (std::memcmp(type, "IDAT", 4) == 0) idat.append(reinterpret_cast<const char*>(body), length);
         pos += 12 + length;
         if (std::memcmp(type, "IEND", 4) == 0) {
@@ -225,13 +219,7 @@ ImageLoadResult decode_icon_png(const QByteArray& bytes, const QString& name_for
     return result;
 }
 
-ImageLoadResult load_icon_png(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return failure(path, file.errorString());
-    return decode_icon_png(file.readAll(), path);
-}
-
-QByteArray encode_icon_png(const Image& img) {
+QByteArray encode_plain_png(const Image& img, int zlib_level) {
     if (img.is_null()) return {};
     const size_t stride = size_t(img.width()) * 4;
     std::vector<unsigned char> raw((stride + 1) * img.height());
@@ -244,7 +232,7 @@ QByteArray encode_icon_png(const Image& img) {
     }
     uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
     std::vector<unsigned char> packed(packed_size);
-    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 1) != Z_OK)
+    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), zlib_level) != Z_OK)
         return {};
 
     QByteArray out;
@@ -270,30 +258,6 @@ QByteArray encode_icon_png(const Image& img) {
     chunk("IDAT", packed.data(), packed_size);
     chunk("IEND", nullptr, 0);
     return out;
-}
-
-QString save_icon_png(const Image& img, const QString& path) {
-    const QByteArray bytes = encode_icon_png(img);
-    if (bytes.isEmpty()) return QString("Cannot encode a PNG for %1").arg(path);
-    return save_encoded_png(bytes, path);
-}
-
-QString save_encoded_png(const QByteArray& png, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return QString("Cannot write %1: %2").arg(path, file.errorString());
-    if (file.write(png) != png.size() || !file.commit())
-        return QString("Cannot write %1: %2").arg(path, file.errorString());
-    return {};
-}
-
-void keep_image_memory_for_reuse() {
-#if defined(__GLIBC__)
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
-    });
-#endif
 }
 
 }  // namespace tarrowind
