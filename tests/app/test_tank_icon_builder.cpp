@@ -499,6 +499,12 @@ void TestTankIconBuilder::saveImageWritesPremiumWithoutBackground() {
     QVERIFY(tab->_load_image(app() + "/icons/germany-G04_PzVI_Tiger_I.png"));
     QCOMPARE(tab->info_tank_label->text(), QString("Tank:\nTiger"));
     QCOMPARE(tab->info_prem_label->text(), QString("Premium:\nNo"));
+    // Not laid out yet: the carousel size is assumed; once shown, the canvas's own size is used.
+    QCOMPARE(tab->p_preview_canvas->picture().size(), QSize(380, 304));
+    page.resize(1200, 900);
+    page.show();
+    QTRY_COMPARE(tab->np_preview_canvas->picture().size(), tab->np_preview_canvas->size());
+    QCOMPARE(tab->p_preview_canvas->height(), 260);
     // The preview has the red background in its transparent corner.
     const QImage shown = canvas_image(tab->p_preview_canvas);
     QVERIFY(qRed(shown.pixel(shown.width() / 2 - 30, shown.height() / 2 - 25)) > 150);

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QTimer>
 #include <cmath>
 
@@ -70,7 +71,15 @@ void PreviewCanvas::paintEvent(QPaintEvent*) {
 
 void PreviewCanvas::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (on_resize && event->size() != event->oldSize()) on_resize();
+    if (laid_out_ && on_resize && event->size() != event->oldSize()) on_resize();
+}
+
+// The first show comes with the laid-out size: whatever was drawn for the assumed size is drawn again.
+void PreviewCanvas::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (laid_out_) return;
+    laid_out_ = true;
+    if (on_resize) on_resize();
 }
 
 // ---- the tab ---------------------------------------------------------------------------------------

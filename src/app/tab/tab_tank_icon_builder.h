@@ -66,14 +66,18 @@ class PreviewCanvas : public QWidget {
     explicit PreviewCanvas(QWidget* parent);
     void show_picture(const QPixmap& picture);
     const QPixmap& picture() const { return photo_; }
+    // Whether the canvas has been shown with its laid-out size (its size before that means nothing).
+    bool laid_out() const { return laid_out_; }
     std::function<void()> on_resize;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     QPixmap photo_;  // kept so the picture stays on show
+    bool laid_out_ = false;
 };
 
 // Progress texts of the long jobs.

@@ -101,8 +101,10 @@ void TankIconBuilderTab::update_preview() {
 }
 
 void TankIconBuilderTab::_draw_canvas(PreviewCanvas* canvas, const Image& img) {
-    const int cw = canvas->width() > 1 ? canvas->width() : PREVIEW_W;
-    const int ch = canvas->height() > 1 ? canvas->height() : PREVIEW_H;
+    // Before the canvas has been laid out it has no real size yet; assume the carousel size.
+    const bool sized = canvas->laid_out();
+    const int cw = sized && canvas->width() > 1 ? canvas->width() : PREVIEW_W;
+    const int ch = sized && canvas->height() > 1 ? canvas->height() : PREVIEW_H;
     const Image thumb = thumbnail(img, cw, ch);
     Image frame_img(cw, ch, Rgba{61, 61, 61, 255});
     paste(frame_img, thumb, (cw - thumb.width()) / 2, (ch - thumb.height()) / 2, alpha_channel(thumb));
