@@ -156,8 +156,8 @@ class TankIconBuilderTab : public QObject {
     void _rebuild_folder_menus();
     void _load_default_image();
     void _restore_global_adj();
-    // The premium variant as the preview renders it, with or without the background.
-    Image render_variant(bool premium, bool with_background) const;
+    // One column's variant as the preview renders it, with or without the background.
+    Image render_variant(bool premium, bool with_background);
 
     // ---- configurations
     ConfigSettings _cfg_args() const;

@@ -66,9 +66,8 @@ std::shared_ptr<const Image> TankIconBuilderTab::background_for_preview() const 
     return nullptr;
 }
 
-Image TankIconBuilderTab::render_variant(bool premium, bool with_background) const {
-    auto* self = const_cast<TankIconBuilderTab*>(this);
-    Column c = self->column(premium);
+Image TankIconBuilderTab::render_variant(bool premium, bool with_background) {
+    Column c = column(premium);
     RecolourParams params;
     params.mode = c.mode_var;
     params.intensity = c.sliders[0]->position() / 100;
