@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "app/app_folder.h"
+#include "app/main_application.h"
 #include "app/tab/tab_tank_icon_builder.h"
 #include "core/colour_modes.h"
 #include "core/draw.h"
@@ -114,6 +116,7 @@ class TestTankIconBuilder : public QObject {
     void backgroundModeShowsItsControls();
     void extractionWithoutIconsReturnsToReady();
     void downloadWithoutApplicationIdAsksForIt();
+    void themeChangeHandsJobsToTheNewTab();
 };
 
 void TestTankIconBuilder::startsWithConstructionDefaults() {
@@ -605,6 +608,24 @@ void TestTankIconBuilder::downloadWithoutApplicationIdAsksForIt() {
     QCOMPARE(asked, 2);
     QCOMPARE(load_web_api_settings(app()).application_id, QString("abc123"));
     QCOMPARE(load_web_api_settings(app()).host, QString("http://127.0.0.1:1"));
+}
+
+void TestTankIconBuilder::themeChangeHandsJobsToTheNewTab() {
+    write_icon("images/extracted/one.png", make_icon(40, 32));
+    QMainWindow window;
+    MainApplication shell(&window);
+    TankIconBuilderTab* old_tab = shell.tank_icon_builder_instance();
+    QVERIFY(old_tab->_observer);
+    const IconProgressCallback progress = old_tab->_make_progress_callback();
+    old_tab->p_intensity_slider->set(3);
+    old_tab->p_intensity_slider->set(4);  // a catch-up render is pending
+    shell._change_theme("Light Modern");
+    TankIconBuilderTab* tab = shell.tank_icon_builder_instance();
+    QCOMPARE(TankIconBuilderTab::_current_tib_instance(), tab);
+    QVERIFY(tab->_preview_file_path.endsWith("one.png"));  // rebuilt from the start-up data
+    progress(1, 2, "one.png");
+    QTRY_COMPARE(tab->progress_bar->value(), 50);
+    QTest::qWait(150);  // the old tab's timers never fire
 }
 
 QTEST_MAIN(TestTankIconBuilder)
