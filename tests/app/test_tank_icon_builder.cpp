@@ -106,8 +106,6 @@ class TestTankIconBuilder : public QObject {
     void startupSelectsConfigThenFoldersAndGlobalAdjustments();
     void sliderDragIsThrottledAndFinalPositionRendered();
     void navigationWrapsAroundTheFolder();
-    void progressTexts_data();
-    void progressTexts();
     void progressReachesTheRebuiltTab();
     void lateTimersSkipADestroyedTab();
     void watcherReloadsOnlyTheShownFile();
@@ -407,32 +405,6 @@ void TestTankIconBuilder::navigationWrapsAroundTheFolder() {
     QCOMPARE(tab->filtered_files.size(), 3);
 }
 
-void TestTankIconBuilder::progressTexts_data() {
-    QTest::addColumn<int>("done");
-    QTest::addColumn<int>("total");
-    QTest::addColumn<double>("elapsed");
-    QTest::addColumn<QString>("eta");
-    QTest::newRow("first call") << 0 << 120 << 0.0 << "ETA …";
-    QTest::newRow("seconds") << 10 << 52 << 10.0 << "ETA 42s";
-    QTest::newRow("59.6 rounds to 60") << 10 << 69 << 10.1 << "ETA 60s";
-    QTest::newRow("half to even") << 2 << 7 << 1.0 << "ETA 2s";  // 2.5 s remaining
-    QTest::newRow("75.9 s") << 10 << 86 << 759.0 / 76 << "ETA 1m 15s";
-    QTest::newRow("two-digit seconds") << 1 << 187 << 1.0 << "ETA 3m 06s";
-}
-
-void TestTankIconBuilder::progressTexts() {
-    QFETCH(int, done);
-    QFETCH(int, total);
-    QFETCH(double, elapsed);
-    QFETCH(QString, eta);
-    QCOMPARE(_eta_text(done, total, elapsed), eta);
-    QCOMPARE(_progress_label_text(0, 120, "ETA …"), QString("0/120  •  ETA …"));
-    const QString thirty = "abcdefghijKLMNOPQRSTuvwxyz0123";
-    QCOMPARE(_display_file_name(thirty), QString("abcdefghijK…QRSTuvwxyz0123"));
-    QCOMPARE(_display_file_name(thirty).size(), 26);
-    QCOMPARE(_display_file_name(thirty.left(26)), thirty.left(26));
-}
-
 void TestTankIconBuilder::progressReachesTheRebuiltTab() {
     auto page1 = std::make_unique<QWidget>();
     auto old_tab = make_tab(*page1);
@@ -483,6 +455,11 @@ void TestTankIconBuilder::watcherReloadsOnlyTheShownFile() {
     shown.write(encode_png(make_icon(40, 32, 30)));
     shown.close();
     QTRY_COMPARE_WITH_TIMEOUT(tab->_preview_img->pixel(20, 20), make_icon(40, 32, 30).pixel(20, 20), 3000);
+    // Saved through a temporary file renamed over the icon, as many editors do.
+    QVERIFY(save_png(make_icon(40, 32, 170), app() + "/watch/shown.tmp").isEmpty());
+    QVERIFY(QFile::remove(app() + "/watch/shown.png"));
+    QVERIFY(QFile::rename(app() + "/watch/shown.tmp", app() + "/watch/shown.png"));
+    QTRY_COMPARE_WITH_TIMEOUT(tab->_preview_img->pixel(20, 20), make_icon(40, 32, 170).pixel(20, 20), 3000);
 }
 
 void TestTankIconBuilder::saveImageWritesPremiumWithoutBackground() {

@@ -15,6 +15,7 @@ TEST(ProgressText, EtaAndLabel) {
         {1, 3, 0.25, "ETA 0s"},   // 0.5 s rounds to even
         {1, 4, 0.5, "ETA 2s"},    // 1.5 s rounds to even
         {1, 186, 1, "ETA 3m 05s"}, {10, 10, 3, "ETA 0s"},
+        {10, 86, 759.0 / 76, "ETA 1m 15s"},  // 75.9 s: minutes and seconds truncate
     };
     for (const auto& c : cases) EXPECT_EQ(eta_text(c.done, c.total, c.elapsed), QString::fromUtf8(c.eta)) << c.done << "/" << c.total;
     EXPECT_EQ(progress_label(1, 43, 1), QString::fromUtf8("1/43  •  ETA 42s"));

@@ -81,9 +81,6 @@ class PreviewCanvas : public QWidget {
 };
 
 // Progress texts of the long jobs.
-QString _eta_text(int done, int total, double elapsed_seconds);
-QString _progress_label_text(int done, int total, const QString& eta);
-QString _display_file_name(const QString& name);  // at most 26 characters
 
 // The dialogs the tab opens itself; tests replace them.
 struct TibDialogs {

@@ -15,6 +15,7 @@
 #include "app/theme_engine.h"
 #include "core/icon_package.h"
 #include "core/image_io.h"
+#include "core/progress_text.h"
 #include "core/vehicle_data.h"
 
 namespace tarrowind {
@@ -45,26 +46,6 @@ void post_to(const std::shared_ptr<QPointer<TankIconBuilderTab>>& self,
 
 }  // namespace
 
-// ---- progress texts --------------------------------------------------------------------------------
-
-QString _eta_text(int done, int total, double elapsed_seconds) {
-    if (done <= 0 || elapsed_seconds <= 0) return QStringLiteral("ETA …");
-    const double rate = done / elapsed_seconds;
-    const double remaining = (total - done) / rate;
-    if (remaining < 60) return QString("ETA %1s").arg(static_cast<long long>(std::nearbyint(remaining)));
-    const long long whole = static_cast<long long>(remaining);
-    return QString("ETA %1m %2s").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
-}
-
-QString _progress_label_text(int done, int total, const QString& eta) {
-    return QString("%1/%2  •  %3").arg(done).arg(total).arg(eta);
-}
-
-QString _display_file_name(const QString& name) {
-    if (name.size() <= 26) return name;
-    return name.left(11) + QStringLiteral("…") + name.right(14);
-}
-
 IconProgressCallback TankIconBuilderTab::_make_progress_callback() {
     using Clock = std::chrono::steady_clock;
     // Called on one job thread only, so the start time needs no lock.
@@ -73,9 +54,9 @@ IconProgressCallback TankIconBuilderTab::_make_progress_callback() {
         const Clock::time_point now = Clock::now();
         if (!*start) *start = now;
         const double elapsed = std::chrono::duration<double>(now - **start).count();
-        const int pct = static_cast<int>(std::floor(static_cast<double>(done) / std::max(total, 1) * 100));
-        const QString label = _progress_label_text(done, total, _eta_text(done, total, elapsed));
-        const QString shown = _display_file_name(name);
+        const int pct = progress_percent(done, total);
+        const QString label = tarrowind::progress_label(done, total, elapsed);
+        const QString shown = shorten_file_name(name);
         post_to_current(
             [pct, label, shown](TankIconBuilderTab& tab) { tab.show_progress(pct, label, shown); });
     };

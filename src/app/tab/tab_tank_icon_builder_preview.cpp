@@ -203,8 +203,12 @@ void TankIconBuilderTab::_start_watchdog(const QString& folder, const QString& f
     std::shared_ptr<QPointer<TankIconBuilderTab>> self = self_;
     // Runs on the watcher thread: it only hands the reload to the UI thread, where the tab is looked up.
     const QString failure = watcher->start(folder, false, [self, target](const FolderWatcher::Event& event) {
-        if (event.type != FolderWatcher::EventType::Modified || event.is_directory) return;
-        if (QFileInfo(event.src_path).canonicalFilePath() != target) return;
+        if (event.is_directory) return;
+        // Editors that save through a temporary file and a rename change the icon with a move onto it.
+        const bool changed = event.type == FolderWatcher::EventType::Modified;
+        const bool replaced = event.type == FolderWatcher::EventType::Moved;
+        if (!changed && !replaced) return;
+        if (QFileInfo(changed ? event.src_path : event.dest_path).canonicalFilePath() != target) return;
         QMetaObject::invokeMethod(
             qApp,
             [self] {
