@@ -6,9 +6,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 class QTimer;
-class QWidget;
 
 namespace tarrowind {
 
