@@ -1,6 +1,6 @@
 #!/bin/bash
 # The batch export against the same per-icon work in Pillow: COUNT synthetic 760 x 608 icons rendered into
-# both standard sizes, by tarrowind-cli icons-batch with one and with two threads and by bench/pillow_batch.py.
+# both standard sizes, by tarrowind-cli batch with one and with two threads and by bench/pillow_batch.py.
 # Prints icons per second (wall clock and processor time) and the ratios.
 #   bench/compare_batch.sh [BUILD_DIR] [COUNT]
 set -euo pipefail
@@ -25,7 +25,7 @@ run_batch() {
     rm -rf "$work/app/res"
     start=$(date +%s.%N)
     usage=$( { /usr/bin/env TIMEFORMAT='%U %S' bash -c 'time "$@" > /dev/null 2>&1' _ \
-        "$CLI" icons-batch --app-dir "$work/app" --sizes both --mode silver --threads "$1"; } 2>&1 )
+        "$CLI" batch --app-dir "$work/app" --sizes both --threads "$1"; } 2>&1 )
     end=$(date +%s.%N)
     awk -v n="$COUNT" -v s="$start" -v e="$end" -v u="$usage" \
         'BEGIN { split(u, t, " "); printf "%.3f %.3f\n", n / (e - s), n / (t[1] + t[2]) }'

@@ -2,6 +2,7 @@
 //   extract-icons --pkg-dir DIR [--app-dir DIR]       icons from the game packages into images/extracted
 //   download-vehicles [--app-dir DIR]                 json/vehicle.json from the web API
 //   batch [--app-dir DIR] [--config NAME] [--premium yes|no] [--type TYPE] [--sizes techtree|carousel|both] [--hd]
+//         [--threads N]
 //   pack-icons NAME [--app-dir DIR]                   the res tree as ICONS-{NAME}.wotmod
 
 #include <QCoreApplication>
@@ -105,7 +106,8 @@ BatchColumn batch_column(const QString& mode, const ColumnSliders& sliders, cons
 }
 
 int batch_command(const QStringList& words) {
-    const CliArgs args = parse_cli_args(words, {"--app-dir", "--config", "--premium", "--type", "--sizes"}, {"--hd"});
+    CliArgs args =
+        parse_cli_args(words, {"--app-dir", "--config", "--premium", "--type", "--sizes", "--threads"}, {"--hd"});
     if (!args.error.isEmpty()) return cli_fail(args.error, 2);
     if (!args.positional.isEmpty()) return cli_fail("unexpected argument: " + args.positional.first(), 2);
 
@@ -124,6 +126,10 @@ int batch_command(const QStringList& words) {
         request.premium_filter = premium == "yes";
     }
     request.type_filter = args.values.value("--type");
+    const double threads = args.number("--threads", 0);
+    if (!args.error.isEmpty() || threads < 0 || threads > 64 || threads != static_cast<int>(threads))
+        return cli_fail("--threads needs a count from 0 (one per processor, at most 8) to 64", 2);
+    request.threads = static_cast<int>(threads);
 
     CliInteraction ui;
     ConfigSettings config;  // the configuration table's defaults
@@ -176,7 +182,8 @@ const CliCommandRegistration download_registration{
     {"download-vehicles", "download-vehicles [--app-dir DIR]", download_command}};
 const CliCommandRegistration batch_registration{
     {"batch",
-     "batch [--app-dir DIR] [--config NAME] [--premium yes|no] [--type TYPE] [--sizes techtree|carousel|both] [--hd]",
+     "batch [--app-dir DIR] [--config NAME] [--premium yes|no] [--type TYPE] [--sizes techtree|carousel|both] [--hd] "
+     "[--threads N]",
      batch_command}};
 const CliCommandRegistration pack_registration{{"pack-icons", "pack-icons NAME [--app-dir DIR]", pack_command}};
 
