@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/image_ops.h"
+#include "core/image_ops_tone_kernels.h"
 
 namespace tarrowind {
 
@@ -31,38 +32,6 @@ Image blend_colour(const Image& degenerate, const Image& img, double factor) {
     uint8_t* o = out.data();
     const size_t n = img.byte_size();
     for (size_t i = 3; i < n; i += 4) o[i] = in[i];
-    return out;
-}
-
-inline uint8_t clip8f(float v) {
-    return v <= 0.0f ? 0 : (v >= 255.0f ? 255 : static_cast<uint8_t>(v));
-}
-
-// The 3x3 smoothing filter 1 1 1 / 1 5 1 / 1 1 1 over 13, with the border rows and columns copied. The
-// sums run in single precision in the reference's order (row below, row, row above; left to right), over
-// the bytes of a row as one run so the loop vectorises without reordering any addition.
-Image smooth(const Image& img) {
-    const int w = img.width(), h = img.height();
-    Image out = img;
-    if (w < 3 || h < 3) return out;
-    const float k1 = 1 / 13.0f, k5 = 5 / 13.0f;
-    const int end = (w - 1) * 4;
-    for (int y = 1; y < h - 1; ++y) {
-        const uint8_t* above = img.row(y - 1);
-        const uint8_t* mid = img.row(y);
-        const uint8_t* below = img.row(y + 1);
-        uint8_t* o = out.row(y);
-        for (int i = 4; i < end; ++i) {
-            float ss = 0.5f;
-            ss += static_cast<float>(below[i - 4]) * k1 + static_cast<float>(below[i]) * k1 +
-                  static_cast<float>(below[i + 4]) * k1;
-            ss += static_cast<float>(mid[i - 4]) * k1 + static_cast<float>(mid[i]) * k5 +
-                  static_cast<float>(mid[i + 4]) * k1;
-            ss += static_cast<float>(above[i - 4]) * k1 + static_cast<float>(above[i]) * k1 +
-                  static_cast<float>(above[i + 4]) * k1;
-            o[i] = clip8f(ss);
-        }
-    }
     return out;
 }
 
@@ -140,8 +109,19 @@ Image enhance_color(const Image& img, double factor) {
     return blend_colour(grey_to_rgba(to_grey(img)), img, factor);
 }
 
+// The blend of the smoothed picture with the picture; the smoothing leaves the border rows and columns as
+// they are, and pictures smaller than the kernel unfiltered, so the blend keeps them.
 Image enhance_sharpness(const Image& img, double factor) {
-    return blend_colour(smooth(img), img, factor);
+    const int w = img.width(), h = img.height();
+    if (w < 3 || h < 3) return img;
+    Image out(w, h);
+    const size_t stride = static_cast<size_t>(w) * 4;
+    std::copy(img.row(0), img.row(0) + stride, out.row(0));
+    for (int y = 1; y < h - 1; ++y)
+        tone_detail::sharpen_row(img.row(y - 1), img.row(y), img.row(y + 1), out.row(y), w,
+                                 static_cast<float>(factor));
+    std::copy(img.row(h - 1), img.row(h - 1) + stride, out.row(h - 1));
+    return out;
 }
 
 }  // namespace tarrowind

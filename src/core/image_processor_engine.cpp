@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "core/image_ops_tone_kernels.h"
+
 namespace tarrowind::recolour {
 
 namespace {
@@ -16,14 +18,6 @@ int order_statistic(const Histogram& hist, uint64_t k) {
         if (seen > k) return v;
     }
     return 255;
-}
-
-// The smoothing kernel 1 1 1 / 1 5 1 / 1 1 1 over 13 for the weighted sum m (0 .. 13 * 255). The reference
-// computes 0.5 + m / 13 in float and truncates; m / 13 + 0.5 is never closer than 1/26 to a whole number,
-// far beyond the float error, so the exact rounded quotient (2m + 13) / 26 is the same value. The division
-// is a multiplication by 2^20 / 26 rounded up, exact over this range.
-inline int smooth_value(int m) {
-    return ((2 * m + 13) * 40330) >> 20;
 }
 
 // [a * 256 + b] = blend_value(a, b, t)
@@ -244,8 +238,6 @@ void TonePicture::flush(bool want_luma_sum) {
 void TonePicture::sharpen(float factor, bool want_luma_sum) {
     // The reference leaves pictures smaller than the kernel unfiltered, so the blend changes nothing.
     if (w_ < 3 || h_ < 3) return;
-    const auto mix = blend_table(factor);
-    const uint8_t* st = mix->data();
     if (table_form_) buffer_ = Image(w_, h_);
     Image& out = buffer_;
 
@@ -253,7 +245,6 @@ void TonePicture::sharpen(float factor, bool want_luma_sum) {
     // y - 1 .. y + 1 were taken, so the buffer can be rewritten in place.
     const size_t stride = static_cast<size_t>(w_) * 4;
     std::vector<uint8_t> ring(stride * 3);
-    std::vector<int32_t> column(stride);
     uint8_t* rows[3] = {ring.data(), ring.data() + stride, ring.data() + 2 * stride};
     produce_row(0, rows[1]);
     produce_row(1, rows[2]);
@@ -269,20 +260,8 @@ void TonePicture::sharpen(float factor, bool want_luma_sum) {
     for (int y = 1; y < h_ - 1; ++y) {
         std::rotate(rows, rows + 1, rows + 3);  // rows[0] = y - 1, rows[1] = y, rows[2] = free
         produce_row(y + 1, rows[2]);
-        const uint8_t* above = rows[0];
-        const uint8_t* mid = rows[1];
-        const uint8_t* below = rows[2];
-        int32_t* col = column.data();
-        for (size_t i = 0; i < stride; ++i) col[i] = above[i] + mid[i] + below[i];
         uint8_t* o = out.row(y);
-        for (int k = 0; k < 4; ++k) o[k] = mid[k], o[stride - 4 + k] = mid[stride - 4 + k];
-        for (size_t i = 4; i < stride - 4; i += 4) {
-            for (size_t c = i; c < i + 3; ++c) {
-                const int m = col[c - 4] + col[c] + col[c + 4] + 4 * mid[c];
-                o[c] = st[smooth_value(m) * 256 + mid[c]];
-            }
-            o[i + 3] = mid[i + 3];
-        }
+        tone_detail::sharpen_row(rows[0], rows[1], rows[2], o, w_, factor);
         if (want_luma_sum) sum += row_sum(o);
     }
     std::copy(rows[2], rows[2] + stride, out.row(h_ - 1));

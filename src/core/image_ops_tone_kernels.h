@@ -1,0 +1,16 @@
+#pragma once
+// The row kernel of the sharpness enhancement, shared by the image operation and the recolour filter. A
+// portable loop and (on x86-64 processors with AVX2) a vector loop give the same bytes.
+
+#include <cstdint>
+
+namespace tarrowind::tone_detail {
+
+// One row of blend(smoothed, picture, t) for RGBA rows of `width` >= 3 pixels: the colour channels of the
+// inner pixels are blended with the 3x3 smoothing 1 1 1 / 1 5 1 / 1 1 1 over 13 of `above`, `mid` and
+// `below`; the first and last pixel and every alpha byte are copied from `mid`. `out` must not overlap the
+// inputs.
+void sharpen_row(const uint8_t* above, const uint8_t* mid, const uint8_t* below, uint8_t* out, int width,
+                 float t);
+
+}  // namespace tarrowind::tone_detail
