@@ -34,9 +34,14 @@ done
 
 echo "== Tank icons: extract, recolour with nation backgrounds, package"
 cp "$DEMO/vehicle.json" "$OUT/json/vehicle.json"
-"$CLI" icons-extract "$DEMO" --app-dir "$OUT"
-"$CLI" icons-batch --app-dir "$OUT" --sizes both --premium-mode gold --mode silver --background nation --set Demo
-"$CLI" icons-mod Demo --app-dir "$OUT"
+# A saved configuration, as the tab's "Save" writes it: gold and steel, the demo nation backgrounds.
+cat > "$OUT/json/Tank_Icon_Builder_data.json" <<'JSON'
+{"configs": {"Demo": {"premium_mode": "gold", "non_premium_mode": "steel", "background_mode": "nation",
+ "nation_folder": "Demo"}}, "mode_presets": {}, "type_creator_presets": []}
+JSON
+"$CLI" extract-icons --pkg-dir "$DEMO" --app-dir "$OUT"
+"$CLI" batch --app-dir "$OUT" --config Demo --sizes both
+"$CLI" pack-icons Demo --app-dir "$OUT"
 
 echo "== Marks of excellence: three levels, a DDS set, the game's own sets, the mod"
 cat > "$OUT/mark.json" <<'JSON'
@@ -72,6 +77,8 @@ for kind in "ICONS-Demo" "MOE-Demo" "Damage-Sticker-Demo" "CapCircle-Demo"; do
   fi
   if command -v unzip >/dev/null; then
     entries=$(unzip -Z1 "$pkg" | grep -vc '/$' || true)
+  elif command -v python3 >/dev/null; then
+    entries=$(python3 -c 'import sys, zipfile; print(sum(not n.endswith("/") for n in zipfile.ZipFile(sys.argv[1]).namelist()))' "$pkg")
   else
     entries="?"
   fi

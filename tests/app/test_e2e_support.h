@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -136,7 +137,10 @@ T* find_by_text(QWidget* root, const QString& text) {
 inline bool click(QWidget* root, const QString& caption) {
     QAbstractButton* button = find_by_text<QAbstractButton>(root, caption);
     if (!button || !button->isEnabled()) return false;
-    QTest::mouseClick(button, Qt::LeftButton);
+    // A check or radio box reacts only on its indicator and label, which sit at its left end.
+    const bool box = button->isCheckable() && !qobject_cast<QPushButton*>(button);
+    const QPoint at = box ? QPoint(8, button->height() / 2) : button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, {}, at);
     return true;
 }
 
