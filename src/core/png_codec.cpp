@@ -1,14 +1,15 @@
 #include "core/png_codec.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
 
 namespace tarrowind {
 
@@ -138,6 +139,38 @@ ImageLoadResult failure(const QString& name, const QString& reason) {
     return r;
 }
 
+struct FreeDecompressor {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+struct FreeCompressor {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+// Inflates the raw deflate stream into exactly out_size bytes; false when it does not yield exactly that.
+bool inflate_exact(const unsigned char* in, size_t in_size, unsigned char* out, size_t out_size) {
+    const std::unique_ptr<libdeflate_decompressor, FreeDecompressor> d(libdeflate_alloc_decompressor());
+    return d &&
+           libdeflate_deflate_decompress(d.get(), in, in_size, out, out_size, nullptr) == LIBDEFLATE_SUCCESS;
+}
+
+// zlib's streaming inflate, which names what is wrong with a stream and, as libpng does, ignores image data
+// past the last row.
+std::optional<QString> inflate_checked(const unsigned char* in, size_t in_size, unsigned char* out,
+                                       size_t out_size) {
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK) return QString("out of memory");
+    z.next_in = const_cast<Bytef*>(in);
+    z.avail_in = static_cast<uInt>(in_size);
+    z.next_out = out;
+    z.avail_out = static_cast<uInt>(out_size);
+    const int status = inflate(&z, Z_FINISH);
+    inflateEnd(&z);
+    if (status != Z_STREAM_END && !(status == Z_BUF_ERROR && z.avail_out == 0))
+        return QString("damaged image data");
+    if (z.avail_out != 0) return QString("truncated image data");
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ImageLoadResult> decode_plain_png(const QByteArray& bytes, const QString& name_for_errors) {
@@ -183,17 +216,15 @@ std::optional<ImageLoadResult> decode_plain_png(const QByteArray& bytes, const Q
     if (idat.size() < 2 || (stream[0] & 0x0f) != 8 || ((stream[0] << 8) | stream[1]) % 31 != 0 ||
         (stream[1] & 0x20))
         return failure(name_for_errors, "damaged image data");
-    z_stream z{};
-    if (inflateInit2(&z, -15) != Z_OK) return failure(name_for_errors, "out of memory");
-    z.next_in = const_cast<Bytef*>(stream + 2);
-    z.avail_in = static_cast<uInt>(idat.size() - 2);
-    z.next_out = raw.data();
-    z.avail_out = static_cast<uInt>(raw.size());
-    const int status = inflate(&z, Z_FINISH);
-    inflateEnd(&z);
-    if (status != Z_STREAM_END && !(status == Z_BUF_ERROR && z.avail_out == 0))
-        return failure(name_for_errors, "damaged image data");
-    if (z.avail_out != 0) return failure(name_for_errors, "truncated image data");
+    // The exact-size inflate is the fast way; a stream it refuses goes through zlib, which accepts surplus
+    // data or says what is wrong.
+    const unsigned char* deflated = stream + 2;
+    const size_t deflated_size = static_cast<size_t>(idat.size()) - 2;
+    if (!inflate_exact(deflated, deflated_size, raw.data(), raw.size())) {
+        if (const std::optional<QString> problem =
+                inflate_checked(deflated, deflated_size, raw.data(), raw.size()))
+            return failure(name_for_errors, *problem);
+    }
 
     ImageLoadResult result;
     result.image = Image(static_cast<int>(width), static_cast<int>(height));
@@ -230,10 +261,13 @@ QByteArray encode_plain_png(const Image& img, int zlib_level) {
         std::memcpy(line + 1, src, 4);
         for (size_t i = 4; i < stride; ++i) line[1 + i] = uint8_t(src[i] - src[i - 4]);
     }
-    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<unsigned char> packed(packed_size);
-    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), zlib_level) != Z_OK)
-        return {};
+    const std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor(
+        libdeflate_alloc_compressor(zlib_level));
+    if (!compressor) return {};
+    std::vector<unsigned char> packed(libdeflate_zlib_compress_bound(compressor.get(), raw.size()));
+    const size_t packed_size =
+        libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(), packed.data(), packed.size());
+    if (packed_size == 0) return {};
 
     QByteArray out;
     out.reserve(static_cast<qsizetype>(packed_size + 64));
