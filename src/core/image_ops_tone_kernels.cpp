@@ -81,6 +81,28 @@ __attribute__((target("avx2"))) void sharpen_row_avx2(const uint8_t* above, cons
     sharpen_pixels_portable(above, mid, below, out, i, stride - 4, t);
 }
 
+// Eight pixels per step: r * 19595 + b * 7471 and g * 38470 / 2 as 16-bit products summed in pairs.
+__attribute__((target("avx2"))) uint64_t row_luma_sum_avx2(const uint8_t* rgba, int width) {
+    const __m256i even_bytes = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i rb_weights = _mm256_set1_epi32((7471 << 16) | 19595);
+    const __m256i g_weight = _mm256_set1_epi32(38470 / 2);
+    const __m256i half = _mm256_set1_epi32(0x8000);
+    __m256i sums = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rgba + x * 4));
+        const __m256i rb = _mm256_madd_epi16(_mm256_and_si256(v, even_bytes), rb_weights);
+        const __m256i g = _mm256_slli_epi32(_mm256_madd_epi16(_mm256_srli_epi16(v, 8), g_weight), 1);
+        sums = _mm256_add_epi32(sums, _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(rb, g), half), 16));
+    }
+    alignas(32) uint32_t lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), sums);
+    uint64_t sum = 0;
+    for (const uint32_t lane : lanes) sum += lane;
+    for (; x < width; ++x) sum += recolour::luma(rgba[x * 4], rgba[x * 4 + 1], rgba[x * 4 + 2]);
+    return sum;
+}
+
 bool cpu_has_avx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
@@ -98,6 +120,15 @@ void sharpen_row(const uint8_t* above, const uint8_t* mid, const uint8_t* below,
     if (cpu_has_avx2()) return sharpen_row_avx2(above, mid, below, out, stride, t);
 #endif
     sharpen_pixels_portable(above, mid, below, out, 4, stride - 4, t);
+}
+
+uint64_t row_luma_sum(const uint8_t* rgba, int width) {
+#ifdef TARROWIND_TONE_AVX2
+    if (cpu_has_avx2()) return row_luma_sum_avx2(rgba, width);
+#endif
+    uint64_t sum = 0;
+    for (int x = 0; x < width; ++x) sum += recolour::luma(rgba[x * 4], rgba[x * 4 + 1], rgba[x * 4 + 2]);
+    return sum;
 }
 
 }  // namespace tarrowind::tone_detail

@@ -1,6 +1,6 @@
 #pragma once
-// The row kernel of the sharpness enhancement, shared by the image operation and the recolour filter. A
-// portable loop and (on x86-64 processors with AVX2) a vector loop give the same bytes.
+// The row kernels of the sharpness enhancement, shared by the image operation and the recolour filter. A
+// portable loop and (on x86-64 processors with AVX2) a vector loop give the same results.
 
 #include <cstdint>
 
@@ -12,5 +12,8 @@ namespace tarrowind::tone_detail {
 // inputs.
 void sharpen_row(const uint8_t* above, const uint8_t* mid, const uint8_t* below, uint8_t* out, int width,
                  float t);
+
+// The sum of the luma of the `width` RGBA pixels of a row, each rounded as recolour::luma does.
+uint64_t row_luma_sum(const uint8_t* rgba, int width);
 
 }  // namespace tarrowind::tone_detail

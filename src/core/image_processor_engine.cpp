@@ -249,11 +249,7 @@ void TonePicture::sharpen(float factor, bool want_luma_sum) {
     produce_row(0, rows[1]);
     produce_row(1, rows[2]);
     uint64_t sum = 0;
-    const auto row_sum = [&](const uint8_t* p) {
-        uint64_t s = 0;
-        for (int x = 0; x < w_; ++x) s += luma(p[x * 4], p[x * 4 + 1], p[x * 4 + 2]);
-        return s;
-    };
+    const auto row_sum = [&](const uint8_t* p) { return tone_detail::row_luma_sum(p, w_); };
     // Border rows and columns stay as they are.
     std::copy(rows[1], rows[1] + stride, out.row(0));
     if (want_luma_sum) sum += row_sum(rows[1]);

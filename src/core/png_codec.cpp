@@ -209,7 +209,9 @@ std::optional<ImageLoadResult> decode_plain_png(const QByteArray& bytes, const Q
     if (!ended || idat.isEmpty()) return failure(name_for_errors, "truncated file");
 
     const size_t stride = size_t(width) * bpp;
-    std::vector<unsigned char> raw((stride + 1) * height);
+    // Filled completely by the inflate below, so left uninitialised.
+    const size_t raw_size = (stride + 1) * height;
+    const auto raw = std::make_unique_for_overwrite<unsigned char[]>(raw_size);
     // The chunk checksums already guard the data, so the stream is inflated raw, without its own
     // Adler-32 check (a few per cent of an icon's time).
     const auto* stream = reinterpret_cast<const unsigned char*>(idat.constData());
@@ -220,9 +222,9 @@ std::optional<ImageLoadResult> decode_plain_png(const QByteArray& bytes, const Q
     // data or says what is wrong.
     const unsigned char* deflated = stream + 2;
     const size_t deflated_size = static_cast<size_t>(idat.size()) - 2;
-    if (!inflate_exact(deflated, deflated_size, raw.data(), raw.size())) {
+    if (!inflate_exact(deflated, deflated_size, raw.get(), raw_size)) {
         if (const std::optional<QString> problem =
-                inflate_checked(deflated, deflated_size, raw.data(), raw.size()))
+                inflate_checked(deflated, deflated_size, raw.get(), raw_size))
             return failure(name_for_errors, *problem);
     }
 
@@ -231,7 +233,7 @@ std::optional<ImageLoadResult> decode_plain_png(const QByteArray& bytes, const Q
     std::vector<unsigned char> zeros(stride, 0);
     const unsigned char* prior = zeros.data();
     for (uint32_t y = 0; y < height; ++y) {
-        unsigned char* line = raw.data() + y * (stride + 1);
+        unsigned char* line = raw.get() + y * (stride + 1);
         if (!unfilter_row(line[0], line + 1, prior, stride, bpp))
             return failure(name_for_errors, "unknown row filter");
         prior = line + 1;
@@ -253,9 +255,10 @@ std::optional<ImageLoadResult> decode_plain_png(const QByteArray& bytes, const Q
 QByteArray encode_plain_png(const Image& img, int zlib_level) {
     if (img.is_null()) return {};
     const size_t stride = size_t(img.width()) * 4;
-    std::vector<unsigned char> raw((stride + 1) * img.height());
+    const size_t raw_size = (stride + 1) * img.height();
+    const auto raw = std::make_unique_for_overwrite<unsigned char[]>(raw_size);
     for (int y = 0; y < img.height(); ++y) {
-        unsigned char* line = raw.data() + y * (stride + 1);
+        unsigned char* line = raw.get() + y * (stride + 1);
         const uint8_t* src = img.row(y);
         line[0] = 1;  // Sub: cheap, and it turns the icons' smooth shading into small numbers
         std::memcpy(line + 1, src, 4);
@@ -264,9 +267,10 @@ QByteArray encode_plain_png(const Image& img, int zlib_level) {
     const std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor(
         libdeflate_alloc_compressor(zlib_level));
     if (!compressor) return {};
-    std::vector<unsigned char> packed(libdeflate_zlib_compress_bound(compressor.get(), raw.size()));
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), raw_size);
+    const auto packed = std::make_unique_for_overwrite<unsigned char[]>(bound);
     const size_t packed_size =
-        libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(), packed.data(), packed.size());
+        libdeflate_zlib_compress(compressor.get(), raw.get(), raw_size, packed.get(), bound);
     if (packed_size == 0) return {};
 
     QByteArray out;
@@ -289,7 +293,7 @@ QByteArray encode_plain_png(const Image& img, int zlib_level) {
     header[8] = 8;  // bits per channel
     header[9] = 6;  // RGBA
     chunk("IHDR", header, sizeof header);
-    chunk("IDAT", packed.data(), packed_size);
+    chunk("IDAT", packed.get(), packed_size);
     chunk("IEND", nullptr, 0);
     return out;
 }
