@@ -70,6 +70,17 @@ void unsub4(unsigned char* row, size_t length) {
     }
 }
 
+// Up, sixteen bytes per step.
+void unup(unsigned char* row, const unsigned char* prior, size_t length) {
+    size_t i = 0;
+    for (; i + 16 <= length; i += 16) {
+        const __m128i sum = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(prior + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), sum);
+    }
+    for (; i < length; ++i) row[i] = uint8_t(row[i] + prior[i]);
+}
+
 void unaverage4(unsigned char* row, const unsigned char* prior, size_t length) {
     const __m128i one = _mm_set1_epi8(1);
     __m128i a = _mm_setzero_si128();
@@ -105,7 +116,11 @@ bool unfilter_row(int filter, unsigned char* row, const unsigned char* prior, si
             for (size_t i = bpp; i < length; ++i) row[i] = uint8_t(row[i] + row[i - bpp]);
             return true;
         case 2:
+#if defined(__SSE2__)
+            unup(row, prior, length);
+#else
             for (size_t i = 0; i < length; ++i) row[i] = uint8_t(row[i] + prior[i]);
+#endif
             return true;
         case 3:
 #if defined(__SSE2__)
