@@ -38,45 +38,57 @@ void sharpen_pixels_portable(const uint8_t* above, const uint8_t* mid, const uin
 
 #ifdef TARROWIND_TONE_AVX2
 
-__attribute__((target("avx2"))) inline __m256i widen(const uint8_t* p) {
-    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-}
-
-// blend_value of eight 16-bit lanes: a + t * (b - a) in float, clamped and truncated to 32-bit lanes.
-__attribute__((target("avx2"))) inline __m256i blend8(__m128i a16, __m128i b16, __m256 t) {
-    const __m256i a = _mm256_cvtepu16_epi32(a16), b = _mm256_cvtepu16_epi32(b16);
-    const __m256 v =
-        _mm256_add_ps(_mm256_cvtepi32_ps(a), _mm256_mul_ps(t, _mm256_cvtepi32_ps(_mm256_sub_epi32(b, a))));
+// blend_value of the eight 32-bit lanes a and d = b - a: a + t * d in float, clamped and truncated.
+__attribute__((target("avx2"))) inline __m256i blend8(__m256i a, __m256i d, __m256 t) {
+    const __m256 v = _mm256_add_ps(_mm256_cvtepi32_ps(a), _mm256_mul_ps(t, _mm256_cvtepi32_ps(d)));
     return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
 }
 
-// Four pixels per step: the sums in 16-bit lanes, the blend in single-precision lanes.
+// smooth_value of sixteen 16-bit lanes: ((2m + 13) * 40330) >> 20 as the high half of an unsigned 16-bit
+// product, shifted by 4.
+__attribute__((target("avx2"))) inline __m256i smooth16(__m256i m) {
+    const __m256i x = _mm256_add_epi16(_mm256_add_epi16(m, m), _mm256_set1_epi16(13));
+    return _mm256_srli_epi16(
+        _mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<int16_t>(SMOOTH_RECIPROCAL))), 4);
+}
+
+// Eight pixels per step. Every operation works on each byte alone, so the even bytes (red, blue) and the
+// odd bytes (green, alpha) are taken apart into 16-bit lanes by masking and shifting instead of
+// shuffling, and for the blend into 32-bit lanes the same way; alpha is not blended but kept.
 __attribute__((target("avx2"))) void sharpen_row_avx2(const uint8_t* above, const uint8_t* mid,
                                                       const uint8_t* below, uint8_t* out, size_t stride,
                                                       float t) {
-    const __m256i thirteen = _mm256_set1_epi16(13);
-    const __m256i reciprocal = _mm256_set1_epi16(static_cast<int16_t>(SMOOTH_RECIPROCAL));
+    const __m256i low_bytes = _mm256_set1_epi16(0x00ff);
+    const __m256i low_words = _mm256_set1_epi32(0x0000ffff);
     const __m256 tv = _mm256_set1_ps(t);
-    const __m128i alpha = _mm_set1_epi32(static_cast<int32_t>(0xff000000u));
     size_t i = 4;
-    for (; i + 20 <= stride; i += 16) {
-        const __m256i centre = widen(mid + i);
-        __m256i m = _mm256_add_epi16(_mm256_add_epi16(widen(above + i - 4), widen(above + i)),
-                                     _mm256_add_epi16(widen(above + i + 4), widen(mid + i - 4)));
-        m = _mm256_add_epi16(m, _mm256_add_epi16(_mm256_slli_epi16(centre, 2), centre));
-        m = _mm256_add_epi16(m, _mm256_add_epi16(widen(mid + i + 4), widen(below + i - 4)));
-        m = _mm256_add_epi16(m, _mm256_add_epi16(widen(below + i), widen(below + i + 4)));
-        // ((2m + 13) * 40330) >> 20 as the high half of an unsigned 16-bit product, shifted by 4
-        const __m256i x = _mm256_add_epi16(_mm256_add_epi16(m, m), thirteen);
-        const __m256i smooth = _mm256_srli_epi16(_mm256_mulhi_epu16(x, reciprocal), 4);
-        const __m256i lo = blend8(_mm256_castsi256_si128(smooth), _mm256_castsi256_si128(centre), tv);
-        const __m256i hi =
-            blend8(_mm256_extracti128_si256(smooth, 1), _mm256_extracti128_si256(centre, 1), tv);
-        const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xd8);
-        const __m128i bytes =
-            _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
-        const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mid + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_blendv_epi8(bytes, kept, alpha));
+    for (; i + 36 <= stride; i += 32) {
+        __m256i even = _mm256_setzero_si256(), odd = _mm256_setzero_si256();
+        for (const uint8_t* p : {above + i - 4, above + i, above + i + 4, mid + i - 4, mid + i + 4,
+                                 below + i - 4, below + i, below + i + 4}) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            even = _mm256_add_epi16(even, _mm256_and_si256(v, low_bytes));
+            odd = _mm256_add_epi16(odd, _mm256_srli_epi16(v, 8));
+        }
+        const __m256i centre = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mid + i));
+        const __m256i centre_even = _mm256_and_si256(centre, low_bytes);
+        const __m256i centre_odd = _mm256_srli_epi16(centre, 8);
+        even = _mm256_add_epi16(even, _mm256_add_epi16(_mm256_slli_epi16(centre_even, 2), centre_even));
+        odd = _mm256_add_epi16(odd, _mm256_add_epi16(_mm256_slli_epi16(centre_odd, 2), centre_odd));
+        const __m256i smooth_even = smooth16(even), smooth_odd = smooth16(odd);
+        const __m256i d_even = _mm256_sub_epi16(centre_even, smooth_even);
+        const __m256i d_odd = _mm256_sub_epi16(centre_odd, smooth_odd);
+        // red and blue
+        const __m256i red = blend8(_mm256_and_si256(smooth_even, low_words),
+                                   _mm256_srai_epi32(_mm256_slli_epi32(d_even, 16), 16), tv);
+        const __m256i blue = blend8(_mm256_srli_epi32(smooth_even, 16), _mm256_srai_epi32(d_even, 16), tv);
+        // green; alpha stays
+        const __m256i green = blend8(_mm256_and_si256(smooth_odd, low_words),
+                                     _mm256_srai_epi32(_mm256_slli_epi32(d_odd, 16), 16), tv);
+        const __m256i red_blue = _mm256_or_si256(red, _mm256_slli_epi32(blue, 16));
+        const __m256i green_alpha = _mm256_or_si256(green, _mm256_andnot_si256(low_words, centre_odd));
+        const __m256i bytes = _mm256_or_si256(red_blue, _mm256_slli_epi16(green_alpha, 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), bytes);
     }
     sharpen_pixels_portable(above, mid, below, out, i, stride - 4, t);
 }
