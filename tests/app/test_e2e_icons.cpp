@@ -63,7 +63,9 @@ void TestE2eIcons::demoPackagesBecomeAnIconMod() {
 
     // No game in the default folder: the person points at the demo packages.
     QVERIFY(e2e::click(page, "Extract PNGs"));
-    QTRY_VERIFY_WITH_TIMEOUT(person->saw("Done"), 15000);
+    QTRY_VERIFY2_WITH_TIMEOUT(person->saw("Done"), qPrintable(person->log().join(" | ")), 15000);
+    // The tab takes up the new icons on the UI thread after the job has reported; wait for it to settle.
+    QTRY_COMPARE(tab->progress_label->text(), QString("Ready"));
     QCOMPARE(QDir(app.file("images/extracted")).entryList({"*.png"}, QDir::Files).size(), 33);
     QVERIFY(person->saw("Missing Files"));  // two of the four packages exist
 
@@ -77,13 +79,14 @@ void TestE2eIcons::demoPackagesBecomeAnIconMod() {
     QCOMPARE(tab->nation_menu->currentText(), QString("Demo"));
 
     QVERIFY(e2e::click(page, "Tech Tree"));
-    QTRY_VERIFY_WITH_TIMEOUT(person->saw("Success"), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(person->saw("Success"), qPrintable(person->log().join(" | ")), 20000);
     QCOMPARE(QDir(app.file("res/gui/maps/icons/vehicle/x120x96")).entryList({"*.png"}, QDir::Files).size(),
              33);
 
     QVERIFY(e2e::click(page, "Create .wotmod"));
     const QString package = app.file("ICONS-E2E.wotmod");
-    QTRY_VERIFY_WITH_TIMEOUT(person->log().filter("created successfully").size() == 1, 15000);
+    QTRY_VERIFY2_WITH_TIMEOUT(person->log().filter("created successfully").size() == 1,
+                              qPrintable(person->log().join(" | ")), 15000);
     QVERIFY2(QFile::exists(package), qPrintable(person->log().join(" | ")));
 
     const std::optional<QStringList> entries = e2e::unzip_entries(package);
