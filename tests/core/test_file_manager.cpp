@@ -9,26 +9,18 @@
 
 #include "core/file_manager.h"
 #include "support/recording_interaction.h"
+#include "support/test_files.h"
 
 using namespace tarrowind;
 using tarrowind::testing::RecordingInteraction;
 
-namespace {
+using tarrowind::testing::read_file;
+using tarrowind::testing::write_file;
 
-QByteArray read_file(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+namespace {
 
 QByteArray fixture(const char* name) {
     return read_file(QStringLiteral(TARROWIND_TEST_DATA "/settings/") + name);
-}
-
-void write_file(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 class FileManager : public ::testing::Test {

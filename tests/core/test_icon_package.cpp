@@ -9,24 +9,16 @@
 
 #include "core/icon_package.h"
 #include "support/recording_interaction.h"
+#include "support/test_files.h"
 
 using namespace tarrowind;
+
+using tarrowind::testing::read_file;
+using tarrowind::testing::write_file;
 
 namespace {
 
 using RecordingInteraction = tarrowind::testing::RecordingInteraction;
-
-void write_file(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray read_file(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList zip_entries(const QString& path) {
     int code = 0;

@@ -9,8 +9,11 @@
 
 #include "core/get_insignia.h"
 #include "core/insignia_mod.h"
+#include "support/test_files.h"
 
 using namespace tarrowind;
+
+using tarrowind::testing::read_file;
 
 namespace {
 
@@ -29,11 +32,6 @@ void make_package(const QString& path, const std::vector<Member>& members) {
         ASSERT_GE(zip_file_add(archive, m.name, src, ZIP_FL_ENC_UTF_8), 0) << m.name;
     }
     ASSERT_EQ(zip_close(archive), 0);
-}
-
-QByteArray read_file(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QStringList listing(const QString& folder) {

@@ -12,8 +12,11 @@
 
 #include "core/dds_converter.h"
 #include "core/dds_reader.h"
+#include "support/test_files.h"
 
 using namespace tarrowind;
+
+using tarrowind::testing::read_file;
 
 namespace {
 
@@ -35,11 +38,6 @@ ToolRun run_texconv(const QStringList& args, const QString& cwd) {
 uint32_t u32(const QByteArray& b, int at) {
     return uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8) | (uint8_t(b[at + 2]) << 16) |
            (uint32_t(uint8_t(b[at + 3])) << 24);
-}
-
-QByteArray read_file(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A noisy RGBA picture with smooth parts, like the application's marks.

@@ -14,8 +14,12 @@
 
 #include "core/vehicle_data.h"
 #include "support/recording_interaction.h"
+#include "support/test_files.h"
 
 using namespace tarrowind;
+
+using tarrowind::testing::read_file;
+using tarrowind::testing::write_file;
 
 namespace {
 
@@ -26,18 +30,6 @@ VehicleRecord rec(const QString& tag, const QString& nation = "ussr") {
     r.tag = tag;
     r.nation = nation;
     return r;
-}
-
-void write_file(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray read_file(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QCoreApplication& app() {

@@ -11,8 +11,11 @@
 
 #include "core/wotmod_packer.h"
 #include "core/zip_writer.h"
+#include "support/test_files.h"
 
 using namespace tarrowind;
+
+using tarrowind::testing::read_file;
 
 namespace {
 
@@ -32,11 +35,6 @@ void write_file(const QString& path, const QByteArray& bytes, const QDateTime& m
     if (mtime.isValid()) {
         ASSERT_TRUE(f.setFileTime(mtime, QFileDevice::FileModificationTime));
     }
-}
-
-QByteArray read_file(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 struct CentralEntry {
