@@ -11,11 +11,11 @@
 #include <ctime>
 #include <memory>
 
-#include "core/batch_export.h"
-#include "core/icon_extraction.h"
-#include "core/image_io.h"
-#include "core/image_processor.h"
-#include "core/random.h"
+#include "core/icons/batch_export.h"
+#include "core/icons/icon_extraction.h"
+#include "core/image/image_io.h"
+#include "core/icons/image_processor.h"
+#include "core/image/random.h"
 
 using namespace tarrowind;
 

@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/barrel_render.h"
-#include "core/mark_renderer.h"
+#include "core/marks/barrel_render.h"
+#include "core/marks/mark_renderer.h"
 
 using namespace tarrowind;
 

@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/image_ops.h"
-#include "core/random.h"
+#include "core/image/image_ops.h"
+#include "core/image/random.h"
 
 using namespace tarrowind;
 

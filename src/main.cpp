@@ -3,7 +3,7 @@
 #include <exception>
 #include <memory>
 
-#include "app/main_application.h"
+#include "app/shell/main_application.h"
 
 int main(int argc, char** argv) {
     tarrowind::TarrowindApplication app(argc, argv);

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "core/image.h"
+#include "core/image/image.h"
 
 namespace tarrowind {
 

@@ -8,9 +8,9 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_interaction.h"
-#include "core/cap_circle_mod.h"
-#include "core/cap_circle_renderer.h"
-#include "core/image_io.h"
+#include "core/capcircle/cap_circle_mod.h"
+#include "core/capcircle/cap_circle_renderer.h"
+#include "core/image/image_io.h"
 
 namespace tarrowind {
 namespace {

@@ -14,9 +14,9 @@
 
 #include "cli/cli_command.h"
 #include "cli/demo_data.h"
-#include "core/dds_converter.h"
-#include "core/image_io.h"
-#include "core/insignia_mod.h"
+#include "core/packaging/dds_converter.h"
+#include "core/image/image_io.h"
+#include "core/insignia/insignia_mod.h"
 
 namespace tarrowind {
 

@@ -3,8 +3,8 @@
 
 #include "cli/cli_args.h"
 #include "cli/cli_command.h"
-#include "core/image_io.h"
-#include "core/image_processor.h"
+#include "core/image/image_io.h"
+#include "core/icons/image_processor.h"
 
 namespace tarrowind {
 namespace {

@@ -18,12 +18,12 @@
 #include "cli/cli_args.h"
 #include "cli/cli_command.h"
 #include "cli/cli_interaction.h"
-#include "core/batch_export.h"
-#include "core/file_manager.h"
-#include "core/icon_extraction.h"
-#include "core/icon_package.h"
-#include "core/progress_text.h"
-#include "core/vehicle_data.h"
+#include "core/icons/batch_export.h"
+#include "core/settings/file_manager.h"
+#include "core/icons/icon_extraction.h"
+#include "core/icons/icon_package.h"
+#include "core/support/progress_text.h"
+#include "core/icons/vehicle_data.h"
 
 namespace tarrowind {
 

@@ -8,9 +8,9 @@
 
 #include "cli/cli_args.h"
 #include "cli/cli_command.h"
-#include "core/dds_reader.h"
-#include "core/image_io.h"
-#include "core/image_ops.h"
+#include "core/image/dds_reader.h"
+#include "core/image/image_io.h"
+#include "core/image/image_ops.h"
 
 namespace tarrowind {
 namespace {

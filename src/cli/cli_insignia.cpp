@@ -7,8 +7,8 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_interaction.h"
-#include "core/get_insignia.h"
-#include "core/insignia_mod.h"
+#include "core/insignia/get_insignia.h"
+#include "core/insignia/insignia_mod.h"
 
 namespace tarrowind {
 namespace {

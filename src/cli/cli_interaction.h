@@ -2,7 +2,7 @@
 // Interaction on the terminal: messages are printed, and the questions are answered by what the command
 // line already said (a name, a folder, --yes) so that commands run unattended.
 
-#include "core/interaction.h"
+#include "core/support/interaction.h"
 
 namespace tarrowind {
 

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "cli/cli_command.h"
-#include "core/barrel_render.h"
-#include "core/image_io.h"
-#include "core/mark_renderer.h"
+#include "core/marks/barrel_render.h"
+#include "core/image/image_io.h"
+#include "core/marks/mark_renderer.h"
 
 namespace tarrowind {
 

@@ -4,7 +4,7 @@
 
 #include "cli/cli_args.h"
 #include "cli/cli_command.h"
-#include "core/wotmod_packer.h"
+#include "core/packaging/wotmod_packer.h"
 
 namespace tarrowind {
 namespace {

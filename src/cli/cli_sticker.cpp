@@ -7,9 +7,9 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_interaction.h"
-#include "core/image_io.h"
-#include "core/splat_generator.h"
-#include "core/sticker_export.h"
+#include "core/image/image_io.h"
+#include "core/stickers/splat_generator.h"
+#include "core/stickers/sticker_export.h"
 
 namespace tarrowind {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/image.h"
+#include "core/image/image.h"
 
 namespace tarrowind::demo {
 

@@ -3,7 +3,7 @@
 #include <QHash>
 
 #include "cli/demo_data.h"
-#include "core/mark_renderer.h"
+#include "core/marks/mark_renderer.h"
 
 namespace tarrowind::demo {
 

@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "cli/demo_data.h"
-#include "core/draw.h"
-#include "core/random.h"
+#include "core/image/draw.h"
+#include "core/image/random.h"
 
 namespace tarrowind::demo {
 

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/demo_data.h"
-#include "core/draw.h"
-#include "core/json_writer.h"
+#include "core/image/draw.h"
+#include "core/support/json_writer.h"
 
 namespace tarrowind::demo {
 

@@ -12,8 +12,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/tab/tab_cap_circle.h"
-#include "core/image_io.h"
+#include "app/tabs/capcircle/tab_cap_circle.h"
+#include "core/image/image_io.h"
 
 using namespace tarrowind;
 

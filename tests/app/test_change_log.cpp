@@ -5,9 +5,9 @@
 #include <QTextEdit>
 #include <QtTest>
 
-#include "app/app_folder.h"
-#include "app/tab/tab_change_log.h"
-#include "app/theme_engine.h"
+#include "app/common/app_folder.h"
+#include "app/tabs/guide/tab_change_log.h"
+#include "app/common/theme_engine.h"
 
 using namespace tarrowind;
 

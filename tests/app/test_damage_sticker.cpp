@@ -11,10 +11,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/app_folder.h"
-#include "app/tab/tab_damage_sticker.h"
-#include "app/theme_engine.h"
-#include "core/image_io.h"
+#include "app/common/app_folder.h"
+#include "app/tabs/stickers/tab_damage_sticker.h"
+#include "app/common/theme_engine.h"
+#include "core/image/image_io.h"
 
 using namespace tarrowind;
 

@@ -7,7 +7,7 @@
 #include <QMutex>
 #include <QtTest>
 
-#include "app/tab/tab_tank_icon_builder.h"
+#include "app/tabs/icons/tab_tank_icon_builder.h"
 #include "test_e2e_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "app/tab/tab_insignia.h"
+#include "app/tabs/insignia/tab_insignia.h"
 #include "test_e2e_support.h"
 
 class TestE2eMoe : public QObject {

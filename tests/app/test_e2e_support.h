@@ -23,8 +23,8 @@
 #include <deque>
 #include <optional>
 
-#include "app/app_folder.h"
-#include "app/main_application.h"
+#include "app/common/app_folder.h"
+#include "app/shell/main_application.h"
 
 namespace e2e {
 

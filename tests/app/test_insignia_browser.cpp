@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/app_folder.h"
-#include "app/tab/tab_insignia.h"
+#include "app/common/app_folder.h"
+#include "app/tabs/insignia/tab_insignia.h"
 
 using namespace tarrowind;
 

@@ -10,11 +10,11 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/app_folder.h"
-#include "app/tab/tab_moe_creator.h"
-#include "core/barrel_render.h"
-#include "core/image_io.h"
-#include "core/mark_renderer.h"
+#include "app/common/app_folder.h"
+#include "app/tabs/marks/tab_moe_creator.h"
+#include "core/marks/barrel_render.h"
+#include "core/image/image_io.h"
+#include "core/marks/mark_renderer.h"
 
 using namespace tarrowind;
 

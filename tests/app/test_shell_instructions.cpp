@@ -6,8 +6,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
-#include "app/tab/tab_instructions.h"
-#include "app/theme_engine.h"
+#include "app/tabs/guide/tab_instructions.h"
+#include "app/common/theme_engine.h"
 
 using namespace tarrowind;
 

@@ -12,13 +12,13 @@
 #include <deque>
 #include <thread>
 
-#include "app/app_folder.h"
-#include "app/main_application.h"
-#include "app/tab/tab_tank_icon_builder.h"
-#include "core/colour_modes.h"
-#include "core/draw.h"
-#include "core/image_io.h"
-#include "core/vehicle_data.h"
+#include "app/common/app_folder.h"
+#include "app/shell/main_application.h"
+#include "app/tabs/icons/tab_tank_icon_builder.h"
+#include "core/icons/colour_modes.h"
+#include "core/image/draw.h"
+#include "core/image/image_io.h"
+#include "core/icons/vehicle_data.h"
 
 using namespace tarrowind;
 

@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <set>
 
-#include "app/theme_engine.h"
+#include "app/common/theme_engine.h"
 
 using namespace tarrowind;
 

@@ -14,11 +14,11 @@
 #include <deque>
 #include <memory>
 
-#include "app/app_folder.h"
-#include "app/tab/icon_type_creator.h"
-#include "app/theme_engine.h"
-#include "core/file_manager.h"
-#include "core/image_io.h"
+#include "app/common/app_folder.h"
+#include "app/tabs/icons/icon_type_creator.h"
+#include "app/common/theme_engine.h"
+#include "core/settings/file_manager.h"
+#include "core/image/image_io.h"
 
 using namespace tarrowind;
 using Json = nlohmann::ordered_json;

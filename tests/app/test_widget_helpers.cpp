@@ -6,9 +6,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "app/image_helpers.h"
-#include "app/theme_engine.h"
-#include "app/tooltip_helper.h"
+#include "app/common/image_helpers.h"
+#include "app/common/theme_engine.h"
+#include "app/common/tooltip_helper.h"
 
 using namespace tarrowind;
 

@@ -5,7 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "core/image_io.h"
+#include "core/image/image_io.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/barrel_render.h"
+#include "core/marks/barrel_render.h"
 
 using namespace tarrowind;
 

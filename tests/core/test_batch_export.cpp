@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/batch_export.h"
-#include "core/image_io.h"
-#include "core/image_ops.h"
-#include "core/image_processor.h"
+#include "core/icons/batch_export.h"
+#include "core/image/image_io.h"
+#include "core/image/image_ops.h"
+#include "core/icons/image_processor.h"
 #include "support/recording_interaction.h"
 
 using namespace tarrowind;

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include "core/cap_circle_mod.h"
+#include "core/capcircle/cap_circle_mod.h"
 
 using namespace tarrowind;
 using namespace tarrowind::cap_circle;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/cap_circle_renderer.h"
+#include "core/capcircle/cap_circle_renderer.h"
 
 using namespace tarrowind;
 using namespace tarrowind::cap_circle;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/colour_modes.h"
+#include "core/icons/colour_modes.h"
 
 using namespace tarrowind;
 

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "core/dds_converter.h"
+#include "core/packaging/dds_converter.h"
 
 using namespace tarrowind;
 

@@ -3,7 +3,7 @@
 
 #include <QByteArray>
 
-#include "core/dds_reader.h"
+#include "core/image/dds_reader.h"
 
 using namespace tarrowind;
 

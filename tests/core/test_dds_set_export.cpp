@@ -5,10 +5,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "core/dds_reader.h"
-#include "core/dds_set_export.h"
-#include "core/image_io.h"
-#include "core/mark_renderer.h"
+#include "core/image/dds_reader.h"
+#include "core/marks/dds_set_export.h"
+#include "core/image/image_io.h"
+#include "core/marks/mark_renderer.h"
 
 using namespace tarrowind;
 

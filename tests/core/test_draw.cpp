@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "core/draw.h"
-#include "core/image_ops.h"
+#include "core/image/draw.h"
+#include "core/image/image_ops.h"
 
 using namespace tarrowind;
 

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/file_manager.h"
+#include "core/settings/file_manager.h"
 #include "support/recording_interaction.h"
 #include "support/test_files.h"
 

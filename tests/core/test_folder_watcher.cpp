@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "core/folder_watcher.h"
+#include "core/support/folder_watcher.h"
 
 using namespace tarrowind;
 using Type = FolderWatcher::EventType;

@@ -9,8 +9,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "core/icon_extraction.h"
-#include "core/image_io.h"
+#include "core/icons/icon_extraction.h"
+#include "core/image/image_io.h"
 #include "support/recording_interaction.h"
 
 using namespace tarrowind;

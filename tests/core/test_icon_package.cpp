@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/icon_package.h"
+#include "core/icons/icon_package.h"
 #include "support/recording_interaction.h"
 #include "support/test_files.h"
 

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/image_io.h"
+#include "core/image/image_io.h"
 
 using namespace tarrowind;
 

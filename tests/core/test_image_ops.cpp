@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "core/image_io.h"
-#include "core/image_ops.h"
-#include "core/image_resize_kernels.h"
-#include "core/random.h"
+#include "core/image/image_io.h"
+#include "core/image/image_ops.h"
+#include "core/image/image_resize_kernels.h"
+#include "core/image/random.h"
 
 using namespace tarrowind;
 

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "core/image_io.h"
-#include "core/image_processor.h"
-#include "core/image_processor_engine.h"
+#include "core/image/image_io.h"
+#include "core/icons/image_processor.h"
+#include "core/icons/image_processor_engine.h"
 
 using namespace tarrowind;
 

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "core/get_insignia.h"
-#include "core/insignia_mod.h"
+#include "core/insignia/get_insignia.h"
+#include "core/insignia/insignia_mod.h"
 #include "support/test_files.h"
 
 using namespace tarrowind;

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <limits>
 
-#include "core/json_writer.h"
+#include "core/support/json_writer.h"
 
 using namespace tarrowind;
 

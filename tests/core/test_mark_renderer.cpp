@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/image_io.h"
-#include "core/image_ops.h"
-#include "core/mark_renderer.h"
+#include "core/image/image_io.h"
+#include "core/image/image_ops.h"
+#include "core/marks/mark_renderer.h"
 
 using namespace tarrowind;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/mark_renderer_settings.h"
+#include "core/marks/mark_renderer_settings.h"
 
 using namespace tarrowind;
 

@@ -8,8 +8,9 @@
 #include <QImage>
 #include <cstring>
 
-#include "core/png_codec.h"
-#include "core/random.h"
+#include "core/image/image_io.h"
+#include "core/image/png_codec.h"
+#include "core/image/random.h"
 
 using namespace tarrowind;
 

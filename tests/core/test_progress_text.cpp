@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/progress_text.h"
+#include "core/support/progress_text.h"
 
 using namespace tarrowind;
 

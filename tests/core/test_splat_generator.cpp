@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/image_io.h"
-#include "core/splat_generator.h"
+#include "core/image/image_io.h"
+#include "core/stickers/splat_generator.h"
 
 using namespace tarrowind;
 

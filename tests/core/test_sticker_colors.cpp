@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/sticker_colors.h"
+#include "core/stickers/sticker_colors.h"
 
 using namespace tarrowind;
 

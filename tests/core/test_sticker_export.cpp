@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/dds_reader.h"
-#include "core/image_io.h"
-#include "core/sticker_export.h"
+#include "core/image/dds_reader.h"
+#include "core/image/image_io.h"
+#include "core/stickers/sticker_export.h"
 #include "support/recording_interaction.h"
 
 using namespace tarrowind;

@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "core/dds_converter.h"
-#include "core/dds_reader.h"
+#include "core/packaging/dds_converter.h"
+#include "core/image/dds_reader.h"
 #include "support/test_files.h"
 
 using namespace tarrowind;

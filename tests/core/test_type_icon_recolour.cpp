@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "core/image_io.h"
-#include "core/type_icon_recolour.h"
+#include "core/image/image_io.h"
+#include "core/icons/type_icon_recolour.h"
 
 using namespace tarrowind;
 

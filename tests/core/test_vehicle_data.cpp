@@ -12,7 +12,7 @@
 #include <future>
 #include <thread>
 
-#include "core/vehicle_data.h"
+#include "core/icons/vehicle_data.h"
 #include "support/recording_interaction.h"
 #include "support/test_files.h"
 

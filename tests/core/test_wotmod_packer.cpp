@@ -9,8 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "core/wotmod_packer.h"
-#include "core/zip_writer.h"
+#include "core/packaging/wotmod_packer.h"
+#include "core/packaging/zip_writer.h"
 #include "support/test_files.h"
 
 using namespace tarrowind;

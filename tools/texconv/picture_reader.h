@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "core/image.h"
+#include "core/image/image.h"
 
 namespace tarrowind::texconv {
 

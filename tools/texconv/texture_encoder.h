@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <vector>
 
-#include "core/image.h"
+#include "core/image/image.h"
 #include "texconv_options.h"
 
 namespace tarrowind::texconv {

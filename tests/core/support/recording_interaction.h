@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/interaction.h"
+#include "core/support/interaction.h"
 
 namespace tarrowind::testing {
 

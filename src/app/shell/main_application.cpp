@@ -1,0 +1,242 @@
+#include "app/shell/main_application.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "app/common/app_folder.h"
+#include "app/tabs/capcircle/tab_cap_circle.h"
+#include "app/tabs/guide/tab_change_log.h"
+#include "app/tabs/stickers/tab_damage_sticker.h"
+#include "app/tabs/insignia/tab_insignia.h"
+#include "app/tabs/guide/tab_instructions.h"
+#include "app/tabs/marks/tab_moe_creator.h"
+#include "app/tabs/icons/tab_tank_icon_builder.h"
+#include "app/common/theme_engine.h"
+#include "core/image/draw.h"
+#include "core/support/interaction.h"
+
+namespace tarrowind {
+
+namespace {
+const int INSIGNIA_STOP_WAIT_ON_THEME_CHANGE_MS = 500;
+const int INSIGNIA_STOP_WAIT_ON_CLOSE_MS = 1000;
+
+// Removes everything a tab object built into its page (widgets, layout, helpers) so the page can host a
+// fresh one.
+void clear_page(QWidget* page) {
+    while (!page->children().isEmpty()) delete page->children().constFirst();
+}
+}  // namespace
+
+// ---- arrow keys ------------------------------------------------------------------------------------
+
+ArrowKeyRouter::ArrowKeyRouter(QWidget* window, std::function<void(int)> on_key)
+    : window_(window), on_key_(std::move(on_key)) {
+    qApp->installEventFilter(this);
+}
+
+ArrowKeyRouter::~ArrowKeyRouter() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+bool ArrowKeyRouter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Left && key != Qt::Key_Right) return false;
+    // A key event that nobody accepts travels up the parent chain and passes this filter at every step;
+    // only its first receiver (the focus widget, or the window itself) counts.
+    auto* widget = static_cast<QWidget*>(watched);
+    QWidget* first_receiver = QApplication::focusWidget();
+    if (!first_receiver) first_receiver = widget->window();
+    if (widget != first_receiver || widget->window() != window_) return false;
+    on_key_(key);
+    return false;
+}
+
+// ---- window icon -----------------------------------------------------------------------------------
+
+std::optional<QString> set_window_icon_from(QWidget* window, const QString& path) {
+    if (!QFile::exists(path)) return QString("Could not load window icon: %1 not found").arg(path);
+    QImageReader reader(path);
+    if (reader.read().isNull()) return QString("Could not load window icon: %1").arg(reader.errorString());
+    window->setWindowIcon(QIcon(path));
+    return std::nullopt;
+}
+
+// ---- main window -----------------------------------------------------------------------------------
+
+MainApplication::MainApplication(QMainWindow* master_window) : master(master_window) {
+    master->setWindowTitle(APP_NAME + " " + APP_VERSION);
+    master->resize(1280, 960);
+    master->setMinimumSize(1000, 750);
+    apply_theme(master, theme_var);
+
+    if (const auto problem = set_window_icon_from(master, application_folder() + "/favicon.ico"))
+        console_line(*problem);
+
+    auto* central = new QWidget(master);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    _build_header(central);
+    auto* separator = new QFrame(central);
+    separator->setFrameShape(QFrame::HLine);
+    column->addWidget(separator);
+    auto* notebook_holder = new QWidget(central);
+    auto* holder_layout = new QVBoxLayout(notebook_holder);
+    holder_layout->setContentsMargins(10, 10, 10, 10);
+    notebook = new QTabWidget(notebook_holder);
+    holder_layout->addWidget(notebook);
+    column->addWidget(notebook_holder, 1);
+    master->setCentralWidget(central);
+    _build_tabs();
+
+    if (!arial_font_available())
+        console_line("Arial (arial.ttf) was not found; text drawn into images will use the default font.");
+
+    master->installEventFilter(this);  // the close request
+    arrow_keys_ = std::make_unique<ArrowKeyRouter>(master, [this](int key) { _handle_tib_key(key); });
+}
+
+MainApplication::~MainApplication() {
+    arrow_keys_.reset();
+    if (!closed_) on_closing();
+    _destroy_tab_objects();
+}
+
+void MainApplication::_build_header(QWidget* parent) {
+    auto* header = new QWidget(parent);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(0);
+    auto* title = new QLabel(QString::fromUtf8("\u2699  ") + APP_NAME, header);
+    set_widget_style(title, "Header.TLabel");
+    row->addSpacing(4);
+    row->addWidget(title);
+    row->addStretch(1);
+    auto* theme_label = new QLabel("Theme:", header);
+    set_widget_style(theme_label, "Sub.TLabel");
+    row->addWidget(theme_label);
+    row->addSpacing(6);
+    theme_selector = new QComboBox(header);
+    for (const NamedTheme& theme : THEMES) theme_selector->addItem(theme.name);
+    theme_selector->setCurrentText(theme_var);
+    theme_selector->setMaxVisibleItems(int(THEMES.size()));
+    // `activated` fires for every choice, also the theme already in use, which rebuilds the tabs all the
+    // same.
+    connect(theme_selector, &QComboBox::activated, this,
+            [this](int index) { _change_theme(theme_selector->itemText(index)); });
+    row->addWidget(theme_selector);
+    parent->layout()->addWidget(header);
+}
+
+void MainApplication::_build_tabs() {
+    struct PageSpec {
+        QWidget** page;
+        const char* caption;
+        int padding;
+    };
+    const PageSpec pages[] = {
+        {&tab_moe, "  MOE Creator  ", 10},
+        {&tab_damage, "  Damage Stickers  ", 10},
+        {&tab_cap, "  Cap Circle  ", 10},
+        {&tab_tib, "  Tank Icon Builder  ", 0},
+        {&tab_instructions, "  Instructions  ", 10},
+        {&tab_change_log, "  Change Log  ", 10},
+    };
+    for (const PageSpec& spec : pages) {
+        // The padding belongs to a holder around the page, so a tab's own layout cannot undo it.
+        auto* holder = new QWidget;
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(spec.padding, spec.padding, spec.padding, spec.padding);
+        *spec.page = new QWidget(holder);
+        layout->addWidget(*spec.page);
+        notebook->addTab(holder, spec.caption);
+    }
+    notebook->setCurrentIndex(0);
+    _build_tab_objects();
+}
+
+void MainApplication::_build_tab_objects() {
+    moe_ = std::make_unique<ImagePreviewGenerator>(
+        tab_moe, [this](const QString& base_filename) { _on_dds_set_created(base_filename); });
+    QWidget* run_frame = moe_->run_frame;
+    if (!run_frame) run_frame = tab_moe;
+    insignia_ = std::make_unique<IngameInsignia>(run_frame);
+    damage_ = std::make_unique<DamageStickerGenerator>(tab_damage);
+    cap_ = std::make_unique<NewCapCircleGenerator>(tab_cap);
+    tib_ = std::make_unique<TankIconBuilderTab>(tab_tib);
+    instructions_ = std::make_unique<InstructionsTab>(tab_instructions);
+    change_log_ = std::make_unique<ChangeLogTab>(tab_change_log);
+}
+
+void MainApplication::_destroy_tab_objects() {
+    // Newest first; the insignia browser lives inside the MOE creator's page, so it goes before it.
+    change_log_.reset();
+    instructions_.reset();
+    tib_.reset();
+    cap_.reset();
+    damage_.reset();
+    insignia_.reset();
+    moe_.reset();
+}
+
+void MainApplication::_change_theme(const QString& theme_name) {
+    if (!find_theme(theme_name)) return;
+    theme_var = theme_name;
+    if (theme_selector->currentText() != theme_name) theme_selector->setCurrentText(theme_name);
+    if (insignia_ && insignia_->watcher_running())
+        insignia_->stop_watcher(INSIGNIA_STOP_WAIT_ON_THEME_CHANGE_MS);
+    if (tib_) tib_->_stop_watchdog();
+    // The old pages go before the new sheet is installed, so it restyles only what stays.
+    _destroy_tab_objects();
+    for (QWidget* page : {tab_moe, tab_damage, tab_cap, tab_tib, tab_instructions, tab_change_log})
+        clear_page(page);
+    apply_theme(master, theme_name);
+    _build_tab_objects();
+}
+
+void MainApplication::_on_dds_set_created(const QString& base_filename) {
+    if (insignia_) insignia_->set_selected_by_name(base_filename);
+}
+
+void MainApplication::_handle_tib_key(int key) {
+    if (tib_) tib_->handle_key(key);
+}
+
+void MainApplication::on_closing() {
+    closed_ = true;
+    if (tib_) tib_->_stop_watchdog();
+    if (insignia_ && insignia_->watcher_running()) insignia_->stop_watcher(INSIGNIA_STOP_WAIT_ON_CLOSE_MS);
+}
+
+bool MainApplication::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == master && event->type() == QEvent::Close && !closed_) on_closing();
+    return false;
+}
+
+// ---- application object ----------------------------------------------------------------------------
+
+bool TarrowindApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        console_line(QString("Error: %1").arg(QString::fromUtf8(error.what())));
+    } catch (...) {
+        console_line("Error: unknown failure in an event handler");
+    }
+    return false;
+}
+
+}  // namespace tarrowind

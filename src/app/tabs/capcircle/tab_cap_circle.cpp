@@ -1,0 +1,367 @@
+#include "app/tabs/capcircle/tab_cap_circle.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "app/common/app_folder.h"
+#include "app/common/gui_interaction.h"
+#include "app/common/image_helpers.h"
+#include "app/common/qt_image.h"
+#include "app/common/theme_engine.h"
+#include "core/capcircle/cap_circle_mod.h"
+#include "core/image/image_io.h"
+
+namespace tarrowind {
+
+namespace {
+
+using namespace cap_circle;
+
+const QString DEFAULT_COLOR1 = "#000000";
+const QString DEFAULT_COLOR2 = "#ffffff";
+const QString DEFAULT_ZONE_BG = "#e0ffe0";
+const QString DEFAULT_EDGE_COLOR = "#000000";
+constexpr int STRIP_HEIGHT = ZONE_HEIGHT + 4;
+
+// A widget in a grid cell with vertical space above and below it; `stretch` widgets fill the cell's width,
+// the others keep to its left.
+void place(QGridLayout* grid, QWidget* widget, int row, int column, int span, int top, int bottom,
+           bool stretch) {
+    auto* cell = new QVBoxLayout;
+    cell->setContentsMargins(0, top, 0, bottom);
+    cell->addWidget(widget, 0, stretch ? Qt::Alignment() : Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addLayout(cell, row, column, 1, span);
+}
+
+QGroupBox* labelled_box(const QString& title, int padding) {
+    auto* box = new QGroupBox(title);
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(padding, padding, padding, padding);
+    grid->setVerticalSpacing(0);
+    grid->setHorizontalSpacing(6);
+    return box;
+}
+
+// Spin box text that is a number is clamped into the box's range; anything else keeps the last valid value.
+int typed_value(const QSpinBox* spin) {
+    bool ok = false;
+    const int typed = spin->cleanText().trimmed().toInt(&ok);
+    return ok ? std::clamp(typed, spin->minimum(), spin->maximum()) : spin->value();
+}
+
+QSpinBox* make_spin(int low, int high) {
+    auto* spin = new QSpinBox;
+    spin->setRange(low, high);
+    spin->setKeyboardTracking(false);  // typed digits count once the entry is finished
+    spin->setMinimumWidth(spin->fontMetrics().horizontalAdvance("00000") + 30);
+    return spin;
+}
+
+}  // namespace
+
+NewCapCircleGenerator::NewCapCircleGenerator(QWidget* page) : root(page) {
+    // A rebuilt tab starts from an empty page.
+    qDeleteAll(root->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    delete root->layout();
+
+    auto* row = new QHBoxLayout(root);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto* left = new QWidget;
+    left->setObjectName("cap_left_column");
+    auto* left_column = new QVBoxLayout(left);
+    left_column->setContentsMargins(10, 10, 10, 10);
+    left_column->setSpacing(20);  // 10 pixels around each box
+    left_column->addWidget(build_settings_box());
+    left_column->addWidget(build_edges_box());
+    left_column->addStretch(1);
+    auto* left_margin = new QVBoxLayout;
+    left_margin->setContentsMargins(10, 10, 10, 10);
+    left_margin->addWidget(left);
+    row->addLayout(left_margin, 0);
+
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(10, 10, 10, 10);
+    right->setSpacing(20);
+    right->addWidget(build_preview_box());
+    right->addWidget(build_tiled_box());
+    right->addStretch(1);
+    row->addLayout(right, 1);
+
+    set_defaults();
+    restyle_color_buttons();
+    draw_pattern();
+}
+
+// ---- widgets ------------------------------------------------------------------------------------
+
+QWidget* NewCapCircleGenerator::build_settings_box() {
+    QGroupBox* box = labelled_box("Cap Circle Settings", 10);
+    auto* grid = static_cast<QGridLayout*>(box->layout());
+    const auto redraw = [this] { draw_pattern(); };
+
+    color1_button = _make_color_button(grid, "Pattern Color 1", &color1_val, DEFAULT_COLOR1, 0, 0);
+    color2_button = _make_color_button(grid, "Pattern Color 2", &color2_val, DEFAULT_COLOR2, 0, 1);
+
+    place(grid, new QLabel("Pattern:"), 1, 0, 1, 2, 2, false);
+    pattern_var = new QComboBox;
+    pattern_var->setObjectName("pattern_var");
+    pattern_var->addItems(pattern_options());
+    place(grid, pattern_var, 1, 1, 1, 2, 2, true);
+
+    place(grid, new QLabel("Tiles per side:"), 2, 0, 1, 2, 2, false);
+    tile_count_var = new QComboBox;
+    tile_count_var->setObjectName("tile_count_var");
+    tile_count_var->addItems(tile_count_options());
+    place(grid, tile_count_var, 2, 1, 1, 2, 2, true);
+
+    active_zone_bg_button =
+        _make_color_button(grid, "Active Zone BG", &active_zone_bg_val, DEFAULT_ZONE_BG, 3, 0, 2);
+
+    active_zone_bg_enabled_var = new QCheckBox("Draw Active Zone BG");
+    active_zone_bg_enabled_var->setObjectName("active_zone_bg_enabled_var");
+    place(grid, active_zone_bg_enabled_var, 4, 0, 2, 5, 5, false);
+
+    auto* load = new QPushButton("Load User Image");
+    load->setObjectName("load_user_image_button");
+    connect(load, &QPushButton::clicked, this, [this] { load_user_image(); });
+    place(grid, load, 5, 0, 1, 10, 0, true);
+    user_image_enabled_var = new QCheckBox("Show User Image");
+    user_image_enabled_var->setObjectName("user_image_enabled_var");
+    place(grid, user_image_enabled_var, 5, 1, 1, 10, 0, false);
+
+    place(grid, new QLabel("Image Repeat:"), 6, 0, 1, 2, 2, false);
+    image_repeats_var = make_spin(1, 10);
+    image_repeats_var->setObjectName("image_repeats_var");
+    place(grid, image_repeats_var, 6, 1, 1, 2, 2, true);
+
+    show_guides_var = new QCheckBox("Show Guide Lines");
+    show_guides_var->setObjectName("show_guides_var");
+    place(grid, show_guides_var, 7, 0, 2, 2, 2, false);
+
+    auto* reset = new QPushButton("Reset to Defaults");
+    reset->setObjectName("reset_button");
+    connect(reset, &QPushButton::clicked, this, [this] { reset_to_defaults(); });
+    place(grid, reset, 8, 0, 2, 10, 0, true);
+
+    auto* create = new QPushButton("Create Mod");
+    create->setObjectName("create_mod_button");
+    set_widget_style(create, "Accent.TButton");
+    connect(create, &QPushButton::clicked, this, [this] { create_mod(); });
+    place(grid, create, 9, 0, 2, 5, 5, true);
+
+    for (QComboBox* combo : {pattern_var, tile_count_var})
+        connect(combo, &QComboBox::currentIndexChanged, this, redraw);
+    for (QCheckBox* check : {active_zone_bg_enabled_var, user_image_enabled_var, show_guides_var})
+        connect(check, &QCheckBox::toggled, this, redraw);
+    connect(image_repeats_var, &QSpinBox::valueChanged, this, redraw);
+    return box;
+}
+
+QWidget* NewCapCircleGenerator::build_edges_box() {
+    QGroupBox* box = labelled_box("Weathered Edges", 10);
+    auto* grid = static_cast<QGridLayout*>(box->layout());
+    const auto redraw = [this] { draw_pattern(); };
+
+    place(grid, new QLabel("Edge Style:"), 0, 0, 1, 2, 2, false);
+    edge_style_var = new QComboBox;
+    edge_style_var->setObjectName("edge_style_var");
+    edge_style_var->addItems(edge_style_options());
+    place(grid, edge_style_var, 0, 1, 1, 2, 2, true);
+
+    place(grid, new QLabel("Thickness (px):"), 1, 0, 1, 2, 2, false);
+    edge_thickness_var = make_spin(1, 30);
+    edge_thickness_var->setObjectName("edge_thickness_var");
+    place(grid, edge_thickness_var, 1, 1, 1, 2, 2, true);
+
+    edge_color_button = _make_color_button(grid, "Edge Color", &edge_color_val, DEFAULT_EDGE_COLOR, 2, 0, 2);
+
+    edge_transparent_var = new QCheckBox("Transparent (scratch away paint)");
+    edge_transparent_var->setObjectName("edge_transparent_var");
+    place(grid, edge_transparent_var, 3, 0, 2, 8, 8, false);
+
+    connect(edge_style_var, &QComboBox::currentIndexChanged, this, redraw);
+    connect(edge_thickness_var, &QSpinBox::valueChanged, this, redraw);
+    connect(edge_transparent_var, &QCheckBox::toggled, this, redraw);
+    return box;
+}
+
+QWidget* NewCapCircleGenerator::build_preview_box() {
+    auto* box = new QGroupBox("Preview");
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(10, 10, 10, 10);
+    canvas = new QLabel;
+    canvas->setObjectName("canvas");
+    canvas->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    canvas->setFixedSize(CANVAS_SIZE + 2, CANVAS_SIZE + 2);  // the picture plus a 1-pixel border
+    canvas->setStyleSheet(
+        QString("QLabel { background: %1; border: 1px solid %2; }").arg(CURRENT.canvas_bg, CURRENT.border));
+    layout->addWidget(canvas, 0, Qt::AlignHCenter);
+    return box;
+}
+
+QWidget* NewCapCircleGenerator::build_tiled_box() {
+    auto* box = new QGroupBox(
+        QString::fromUtf8("Tiled Preview (%1\u00d7)  \u2014  Active Zone Strip").arg(TILE_REPEATS));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(5, 5, 5, 5);
+    tile_canvas = new QLabel;
+    tile_canvas->setObjectName("tile_canvas");
+    tile_canvas->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    tile_canvas->setFixedSize(CANVAS_SIZE * TILE_REPEATS, STRIP_HEIGHT);
+    tile_canvas->setStyleSheet(QString("QLabel { background: %1; border: none; }").arg(CURRENT.canvas_bg));
+    tile_scroll = new QScrollArea;
+    tile_scroll->setObjectName("tile_scroll");
+    tile_scroll->setWidget(tile_canvas);
+    tile_scroll->setFrameShape(QFrame::NoFrame);
+    tile_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tile_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    tile_scroll->setStyleSheet(QString("QScrollArea { background: %1; }").arg(CURRENT.canvas_bg));
+    tile_scroll->setFixedHeight(STRIP_HEIGHT + tile_scroll->horizontalScrollBar()->sizeHint().height());
+    layout->addWidget(tile_scroll);
+    return box;
+}
+
+QPushButton* NewCapCircleGenerator::_make_color_button(QGridLayout* grid, const QString& caption,
+                                                       QString* setting, const QString& initial, int row,
+                                                       int column, int span) {
+    auto* button = new QPushButton(caption);
+    *setting = initial;
+    apply_color_button_style(button, initial, caption);
+    connect(button, &QPushButton::clicked, this,
+            [this, button, caption, setting] { _choose_color(button, caption, setting); });
+    place(grid, button, row, column, span, 5, 5, true);
+    return button;
+}
+
+// ---- settings and drawing --------------------------------------------------------------------------
+
+void NewCapCircleGenerator::set_defaults() {
+    color1_val = DEFAULT_COLOR1;
+    color2_val = DEFAULT_COLOR2;
+    active_zone_bg_val = DEFAULT_ZONE_BG;
+    edge_color_val = DEFAULT_EDGE_COLOR;
+    user_image = Image();
+
+    // One redraw after all of them, not one per control.
+    const QList<QWidget*> controls = {pattern_var,
+                                      tile_count_var,
+                                      active_zone_bg_enabled_var,
+                                      user_image_enabled_var,
+                                      image_repeats_var,
+                                      show_guides_var,
+                                      edge_style_var,
+                                      edge_thickness_var,
+                                      edge_transparent_var};
+    for (QWidget* w : controls) w->blockSignals(true);
+    const Settings defaults;
+    pattern_var->setCurrentText(defaults.pattern);
+    tile_count_var->setCurrentText(QString::number(defaults.tile_count));
+    active_zone_bg_enabled_var->setChecked(defaults.active_zone_bg_enabled);
+    user_image_enabled_var->setChecked(defaults.user_image_enabled);
+    image_repeats_var->setValue(defaults.image_repeats);
+    show_guides_var->setChecked(defaults.show_guides);
+    edge_style_var->setCurrentText(defaults.edge.style);
+    edge_thickness_var->setValue(defaults.edge.thickness);
+    edge_transparent_var->setChecked(defaults.edge.transparent);
+    for (QWidget* w : controls) w->blockSignals(false);
+}
+
+void NewCapCircleGenerator::restyle_color_buttons() {
+    apply_color_button_style(color1_button, color1_val, "Pattern Color 1");
+    apply_color_button_style(color2_button, color2_val, "Pattern Color 2");
+    apply_color_button_style(active_zone_bg_button, active_zone_bg_val, "Active Zone BG");
+    apply_color_button_style(edge_color_button, edge_color_val, "Edge Color");
+}
+
+Settings NewCapCircleGenerator::current_settings() const {
+    Settings s;
+    s.pattern = pattern_var->currentText();
+    s.tile_count = tile_count_var->currentText().toInt();
+    s.color1 = hex_to_rgb(color1_val).value_or(s.color1);
+    s.color2 = hex_to_rgb(color2_val).value_or(s.color2);
+    s.active_zone_bg_enabled = active_zone_bg_enabled_var->isChecked();
+    s.active_zone_bg = hex_to_rgb(active_zone_bg_val).value_or(s.active_zone_bg);
+    s.user_image = user_image;
+    s.user_image_enabled = user_image_enabled_var->isChecked();
+    s.image_repeats = typed_value(image_repeats_var);
+    s.show_guides = show_guides_var->isChecked();
+    s.edge.style = edge_style_var->currentText();
+    s.edge.thickness = typed_value(edge_thickness_var);
+    s.edge.color = hex_to_rgb(edge_color_val).value_or(s.edge.color);
+    s.edge.transparent = edge_transparent_var->isChecked();
+    return s;
+}
+
+Image NewCapCircleGenerator::_generate_image() const {
+    return generate_image(current_settings());
+}
+
+void NewCapCircleGenerator::draw_pattern() {
+    const Previews previews = render_previews(current_settings());
+    canvas->setPixmap(to_pixmap(previews.preview));
+    tile_canvas->setPixmap(to_pixmap(previews.tiled));
+}
+
+// ---- actions --------------------------------------------------------------------------------------
+
+void NewCapCircleGenerator::_choose_color(QPushButton* button, const QString& caption, QString* setting) {
+    const QColor chosen = QColorDialog::getColor(QColor(*setting), root, "Choose " + caption);
+    if (!chosen.isValid()) return;
+    *setting = chosen.name();  // "#rrggbb", lower case
+    apply_color_button_style(button, *setting, caption);
+    draw_pattern();
+}
+
+void NewCapCircleGenerator::reset_to_defaults() {
+    set_defaults();
+    restyle_color_buttons();
+    draw_pattern();
+}
+
+void NewCapCircleGenerator::load_user_image() {
+    const QString path =
+        QFileDialog::getOpenFileName(root, "Open", QString(), "Image files (*.png *.jpg *.jpeg)");
+    if (path.isEmpty()) return;
+    _load_user_image_file(path);
+}
+
+void NewCapCircleGenerator::_load_user_image_file(const QString& path) {
+    const ImageLoadResult loaded = load_image(path);
+    if (!loaded.ok()) {
+        // A failed load also drops the image loaded before.
+        user_image = Image();
+        draw_pattern();
+        QMessageBox::critical(root, "Error", "Could not load image: " + loaded.error);
+        return;
+    }
+    user_image = loaded.image;
+    user_image_enabled_var->blockSignals(true);
+    user_image_enabled_var->setChecked(true);
+    user_image_enabled_var->blockSignals(false);
+    draw_pattern();
+}
+
+void NewCapCircleGenerator::create_mod() {
+    GuiInteraction interaction(root);
+    cap_circle::create_mod(current_settings(), application_folder(), QDir::currentPath(), interaction);
+}
+
+}  // namespace tarrowind

@@ -1,0 +1,76 @@
+#pragma once
+// The "Cap Circle" page: the settings of the capture circle texture on the left (pattern, colours, user
+// image, weathered edges), the texture over a checkerboard and the active zone tiled as the game repeats
+// it on the right, and "Create Mod", which packs the texture as CapCircle-{name}.wotmod.
+
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+#include "core/capcircle/cap_circle_renderer.h"
+#include "core/image/image.h"
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QSpinBox;
+
+namespace tarrowind {
+
+class NewCapCircleGenerator : public QObject {
+    Q_OBJECT
+  public:
+    explicit NewCapCircleGenerator(QWidget* page);
+
+    // The settings the controls hold right now; spin box text that is not a number in range falls back
+    // to the last valid value, so neither the previews nor the export can fail on it.
+    cap_circle::Settings current_settings() const;
+    Image _generate_image() const;
+    // Renders both previews into their canvases; serves as the action of every control.
+    void draw_pattern();
+
+    void reset_to_defaults();
+    void load_user_image();
+    // The part of load_user_image after the file dialog.
+    void _load_user_image_file(const QString& path);
+    void create_mod();
+
+    QWidget* root;
+    // Colours as "#rrggbb".
+    QString color1_val, color2_val, active_zone_bg_val, edge_color_val;
+    Image user_image;  // null when none is loaded
+
+    QComboBox* pattern_var = nullptr;
+    QComboBox* tile_count_var = nullptr;
+    QCheckBox* active_zone_bg_enabled_var = nullptr;
+    QCheckBox* user_image_enabled_var = nullptr;
+    QSpinBox* image_repeats_var = nullptr;
+    QCheckBox* show_guides_var = nullptr;
+    QComboBox* edge_style_var = nullptr;
+    QSpinBox* edge_thickness_var = nullptr;
+    QCheckBox* edge_transparent_var = nullptr;
+
+    QPushButton* color1_button = nullptr;
+    QPushButton* color2_button = nullptr;
+    QPushButton* active_zone_bg_button = nullptr;
+    QPushButton* edge_color_button = nullptr;
+    QLabel* canvas = nullptr;       // the whole texture, 256x256
+    QLabel* tile_canvas = nullptr;  // the zone strip, 1280 wide, inside tile_scroll
+    QScrollArea* tile_scroll = nullptr;
+
+  private:
+    void set_defaults();
+    QWidget* build_settings_box();
+    QWidget* build_edges_box();
+    QWidget* build_preview_box();
+    QWidget* build_tiled_box();
+    QPushButton* _make_color_button(QGridLayout* grid, const QString& caption, QString* setting,
+                                    const QString& initial, int row, int column, int span = 1);
+    void _choose_color(QPushButton* button, const QString& caption, QString* setting);
+    void restyle_color_buttons();
+};
+
+}  // namespace tarrowind

@@ -1,0 +1,292 @@
+#include "app/tabs/icons/icon_type_creator.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "app/common/app_folder.h"
+#include "app/common/gui_interaction.h"
+#include "app/common/qt_image.h"
+#include "core/settings/file_manager.h"
+#include "core/image/image_io.h"
+#include "core/image/image_ops.h"
+
+namespace tarrowind {
+
+namespace {
+// These colours are the window's own and do not follow the theme.
+constexpr auto CANVAS_BG = "#2b2b2b";
+constexpr auto SWATCH_BG = "#444444";
+constexpr int CANVAS_W = 200;
+constexpr int CANVAS_H = 180;
+
+// The preset's name; absent for entries without a text name (hand-edited files).
+std::optional<QString> preset_name(const nlohmann::ordered_json& preset) {
+    if (!preset.is_object()) return std::nullopt;
+    const auto it = preset.find("name");
+    if (it == preset.end() || !it->is_string()) return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+}  // namespace
+
+void open_type_creator(QWidget* parent) {
+    auto* window = new QWidget(parent ? parent->window() : nullptr, Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("Type Creator"));
+    new _TankRecolorInnerTab(window);
+    window->show();
+}
+
+_TankRecolorInnerTab::_TankRecolorInnerTab(QWidget* window)
+    : QObject(window),
+      root(window),
+      app_dir(application_folder()),
+      ui_(std::make_shared<GuiInteraction>(window)) {
+    presets = load_type_creator_presets(app_dir, *ui_);
+    if (!presets.is_array()) presets = nlohmann::ordered_json::array();
+    _build_ui();
+    _refresh_preset_menu();
+}
+
+void _TankRecolorInnerTab::set_interaction(std::shared_ptr<Interaction> interaction) {
+    ui_ = std::move(interaction);
+}
+
+// ---- layout ---------------------------------------------------------------------------------------
+
+void _TankRecolorInnerTab::_build_ui() {
+    auto* outer = new QVBoxLayout(root);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* top_row = new QHBoxLayout;
+    top_row->setContentsMargins(8, 4, 8, 4);
+    top_row->setSpacing(4);
+    auto* load_button = new QPushButton(QStringLiteral("Load Template Image"), root);
+    auto* save_button = new QPushButton(QStringLiteral("Save All (5 icons)"), root);
+    connect(load_button, &QPushButton::clicked, this, [this] { _load_image(); });
+    connect(save_button, &QPushButton::clicked, this, [this] { _save_all(); });
+    top_row->addWidget(load_button);
+    top_row->addWidget(save_button);
+    top_row->addStretch(1);
+    outer->addLayout(top_row);
+
+    auto* preset_row = new QVBoxLayout;
+    preset_row->setContentsMargins(8, 4, 8, 4);
+    auto* preset_box = new QGroupBox(QStringLiteral("Presets"), root);
+    auto* preset_layout = new QHBoxLayout(preset_box);
+    preset_layout->setSpacing(2);
+    preset_menu_button = new QPushButton(preset_box);
+    preset_menu = new QMenu(preset_menu_button);
+    preset_menu_button->setMenu(preset_menu);
+    preset_layout->addWidget(preset_menu_button, 1);
+    const std::array<std::pair<QString, void (_TankRecolorInnerTab::*)()>, 4> commands{{
+        {QStringLiteral("Apply"), &_TankRecolorInnerTab::_apply_preset},
+        {QStringLiteral("Save"), &_TankRecolorInnerTab::_save_preset},
+        {QStringLiteral("Update"), &_TankRecolorInnerTab::_update_preset},
+        {QStringLiteral("Delete"), &_TankRecolorInnerTab::_delete_preset},
+    }};
+    for (const auto& [caption, command] : commands) {
+        auto* button = new QPushButton(caption, preset_box);
+        connect(button, &QPushButton::clicked, this, [this, command] { (this->*command)(); });
+        preset_layout->addWidget(button);
+    }
+    preset_row->addWidget(preset_box);
+    outer->addLayout(preset_row);
+
+    auto* area = new QWidget(root);
+    auto* grid = new QGridLayout(area);
+    grid->setContentsMargins(8, 4, 8, 4);
+    grid->setSpacing(0);
+    for (int i = 0; i < TANK_TYPE_COUNT; ++i) {
+        const QString type = TANK_TYPES[i];
+        auto* column = new QWidget(area);
+        auto* col = new QVBoxLayout(column);
+        col->setContentsMargins(6, 4, 6, 4);
+        col->setSpacing(0);
+
+        canvases[i] = new QLabel(column);
+        canvases[i]->setFixedSize(CANVAS_W, CANVAS_H);
+        canvases[i]->setAlignment(Qt::AlignCenter);
+        canvases[i]->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(CANVAS_BG));
+        col->addWidget(canvases[i]);
+
+        swatches[i] = new QLabel(column);
+        swatches[i]->setMinimumWidth(swatches[i]->fontMetrics().averageCharWidth() * 12);
+        swatches[i]->setMinimumHeight(swatches[i]->fontMetrics().height());
+        swatches[i]->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(SWATCH_BG));
+        col->addSpacing(2);
+        col->addWidget(swatches[i]);
+        col->addSpacing(2);
+
+        pick_buttons[i] = new QPushButton(QStringLiteral("Pick ") + type, column);
+        connect(pick_buttons[i], &QPushButton::clicked, this, [this, i, type] { _pick_color(i, type); });
+        col->addWidget(pick_buttons[i]);
+
+        auto* caption = new QLabel(type, column);
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setStyleSheet(QStringLiteral("QLabel { font-size: 8pt; }"));
+        col->addWidget(caption);
+
+        grid->addWidget(column, 0, i, Qt::AlignTop);
+    }
+    grid->setRowStretch(1, 1);
+    outer->addWidget(area, 1);
+}
+
+// ---- pictures -------------------------------------------------------------------------------------
+
+Image _TankRecolorInnerTab::_recolor_opaque(const Image& image, const std::optional<Rgb>& colour) {
+    return recolor_opaque(image, colour);
+}
+
+void _TankRecolorInnerTab::_update_previews() {
+    if (!original_image) return;
+    for (int i = 0; i < TANK_TYPE_COUNT; ++i) {
+        QLabel* canvas = canvases[i];
+        const int w = canvas->width() > 1 ? canvas->width() : CANVAS_W;
+        const int h = canvas->height() > 1 ? canvas->height() : CANVAS_H;
+        tk_images[i] = thumbnail(recolor_opaque(*original_image, color_choices[i]), w, h);
+        canvas->setPixmap(to_pixmap(tk_images[i]));
+    }
+}
+
+void _TankRecolorInnerTab::_load_image() {
+    const QString path = QFileDialog::getOpenFileName(root, QStringLiteral("Open Template Image"), QString(),
+                                                      QStringLiteral("PNG files (*.png);;All files (*.*)"));
+    if (path.isEmpty()) return;
+    ImageLoadResult loaded = load_image(path);
+    if (!loaded.ok()) {
+        ui_->error(QStringLiteral("Error"), QStringLiteral("Could not open image:\n") + loaded.error);
+        return;
+    }
+    original_image = std::move(loaded.image);
+    _update_previews();
+}
+
+void _TankRecolorInnerTab::set_choice(int index, const Rgb& colour) {
+    color_choices[index] = colour;
+    swatches[index]->setStyleSheet(
+        QStringLiteral("QLabel { background-color: %1; }").arg(type_color_hex(colour)));
+}
+
+void _TankRecolorInnerTab::_pick_color(int index, const QString& type) {
+    // The chooser belongs to this window; without a choice it opens on its own default colour.
+    QColorDialog dialog(root);
+    dialog.setWindowTitle(QStringLiteral("Pick color for ") + type);
+    if (const auto& current = color_choices[index]) dialog.setCurrentColor(QColor(type_color_hex(*current)));
+    if (dialog.exec() != QDialog::Accepted) return;
+    const QColor chosen = dialog.selectedColor();
+    if (!chosen.isValid()) return;
+    set_choice(index, Rgb{chosen.red(), chosen.green(), chosen.blue()});
+    _update_previews();
+}
+
+void _TankRecolorInnerTab::_save_all() {
+    if (!original_image) return;
+    const auto name =
+        ui_->ask_text(QStringLiteral("Folder Name"),
+                      QStringLiteral("Enter a name for the output folder\n(saves to images/type/{name}):"));
+    if (!name || name->trimmed().isEmpty()) return;
+    const TypeSetSaveResult saved = save_type_icon_set(app_dir, *name, *original_image, color_choices);
+    if (!saved.success) {
+        ui_->error(QStringLiteral("Error"), QStringLiteral("Failed to save:\n") + saved.error);
+        return;
+    }
+    ui_->info(QStringLiteral("Saved"),
+              QStringLiteral("5 images saved to:\n") + QDir::toNativeSeparators(saved.folder));
+}
+
+// ---- presets --------------------------------------------------------------------------------------
+
+void _TankRecolorInnerTab::set_preset_var(const QString& name) {
+    preset_var = name;
+    preset_menu_button->setText(name);
+}
+
+int _TankRecolorInnerTab::find_preset(const QString& name) const {
+    for (size_t i = 0; i < presets.size(); ++i)
+        if (preset_name(presets[i]) == name) return static_cast<int>(i);
+    return -1;
+}
+
+void _TankRecolorInnerTab::remove_presets_named(const QString& name) {
+    nlohmann::ordered_json kept = nlohmann::ordered_json::array();
+    for (const auto& preset : presets)
+        if (preset_name(preset) != name) kept.push_back(preset);
+    presets = std::move(kept);
+}
+
+void _TankRecolorInnerTab::_refresh_preset_menu() {
+    preset_menu->clear();
+    QString last;
+    bool any = false;
+    // Entries without a usable name (hand-edited files) stay in the list but cannot be offered.
+    for (const auto& preset : presets) {
+        const std::optional<QString> name = preset_name(preset);
+        if (!name) continue;
+        preset_menu->addAction(*name, this, [this, name = *name] { set_preset_var(name); });
+        last = *name;
+        any = true;
+    }
+    if (any) set_preset_var(last);
+}
+
+void _TankRecolorInnerTab::_apply_preset() {
+    const int index = find_preset(preset_var);
+    if (index < 0) {
+        ui_->warning(QStringLiteral("Warning"), QStringLiteral("Preset '%1' not found.").arg(preset_var));
+        return;
+    }
+    const auto& preset = presets[index];
+    const TypeColorChoices colors =
+        type_colors_from_json(preset.contains("colors") ? preset["colors"] : nlohmann::ordered_json());
+    for (int i = 0; i < TANK_TYPE_COUNT; ++i)
+        if (colors[i]) set_choice(i, *colors[i]);
+    _update_previews();
+}
+
+void _TankRecolorInnerTab::_save_preset() {
+    const auto name = ui_->ask_text(QStringLiteral("Save Preset"), QStringLiteral("Enter preset name:"));
+    if (!name || name->isEmpty()) return;
+    remove_presets_named(*name);
+    presets.push_back({{"name", name->toStdString()}, {"colors", type_colors_to_json(color_choices)}});
+    save_type_creator_presets(app_dir, presets, *ui_);
+    _refresh_preset_menu();
+    set_preset_var(*name);
+}
+
+void _TankRecolorInnerTab::_update_preset() {
+    if (preset_var.isEmpty()) {
+        ui_->warning(QStringLiteral("Warning"), QStringLiteral("No preset selected."));
+        return;
+    }
+    const int index = find_preset(preset_var);
+    if (index < 0) {
+        ui_->warning(QStringLiteral("Warning"), QStringLiteral("Preset '%1' not found.").arg(preset_var));
+        return;
+    }
+    presets[index]["colors"] = type_colors_to_json(color_choices);
+    // A failed write has already been reported by the store; do not claim success as well.
+    if (save_type_creator_presets(app_dir, presets, *ui_))
+        ui_->info(QStringLiteral("Updated"), QStringLiteral("Preset '%1' updated.").arg(preset_var));
+}
+
+void _TankRecolorInnerTab::_delete_preset() {
+    if (preset_var.isEmpty()) return;
+    if (!ui_->ask_yes_no(QStringLiteral("Confirm"), QStringLiteral("Delete preset '%1'?").arg(preset_var)))
+        return;
+    remove_presets_named(preset_var);
+    save_type_creator_presets(app_dir, presets, *ui_);
+    _refresh_preset_menu();
+}
+
+}  // namespace tarrowind

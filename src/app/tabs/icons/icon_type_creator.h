@@ -1,0 +1,76 @@
+#pragma once
+// The "Type Creator" window: recolours one template picture once per vehicle class, shows the five
+// results side by side and saves them as a type background set under images/type. Colour choices can be
+// kept as named presets in the settings store. Any number of these windows may be open; each reads the
+// presets once when it opens and writes its whole list on every change.
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "core/image/image.h"
+#include "core/support/interaction.h"
+#include "core/icons/type_icon_recolour.h"
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QWidget;
+
+namespace tarrowind {
+
+// Opens a new, independent Type Creator window owned by `parent`'s window.
+void open_type_creator(QWidget* parent);
+
+class _TankRecolorInnerTab : public QObject {
+    Q_OBJECT
+  public:
+    // Builds the panel into `window` (which it belongs to) and loads the presets.
+    explicit _TankRecolorInnerTab(QWidget* window);
+
+    // Commands.
+    void _load_image();
+    void _save_all();
+    void _pick_color(int index, const QString& type);
+    void _apply_preset();
+    void _save_preset();
+    void _update_preset();
+    void _delete_preset();
+
+    // Inner operations.
+    static Image _recolor_opaque(const Image& image, const std::optional<Rgb>& colour);
+    void _update_previews();
+    void _refresh_preset_menu();
+
+    // Message boxes, questions and name prompts go here; tests put in an answering one.
+    void set_interaction(std::shared_ptr<Interaction> interaction);
+
+    // State.
+    QWidget* root;
+    QString app_dir;
+    std::optional<Image> original_image;
+    TypeColorChoices color_choices{};
+    std::array<Image, TANK_TYPE_COUNT> tk_images{};
+    std::array<QLabel*, TANK_TYPE_COUNT> canvases{};
+    std::array<QLabel*, TANK_TYPE_COUNT> swatches{};
+    std::array<QPushButton*, TANK_TYPE_COUNT> pick_buttons{};
+    nlohmann::ordered_json presets;
+    QString preset_var;
+    QPushButton* preset_menu_button = nullptr;
+    QMenu* preset_menu = nullptr;
+
+  private:
+    void _build_ui();
+    void set_preset_var(const QString& name);
+    void set_choice(int index, const Rgb& colour);
+    // Index of the first preset named `name`, or -1.
+    int find_preset(const QString& name) const;
+    void remove_presets_named(const QString& name);
+
+    std::shared_ptr<Interaction> ui_;
+};
+
+}  // namespace tarrowind

@@ -1,0 +1,355 @@
+// The four long jobs of the tank icon builder (extraction, vehicle data, icon package, batch export) on
+// worker threads, their progress display and cancelling, and the two buttons that flash for a new user.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+#include <thread>
+
+#include "app/common/gui_interaction.h"
+#include "app/tabs/icons/tab_tank_icon_builder.h"
+#include "app/common/theme_engine.h"
+#include "core/icons/icon_package.h"
+#include "core/image/image_io.h"
+#include "core/support/progress_text.h"
+#include "core/icons/vehicle_data.h"
+
+namespace tarrowind {
+
+namespace {
+
+// One batch at a time in the whole process, also across a theme change: two batches would write the same
+// files at once.
+std::atomic<bool> batch_in_progress{false};
+
+// Runs `fn` on the UI thread at its next turn.
+void post_to_ui(std::function<void()> fn) {
+    QMetaObject::invokeMethod(qApp, std::move(fn), Qt::QueuedConnection);
+}
+
+void post_to_current(std::function<void(TankIconBuilderTab&)> fn) {
+    post_to_ui([fn = std::move(fn)] {
+        if (TankIconBuilderTab* tab = TankIconBuilderTab::_current_tib_instance()) fn(*tab);
+    });
+}
+
+void post_to(const std::shared_ptr<QPointer<TankIconBuilderTab>>& self,
+             std::function<void(TankIconBuilderTab&)> fn) {
+    post_to_ui([self, fn = std::move(fn)] {
+        if (TankIconBuilderTab* tab = *self) fn(*tab);
+    });
+}
+
+}  // namespace
+
+IconProgressCallback TankIconBuilderTab::_make_progress_callback() {
+    using Clock = std::chrono::steady_clock;
+    // Called on one job thread only, so the start time needs no lock.
+    auto start = std::make_shared<std::optional<Clock::time_point>>();
+    return [start](int done, int total, const QString& name) {
+        const Clock::time_point now = Clock::now();
+        if (!*start) *start = now;
+        const double elapsed = std::chrono::duration<double>(now - **start).count();
+        const int pct = progress_percent(done, total);
+        const QString label = tarrowind::progress_label(done, total, elapsed);
+        const QString shown = shorten_file_name(name);
+        post_to_current(
+            [pct, label, shown](TankIconBuilderTab& tab) { tab.show_progress(pct, label, shown); });
+    };
+}
+
+void TankIconBuilderTab::show_progress(int pct, const QString& label, const QString& file_name) {
+    progress_bar->setRange(0, 100);
+    progress_bar->setValue(std::clamp(pct, 0, 100));
+    progress_label->setText(label);
+    file_processing_label->setText(file_name);
+}
+
+// An animated bar while a job of unknown length runs; a still, empty bar otherwise.
+void TankIconBuilderTab::set_progress_busy(bool busy) {
+    if (busy) {
+        progress_bar->setRange(0, 0);
+    } else {
+        progress_bar->setRange(0, 100);
+        progress_bar->setValue(0);
+    }
+}
+
+// ---- extraction ------------------------------------------------------------------------------------
+
+void TankIconBuilderTab::_extract_threaded() {
+    set_progress_busy(true);
+    progress_label->setText("Extracting PNGs…");
+    ExtractionRequest request;
+    request.app_dir = APP_BASE;
+    request.progress = _make_progress_callback();
+    request.on_complete = [](const QStringList& files) {
+        post_to_current([files](TankIconBuilderTab& tab) { tab._on_extraction_done(files); });
+    };
+    std::thread([request, ui = interaction_] {
+        if (extract_from_pkgs(request, *ui) == 0)
+            post_to_current([](TankIconBuilderTab& tab) { tab._on_extraction_empty(); });
+    }).detach();
+}
+
+void TankIconBuilderTab::_on_extraction_done(const QStringList& files) {
+    _stop_flash(_btn_extract);
+    set_progress_busy(false);
+    progress_label->setText("Ready");
+    file_processing_label->clear();
+    if (!files.isEmpty()) _load_default_image();
+}
+
+// An extraction that wrote nothing (cancelled prompt, no or broken packages) has told the user why; the
+// display goes back to idle instead of animating on.
+void TankIconBuilderTab::_on_extraction_empty() {
+    set_progress_busy(false);
+    progress_label->setText("Ready");
+    file_processing_label->clear();
+}
+
+// ---- vehicle data ----------------------------------------------------------------------------------
+
+void TankIconBuilderTab::_download_vehicle_json_threaded() {
+    // Without an application identifier the download cannot work; offer the settings first.
+    if (load_web_api_settings(APP_BASE).application_id.trimmed().isEmpty()) {
+        edit_web_api_settings();
+        if (load_web_api_settings(APP_BASE).application_id.trimmed().isEmpty()) return;
+    }
+    std::thread([app = APP_BASE, ui = interaction_, self = self_] {
+        download_vehicle_json(app, *ui, [self] {
+            post_to(self, [](TankIconBuilderTab& tab) { tab._on_vehicle_json_done(); });
+        });
+    }).detach();
+}
+
+void TankIconBuilderTab::_on_vehicle_json_done() {
+    _stop_flash(_btn_vehicle);
+    load_vehicle_data(APP_BASE, *interaction_);
+    if (!_preview_file_path.isEmpty()) _update_info_labels(_preview_file_path);
+}
+
+// ---- icon package ----------------------------------------------------------------------------------
+
+void TankIconBuilderTab::_create_wotmod_threaded() {
+    const std::optional<QString> name =
+        create_wotmod_process(APP_BASE, *interaction_, p_mode_var, np_mode_var);
+    if (!name) return;
+    set_progress_busy(true);
+    progress_label->setText("Creating .wotmod…");
+    std::thread([app = APP_BASE, name = *name, self = self_] {
+        const IconPackageResult result = create_wotmod_worker(app, name);
+        post_to_ui([self, result] {
+            if (TankIconBuilderTab* tab = *self) {
+                tab->_on_wotmod_done(result.file_name, result.success ? QString() : result.error);
+                return;
+            }
+            // The tab was rebuilt meanwhile: the outcome is still told.
+            GuiInteraction ui;
+            if (result.success)
+                ui.info("Success", QString(".wotmod file '%1' created successfully.").arg(result.file_name));
+            else
+                ui.error("Error", "Failed to create .wotmod file:\n" + result.error);
+        });
+    }).detach();
+}
+
+void TankIconBuilderTab::_on_wotmod_done(const QString& name, const QString& error) {
+    set_progress_busy(false);
+    progress_label->setText("Ready");
+    if (!error.isEmpty())
+        interaction_->error("Error", "Failed to create .wotmod file:\n" + error);
+    else
+        interaction_->info("Success", QString(".wotmod file '%1' created successfully.").arg(name));
+}
+
+// ---- batch export ----------------------------------------------------------------------------------
+
+bool TankIconBuilderTab::_build_proxy() {
+    if (_preview_img) return true;
+    const ImageLoadResult loaded = load_image(DEFAULT_IMAGE);
+    if (loaded.ok()) return true;
+    interaction_->error("Error", "Could not load default image: " + loaded.error);
+    return false;
+}
+
+QList<BatchTarget> TankIconBuilderTab::_target_folders_sizes() const {
+    const bool hd = scale_mode_var == "hd";
+    const BatchTarget tech = hd ? TECH_TREE_HD_TARGET : TECH_TREE_TARGET;
+    const BatchTarget carousel = hd ? CAROUSEL_HD_TARGET : CAROUSEL_TARGET;
+    if (save_type_format_var == "techtree") return {tech};
+    if (save_type_format_var == "carousel") return {carousel};
+    return {tech, carousel};
+}
+
+void TankIconBuilderTab::_save_120x96_threaded() {
+    start_batch_with({scale_mode_var == "hd" ? TECH_TREE_HD_TARGET : TECH_TREE_TARGET}, std::nullopt, {},
+                     "Saving Tech Tree icons…");
+}
+
+void TankIconBuilderTab::_save_380x304_threaded() {
+    start_batch_with({scale_mode_var == "hd" ? CAROUSEL_HD_TARGET : CAROUSEL_TARGET}, std::nullopt, {},
+                     "Saving Carousel icons…");
+}
+
+void TankIconBuilderTab::_save_all_by_type_threaded(std::optional<bool> is_premium,
+                                                    const QString& tank_type) {
+    start_batch_with(_target_folders_sizes(), is_premium, tank_type, "Saving icons…");
+}
+
+bool TankIconBuilderTab::batch_running() const {
+    return batch_in_progress.load();
+}
+
+void TankIconBuilderTab::start_batch_with(const QList<BatchTarget>& targets,
+                                          std::optional<bool> premium_filter, const QString& type_filter,
+                                          const QString& label_text) {
+    if (batch_in_progress.load()) {
+        interaction_->warning("Batch Running",
+                              "A batch save is already running.\nWait for it to finish or press Cancel.");
+        return;
+    }
+    if (!_build_proxy()) return;
+
+    // _common_save_args: the request as the controls read now; the batch never looks at the tab again.
+    BatchRequest request;
+    request.app_dir = APP_BASE;
+    request.targets.assign(targets.begin(), targets.end());
+    request.premium_filter = premium_filter;
+    request.type_filter = type_filter;
+    for (bool premium : {true, false}) {
+        Column c = column(premium);
+        BatchColumn& b = premium ? request.premium : request.non_premium;
+        b.mode = c.mode_var;
+        b.intensity = c.sliders[0]->position();
+        b.brightness = c.sliders[1]->position();
+        b.contrast = c.sliders[2]->position();
+        b.saturation = c.sliders[3]->position();
+        b.sharpness = c.sliders[4]->position();
+        b.adj_brightness = *c.adj[0];
+        b.adj_contrast = *c.adj[1];
+        b.adj_saturation = *c.adj[2];
+        b.adj_sharpness = *c.adj[3];
+        b.dark = c.dark;
+        b.light = c.light;
+    }
+    request.background_mode = background_mode_var;
+    request.bg_scale = bg_scale_slider->position();
+    request.bg_rotate = bg_rotate_slider->position();
+    request.bg_x = bg_x_slider->position();
+    request.bg_y = bg_y_slider->position();
+    request.nation_set = selected_nation_folder_var;
+    request.tier_set = selected_tier_folder_var;
+    request.type_set = selected_type_folder_var;
+    request.custom_background_path = custom_background_path;
+    request.progress = _make_progress_callback();
+
+    _start_batch(label_text);
+    request.cancel = _cancel_event;
+    batch_in_progress = true;
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::thread([request, ui = interaction_, finished] {
+        save_all_process(request, *ui);
+        batch_in_progress = false;
+        *finished = true;
+    }).detach();
+    QTimer::singleShot(200, this, [this, finished] { _check_thread_completion(finished); });
+}
+
+void TankIconBuilderTab::_start_batch(const QString& label_text) {
+    _cancel_event = std::make_shared<std::atomic<bool>>(false);
+    progress_bar->setRange(0, 100);
+    progress_bar->setValue(0);
+    progress_label->setText(label_text);
+    file_processing_label->clear();
+    StyleOptions warning;
+    warning.foreground = "#c0392b";
+    configure_style("Cancel.TButton", warning);
+    _cancel_btn->setEnabled(true);
+    _cancel_btn->setText("Cancel");
+}
+
+void TankIconBuilderTab::_cancel_batch() {
+    if (_cancel_event) *_cancel_event = true;
+    reset_style("Cancel.TButton");
+    _cancel_btn->setEnabled(false);
+    _cancel_btn->setText("Cancelling…");
+}
+
+void TankIconBuilderTab::_check_thread_completion(std::shared_ptr<std::atomic<bool>> finished) {
+    if (!finished->load()) {
+        QTimer::singleShot(200, this, [this, finished] { _check_thread_completion(finished); });
+        return;
+    }
+    const bool cancelled = _cancel_event && _cancel_event->load();
+    _cancel_event.reset();
+    set_progress_busy(false);
+    progress_label->setText(cancelled ? "Cancelled" : "Done");
+    file_processing_label->clear();
+    reset_style("Cancel.TButton");
+    _cancel_btn->setEnabled(false);
+    _cancel_btn->setText("Cancel");
+}
+
+// ---- flashing buttons ------------------------------------------------------------------------------
+
+namespace {
+void set_flash_colours(QPushButton* button, bool lit) {
+    const QString base =
+        QString("QPushButton { border: 2px groove %1; padding: 3px 8px; ").arg(CURRENT.border);
+    button->setStyleSheet(lit ? base + "background-color: #e07b00; color: white; }" : base + "}");
+}
+}  // namespace
+
+void TankIconBuilderTab::_start_flash(QPushButton* button) {
+    FlashState& state = flash_[button];
+    state.on = true;
+    state.phase = false;
+    if (!state.timer) {
+        state.timer = new QTimer(this);
+        state.timer->setSingleShot(true);
+        connect(state.timer, &QTimer::timeout, this, [this, button] { _do_flash(button); });
+    }
+    _do_flash(button);
+}
+
+void TankIconBuilderTab::_do_flash(QPushButton* button) {
+    FlashState& state = flash_[button];
+    if (!state.on) {
+        set_flash_colours(button, false);
+        return;
+    }
+    state.phase = !state.phase;
+    set_flash_colours(button, state.phase);
+    state.timer->start(600);
+}
+
+void TankIconBuilderTab::_stop_flash(QPushButton* button) {
+    FlashState& state = flash_[button];
+    state.on = false;
+    state.phase = false;
+    if (state.timer) state.timer->stop();
+    set_flash_colours(button, false);
+}
+
+bool TankIconBuilderTab::flashing(QPushButton* button) const {
+    const auto it = flash_.find(button);
+    return it != flash_.end() && it->on;
+}
+
+void TankIconBuilderTab::_check_startup_flash() {
+    const QDir extracted(QDir(APP_BASE).filePath("images/extracted"));
+    bool has_png = false;
+    if (extracted.exists())
+        for (const QString& name : extracted.entryList(QDir::Files))
+            if (name.endsWith(".png")) has_png = true;
+    if (!has_png) _start_flash(_btn_extract);
+    const QFileInfo vehicle(vehicle_json_path(APP_BASE));
+    if (!vehicle.exists() || vehicle.size() <= 100) _start_flash(_btn_vehicle);
+}
+
+}  // namespace tarrowind

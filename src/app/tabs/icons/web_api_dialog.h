@@ -1,0 +1,15 @@
+#pragma once
+// A small dialog for the two web API settings that the vehicle data download needs.
+
+#include <QWidget>
+#include <optional>
+
+#include "core/settings/file_manager.h"
+
+namespace tarrowind {
+
+// Shows the host and the application identifier for editing (UI thread). Blanks around both are removed.
+// Empty when cancelled.
+std::optional<WebApiSettings> ask_web_api_settings(QWidget* parent, const WebApiSettings& current);
+
+}  // namespace tarrowind

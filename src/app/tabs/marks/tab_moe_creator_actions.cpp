@@ -1,0 +1,157 @@
+// The MOE creator's handlers: propagation to the active marks, rendering onto the canvases, colour and
+// picture choices, reset, the DDS set export and the debounced 3D barrel preview.
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTimer>
+
+#include "app/common/app_folder.h"
+#include "app/common/qt_image.h"
+#include "app/tabs/marks/tab_moe_creator.h"
+#include "core/marks/barrel_render.h"
+#include "core/marks/dds_set_export.h"
+#include "core/marks/mark_renderer.h"
+
+namespace tarrowind {
+
+void ImagePreviewGenerator::_propagate(const QString& key, const MarkSettings::Value& value) {
+    controls.set(key, value);
+    for (int idx = 1; idx <= 3; ++idx)
+        if (_mark_active[idx - 1]) _mark_settings[idx - 1].set(key, value);
+    for (int idx = 1; idx <= 3; ++idx)
+        if (_mark_active[idx - 1] && !_render_mark(idx)) return;  // later canvases keep their pictures
+    _schedule_3d_refresh();
+}
+
+void ImagePreviewGenerator::_redraw_all() {
+    for (int idx = 1; idx <= 3; ++idx)
+        if (!_render_mark(idx)) return;
+    _schedule_3d_refresh();
+}
+
+bool ImagePreviewGenerator::_render_mark(int idx) {
+    const MarkSettings& s = _mark_settings[idx - 1];
+    const MarkRenderResult mark = create_image_with_effects(idx, s);
+    if (!mark.ok()) {
+        console_line(QString("Error rendering mark %1: %2").arg(idx).arg(mark.error));
+        return false;
+    }
+    _draw_to_canvas(idx, _compose_for_display(mark.image, s));
+    return true;
+}
+
+void ImagePreviewGenerator::_draw_to_canvas(int idx, const Image& picture) {
+    _mark_canvases[idx - 1]->setPixmap(to_pixmap(picture));
+}
+
+void ImagePreviewGenerator::_toggle_mark(int idx) {
+    _mark_active[idx - 1] = !_mark_active[idx - 1];
+    show_active(idx);
+}
+
+void ImagePreviewGenerator::_set_position(int idx) {
+    QAbstractButton* checked = _mark_position_groups[idx - 1]->checkedButton();
+    if (!checked) return;
+    _mark_settings[idx - 1].stripe_position = checked->property("value").toString();
+    if (_render_mark(idx)) _schedule_3d_refresh();
+}
+
+void ImagePreviewGenerator::_pick_color(const QString& attr, const QString& label) {
+    const QString current = std::get<QString>(*controls.get(attr));
+    const QColor chosen = QColorDialog::getColor(QColor(current), root, "Choose " + label);
+    if (chosen.isValid()) _set_color(attr, chosen.name());
+}
+
+void ImagePreviewGenerator::_set_color(const QString& attr, const QString& hex_color) {
+    controls.set(attr, hex_color);
+    _apply_button_style(color_buttons[attr], hex_color, color_captions_[attr]);
+    _propagate(attr, hex_color);
+}
+
+void ImagePreviewGenerator::choose_picture(const QString& attr) {
+    const PictureDialog dialog = picture_dialogs_[attr];
+    const QString path = QFileDialog::getOpenFileName(root, dialog.title, QString(), dialog.filter);
+    if (!path.isEmpty()) _set_picture(attr, path);
+}
+
+void ImagePreviewGenerator::_set_picture(const QString& attr, const QString& path) {
+    _propagate(attr, path);
+}
+
+void ImagePreviewGenerator::choose_stripe_image() {
+    choose_picture("stripe_image_path");
+}
+void ImagePreviewGenerator::choose_texture_image() {
+    choose_picture("texture_image_path");
+}
+void ImagePreviewGenerator::choose_shape_image() {
+    choose_picture("shape_image_path");
+}
+void ImagePreviewGenerator::choose_bg_image() {
+    choose_picture("bg_image_path");
+}
+void ImagePreviewGenerator::choose_wear_texture() {
+    choose_picture("wear_texture_path");
+}
+
+void ImagePreviewGenerator::show_controls(const MarkSettings& values) {
+    for (auto it = sliders.begin(); it != sliders.end(); ++it) {
+        const QSignalBlocker block(it.value());
+        it.value()->setValue(std::get<int>(*values.get(it.key())));
+    }
+    for (auto it = check_boxes.begin(); it != check_boxes.end(); ++it) {
+        const QSignalBlocker block(it.value());
+        it.value()->setChecked(std::get<bool>(*values.get(it.key())));
+    }
+    const QSignalBlocker block(shape_menu);
+    shape_menu->setCurrentText(values.shape_type);
+    for (auto it = color_buttons.begin(); it != color_buttons.end(); ++it)
+        _apply_button_style(it.value(), std::get<QString>(*values.get(it.key())), color_captions_[it.key()]);
+}
+
+void ImagePreviewGenerator::reset_to_defaults() {
+    controls = MarkSettings{};
+    show_controls(controls);
+    _mark_settings = {};
+    _mark_settings[0].stripe_position = "middle";
+    _mark_settings[1].stripe_position = "left_middle";
+    select_position(1, "middle");
+    select_position(2, "left_middle");
+    _redraw_all();
+}
+
+void ImagePreviewGenerator::create_dds_set() {
+    tarrowind::create_dds_set(application_folder(), _mark_settings, *interaction_, on_dds_set_created);
+}
+
+void ImagePreviewGenerator::_schedule_3d_refresh() {
+    if (!_3d_canvas) return;   // the page is still being built
+    _3d_refresh_job->start();  // restarting drops the pending refresh
+}
+
+void ImagePreviewGenerator::_refresh_3d_preview() {
+    _3d_refresh_job->stop();
+    const std::optional<Image> picture = _render_3d_cylinder(_3d_mark_var, _3d_thickness_var);
+    if (!picture) return;
+    _3d_img_ref = *picture;
+    _3d_canvas->setPixmap(to_pixmap(_3d_img_ref));
+    ++_3d_refresh_count;
+}
+
+std::optional<Image> ImagePreviewGenerator::_render_3d_cylinder(int mark_idx, double thickness) const {
+    const MarkRenderResult mark = create_image_with_effects(mark_idx, _mark_settings[mark_idx - 1]);
+    if (!mark.ok()) {
+        console_line(QString("Error rendering the 3D preview of mark %1: %2").arg(mark_idx).arg(mark.error));
+        return std::nullopt;
+    }
+    return render_barrel(mark.image, thickness);
+}
+
+}  // namespace tarrowind

@@ -1,0 +1,78 @@
+#pragma once
+// The "Damage Stickers" page: generate a paint splat or load a picture into images/paint, browse the
+// pictures there, pick one colour per hit type, preview the three tinted stickers over a checkerboard and
+// package them as a damage sticker mod.
+
+#include <QObject>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <optional>
+
+#include "core/image/image.h"
+#include "core/stickers/sticker_export.h"
+
+class QComboBox;
+class QLabel;
+class QLayout;
+class QPushButton;
+
+namespace tarrowind {
+
+class DamageStickerGenerator : public QObject {
+    Q_OBJECT
+  public:
+    explicit DamageStickerGenerator(QWidget* page);
+
+    // Splat generation.
+    Image _make_splat_image() const;
+    void generate_and_add_splat();
+    void randomize_and_generate();
+
+    // The image list and the previews.
+    void _reload_image_list(const std::optional<QString>& select_filename = std::nullopt);
+    void display_images();
+    void change_image(int direction);
+
+    // Colours.
+    void update_button_styles();
+    void open_color_picker(int index);
+    void reset_colors();
+
+    // Loading a picture: the file dialog, then the copy into the image folder.
+    void load_custom_image();
+    void _load_image_file(const QString& path);
+
+    void save_images_to_root();
+
+    // State, read by the tests and set by the operations above.
+    QWidget* root;
+    QString image_folder;
+    QStringList image_files;
+    int current_image_index = 0;
+    std::array<Rgb, HIT_TYPE_COUNT> colors = DEFAULT_STICKER_COLORS;
+    const std::array<QString, HIT_TYPE_COUNT> button_labels{"Ricochet", "HE", "Pen"};
+    int splat_seed;
+
+    QComboBox* splat_size_var = nullptr;
+    QComboBox* splat_satellites_var = nullptr;
+    QComboBox* splat_drips_var = nullptr;
+    std::array<QPushButton*, HIT_TYPE_COUNT> picker_buttons{};
+    std::array<QLabel*, HIT_TYPE_COUNT> image_labels{};
+    QLabel* counter_label = nullptr;
+    QLabel* seed_label = nullptr;
+    // Says why the current picture is not shown; hidden while it is.
+    QLabel* status_label = nullptr;
+
+  private:
+    void build_widgets();
+    QWidget* build_generator_box();
+    QWidget* build_colour_box();
+    QLayout* build_previews();
+    QLayout* build_navigation();
+    void attach_tooltips();
+    void read_image_files();
+    QString current_image_path() const;
+};
+
+}  // namespace tarrowind

@@ -1,0 +1,137 @@
+#include "core/capcircle/cap_circle_mod.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "core/packaging/dds_converter.h"
+#include "core/image/image_io.h"
+#include "core/packaging/wotmod_packer.h"
+
+namespace tarrowind::cap_circle {
+
+namespace {
+
+const QString TEXTURE_FOLDER = "res/content/Interface/CheckPoint";
+
+// Removes the build folder on every way out once it has been created.
+class BuildFolder {
+  public:
+    explicit BuildFolder(QString path) : path_(std::move(path)) {}
+    ~BuildFolder() {
+        if (!path_.isEmpty()) QDir(path_).removeRecursively();
+    }
+    BuildFolder(const BuildFolder&) = delete;
+    BuildFolder& operator=(const BuildFolder&) = delete;
+    const QString& path() const { return path_; }
+
+  private:
+    QString path_;
+};
+
+struct ConversionOutcome {
+    bool ok = false;
+    QString error_title, error_text;
+};
+
+// Runs the converter with its own command line; "-srgb" marks the texture as sRGB colour data.
+ConversionOutcome convert_texture(const QString& converter, const QString& png_path,
+                                  const QString& texture_dir) {
+    QProcess process;
+    process.start(converter, {"-f", "dxt5", "-m", "1", "-srgb", "-o", texture_dir, png_path});
+    if (!process.waitForStarted(-1))
+        return {false, "Texconv Error", "Could not start Texconv:\n" + process.errorString()};
+    process.waitForFinished(-1);
+    const QString error_output = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        QString details = error_output;
+        if (details.isEmpty()) details = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+        if (details.isEmpty())
+            details = process.exitStatus() == QProcess::NormalExit
+                          ? QString("Texconv exited with status %1.").arg(process.exitCode())
+                          : QString("Texconv crashed.");
+        return {false, "Texconv Error", "Failed to convert PNG to DDS:\n" + details};
+    }
+
+    const QString produced = QDir(texture_dir).filePath(QFileInfo(png_path).completeBaseName() + ".dds");
+    if (!QFileInfo::exists(produced))
+        return {false, "Texconv Error", "Texconv ran but the output DDS was not found."};
+    const QString circle = QDir(texture_dir).filePath("circle.dds");
+    QFile::remove(circle);
+    if (!QFile::rename(produced, circle))
+        return {false, "Texconv Error", "Could not rename the converted texture to circle.dds."};
+    return {true, {}, {}};
+}
+
+}  // namespace
+
+QString sanitize_mod_name(const QString& name) {
+    QString clean;
+    for (const QChar ch : name)
+        if (!QStringLiteral("\\/:*?\"<>|").contains(ch)) clean += ch;
+    return clean.trimmed();
+}
+
+ModResult create_mod(const Settings& settings, const QString& app_dir, const QString& work_dir,
+                     Interaction& interaction) {
+    const std::optional<QString> answer =
+        interaction.ask_text("Save Mod", "Enter filename for the Cap Circle mod (no extension):");
+    if (!answer || answer->isEmpty()) {
+        interaction.warning("Save Cancelled", "Mod creation cancelled.");
+        return {};
+    }
+    const QString name = sanitize_mod_name(*answer);
+    if (name.isEmpty()) {
+        interaction.warning("Invalid Name",
+                            "The name contained only invalid characters. Use letters, numbers, spaces or "
+                            "underscores.");
+        return {};
+    }
+
+    const Image texture = generate_image(settings);
+
+    const QString build_path = QDir(work_dir).absoluteFilePath("temp_cap_build_" + name);
+    QDir(build_path).removeRecursively();
+    const BuildFolder build(build_path);
+    const QString png_path = QDir(build_path).filePath(name + "_temp_capcircle.png");
+    const QString texture_dir = QDir(build_path).filePath(TEXTURE_FOLDER);
+    if (!QDir().mkpath(build_path)) {
+        console_line("Cap circle: could not create the build folder " + build_path);
+        return {};
+    }
+    // A texture that cannot be written ends the action with a console line only.
+    if (const QString error = save_png(texture, png_path); !error.isEmpty()) {
+        console_line("Cap circle: " + error);
+        return {};
+    }
+    if (!QDir().mkpath(texture_dir)) {
+        console_line("Cap circle: could not create the texture folder " + texture_dir);
+        return {};
+    }
+
+    if (!texconv_present(app_dir)) {
+        interaction.error("Texconv Not Found", "Texconv.exe not found.");
+        return {};
+    }
+    const ConversionOutcome conversion = convert_texture(get_texconv_path(app_dir), png_path, texture_dir);
+    if (!conversion.ok) {
+        interaction.error(conversion.error_title, conversion.error_text);
+        return {};
+    }
+
+    const QString wotmod_path =
+        QDir::toNativeSeparators(QDir(app_dir).absoluteFilePath("CapCircle-" + name + ".wotmod"));
+    PackageOptions options;
+    options.temp_path = QDir(build_path).filePath(name + ".zip");
+    options.replace_existing = true;
+    const PackResult packed = write_res_package(build_path, wotmod_path, options);
+    if (!packed.success) {
+        interaction.error("Mod Creation Error", "Error creating .wotmod file: " + packed.error);
+        return {};
+    }
+    interaction.info("Success", "Cap Circle mod created: '" + wotmod_path + "'.");
+    return {true, wotmod_path};
+}
+
+}  // namespace tarrowind::cap_circle

@@ -1,0 +1,28 @@
+#pragma once
+// Turning the cap circle texture into a mod: the texture is converted to the DDS texture circle.dds by
+// the converter and packed as CapCircle-{name}.wotmod in the application folder. Every outcome the user
+// must see goes through the Interaction; the build folder never outlives the call.
+
+#include <QString>
+
+#include "core/capcircle/cap_circle_renderer.h"
+#include "core/support/interaction.h"
+
+namespace tarrowind::cap_circle {
+
+// The mod name with every character Windows forbids in file names (\ / : * ? " < > |) removed and the
+// whitespace at both ends trimmed; empty when nothing is left.
+QString sanitize_mod_name(const QString& name);
+
+struct ModResult {
+    bool success = false;
+    QString wotmod_path;  // full path of the written package on success
+};
+
+// Asks for the name, renders the texture, converts it in the build folder temp_cap_build_{name} inside
+// `work_dir` and writes CapCircle-{name}.wotmod into `app_dir`, replacing an older package of that name.
+// Runs the converter found in `app_dir` (or on PATH) and waits for it.
+ModResult create_mod(const Settings& settings, const QString& app_dir, const QString& work_dir,
+                     Interaction& interaction);
+
+}  // namespace tarrowind::cap_circle

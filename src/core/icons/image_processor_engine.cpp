@@ -1,0 +1,278 @@
+#include "core/icons/image_processor_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "core/image/image_ops_tone_kernels.h"
+
+namespace tarrowind::recolour {
+
+namespace {
+
+// Value at sorted position k of the values counted in `hist`.
+int order_statistic(const Histogram& hist, uint64_t k) {
+    uint64_t seen = 0;
+    for (int v = 0; v < 256; ++v) {
+        seen += hist[v];
+        if (seen > k) return v;
+    }
+    return 255;
+}
+
+// [a * 256 + b] = blend_value(a, b, t)
+std::shared_ptr<std::vector<uint8_t>> blend_table(float t) {
+    auto table = std::make_shared<std::vector<uint8_t>>(256 * 256);
+    uint8_t* out = table->data();
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) out[a * 256 + b] = blend_value(a, b, t);
+    return table;
+}
+
+}  // namespace
+
+std::optional<ToneRange> opaque_tone_range(const Histogram& opaque, double cutoff) {
+    const uint64_t n = std::accumulate(opaque.begin(), opaque.end(), uint64_t{0});
+    if (n == 0) return std::nullopt;
+    const auto trim = static_cast<int64_t>(static_cast<double>(n) * cutoff / 100);
+    const int64_t last = static_cast<int64_t>(n) - 1;
+    const int64_t lo_index = std::min(last, trim);
+    const int64_t hi_index = std::max(lo_index, last - trim);
+    return ToneRange{order_statistic(opaque, static_cast<uint64_t>(lo_index)),
+                     order_statistic(opaque, static_cast<uint64_t>(hi_index))};
+}
+
+ToneLut autocontrast_lut(const Histogram& hist, double cutoff) {
+    std::array<double, 256> h;
+    std::copy(hist.begin(), hist.end(), h.begin());
+    if (cutoff != 0) {
+        const double n = std::accumulate(h.begin(), h.end(), 0.0);
+        double cut = std::floor(n * cutoff / 100);
+        for (int lo = 0; lo < 256; ++lo) {
+            if (cut > h[lo]) {
+                cut -= h[lo];
+                h[lo] = 0;
+            } else {
+                h[lo] -= cut;
+                cut = 0;
+            }
+            if (cut <= 0) break;
+        }
+        cut = std::floor(n * cutoff / 100);
+        for (int hi = 255; hi >= 0; --hi) {
+            if (cut > h[hi]) {
+                cut -= h[hi];
+                h[hi] = 0;
+            } else {
+                h[hi] -= cut;
+                cut = 0;
+            }
+            if (cut <= 0) break;
+        }
+    }
+    int lo = 0, hi = 255;
+    while (lo < 255 && h[lo] == 0) ++lo;
+    while (hi > 0 && h[hi] == 0) --hi;
+    ToneLut lut;
+    if (hi <= lo) {
+        for (int i = 0; i < 256; ++i) lut[i] = static_cast<uint8_t>(i);
+        return lut;
+    }
+    const double scale = 255.0 / (hi - lo);
+    const double offset = -lo * scale;
+    for (int i = 0; i < 256; ++i)
+        lut[i] = static_cast<uint8_t>(std::clamp(static_cast<int>(i * scale + offset), 0, 255));
+    return lut;
+}
+
+ToneLut normalize_tone_lut(const Histogram& opaque, const Histogram& all, double cutoff) {
+    const std::optional<ToneRange> range = opaque_tone_range(opaque, cutoff);
+    if (!range) return autocontrast_lut(all, cutoff);
+    ToneLut lut;
+    for (int v = 0; v < 256; ++v) {
+        if (range->hi <= range->lo)
+            lut[v] = static_cast<uint8_t>(v);
+        else
+            lut[v] =
+                v < range->lo
+                    ? 0
+                    : static_cast<uint8_t>(std::min(255, (v - range->lo) * 255 / (range->hi - range->lo)));
+    }
+    return lut;
+}
+
+// ---- TonePicture ---------------------------------------------------------------------------------------
+
+TonePicture::TonePicture(const Image& source, const Histogram& grey_histogram, const ColourTable& table)
+    : w_(source.width()),
+      h_(source.height()),
+      table_form_(true),
+      source_(&source),
+      grey_histogram_(grey_histogram),
+      table_(table) {}
+
+TonePicture::TonePicture(Image buffer)
+    : w_(buffer.width()), h_(buffer.height()), buffer_(std::move(buffer)) {}
+
+void TonePicture::apply(const std::vector<Enhancement>& steps) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const float f = static_cast<float>(steps[i].factor);
+        switch (steps[i].kind) {
+            case Enhancement::Kind::Contrast:
+                contrast(f);
+                break;
+            case Enhancement::Kind::Brightness: {
+                ToneLut lut;
+                for (int c = 0; c < 256; ++c) lut[c] = blend_value(0, c, f);
+                point_lut(lut);
+                break;
+            }
+            case Enhancement::Kind::Color:
+                color(f);
+                break;
+            case Enhancement::Kind::Sharpness:
+                sharpen(f, i + 1 < steps.size() && steps[i + 1].kind == Enhancement::Kind::Contrast);
+                break;
+        }
+    }
+}
+
+uint64_t TonePicture::luma_sum() {
+    if (table_form_) {
+        uint64_t sum = 0;
+        for (int v = 0; v < 256; ++v)
+            sum += uint64_t{grey_histogram_[v]} * luma(table_[v][0], table_[v][1], table_[v][2]);
+        return sum;
+    }
+    if (has_pending()) flush(true);
+    if (!luma_sum_) {
+        uint64_t sum = 0;
+        const uint8_t* p = buffer_.data();
+        const size_t n = buffer_.byte_size();
+        for (size_t i = 0; i < n; i += 4) sum += luma(p[i], p[i + 1], p[i + 2]);
+        luma_sum_ = sum;
+    }
+    return *luma_sum_;
+}
+
+void TonePicture::contrast(float factor) {
+    const double mean = static_cast<double>(luma_sum()) / (static_cast<double>(w_) * h_);
+    const int grey = static_cast<int>(mean + 0.5);
+    ToneLut lut;
+    for (int c = 0; c < 256; ++c) lut[c] = blend_value(grey, c, factor);
+    point_lut(lut);
+}
+
+void TonePicture::point_lut(const ToneLut& lut) {
+    if (table_form_) {
+        for (auto& entry : table_)
+            for (auto& c : entry) c = lut[c];
+        return;
+    }
+    if (pending_color_) flush(false);
+    if (pending_lut_) {
+        for (auto& v : *pending_lut_) v = lut[v];
+    } else {
+        pending_lut_ = lut;
+    }
+    luma_sum_.reset();
+}
+
+void TonePicture::color(float factor) {
+    if (table_form_) {
+        for (auto& e : table_) {
+            const int l = luma(e[0], e[1], e[2]);
+            for (auto& c : e) c = blend_value(l, c, factor);
+        }
+        return;
+    }
+    if (pending_color_) flush(false);
+    pending_color_ = blend_table(factor);
+    luma_sum_.reset();
+}
+
+// Writes row y, with the pending point steps applied, to `out` (RGBA). `out` may be the buffer's own row.
+void TonePicture::produce_row(int y, uint8_t* out) const {
+    if (table_form_) {
+        const uint8_t* in = source_->row(y);
+        for (int x = 0; x < w_; ++x) {
+            const uint8_t* p = in + x * 4;
+            const auto& e = table_[std::max(p[0], std::max(p[1], p[2]))];
+            out[x * 4] = e[0], out[x * 4 + 1] = e[1], out[x * 4 + 2] = e[2], out[x * 4 + 3] = p[3];
+        }
+        return;
+    }
+    const uint8_t* in = buffer_.row(y);
+    const uint8_t* lut = pending_lut_ ? pending_lut_->data() : nullptr;
+    const uint8_t* ct = pending_color_ ? pending_color_->data() : nullptr;
+    for (int x = 0; x < w_; ++x) {
+        int r = in[x * 4], g = in[x * 4 + 1], b = in[x * 4 + 2];
+        if (lut) r = lut[r], g = lut[g], b = lut[b];
+        if (ct) {
+            const uint8_t* row = ct + luma(r, g, b) * 256;
+            r = row[r], g = row[g], b = row[b];
+        }
+        out[x * 4] = static_cast<uint8_t>(r), out[x * 4 + 1] = static_cast<uint8_t>(g),
+                out[x * 4 + 2] = static_cast<uint8_t>(b), out[x * 4 + 3] = in[x * 4 + 3];
+    }
+}
+
+void TonePicture::flush(bool want_luma_sum) {
+    if (!table_form_ && !has_pending()) return;
+    std::optional<uint64_t> sum;
+    if (table_form_) {
+        sum = luma_sum();
+        buffer_ = Image(w_, h_);
+        const uint8_t* a = source_->data();
+        uint8_t* o = buffer_.data();
+        for (size_t i = 3; i < buffer_.byte_size(); i += 4) o[i] = a[i];
+    }
+    for (int y = 0; y < h_; ++y) produce_row(y, buffer_.row(y));
+    table_form_ = false;
+    pending_lut_.reset();
+    pending_color_.reset();
+    luma_sum_ = sum;
+    if (want_luma_sum) luma_sum();
+}
+
+void TonePicture::sharpen(float factor, bool want_luma_sum) {
+    // The reference leaves pictures smaller than the kernel unfiltered, so the blend changes nothing.
+    if (w_ < 3 || h_ < 3) return;
+    if (table_form_) buffer_ = Image(w_, h_);
+    Image& out = buffer_;
+
+    // Three source rows with the pending point steps applied; row y of `out` is written only after rows
+    // y - 1 .. y + 1 were taken, so the buffer can be rewritten in place.
+    const size_t stride = static_cast<size_t>(w_) * 4;
+    std::vector<uint8_t> ring(stride * 3);
+    uint8_t* rows[3] = {ring.data(), ring.data() + stride, ring.data() + 2 * stride};
+    produce_row(0, rows[1]);
+    produce_row(1, rows[2]);
+    uint64_t sum = 0;
+    const auto row_sum = [&](const uint8_t* p) { return tone_detail::row_luma_sum(p, w_); };
+    // Border rows and columns stay as they are.
+    std::copy(rows[1], rows[1] + stride, out.row(0));
+    if (want_luma_sum) sum += row_sum(rows[1]);
+    for (int y = 1; y < h_ - 1; ++y) {
+        std::rotate(rows, rows + 1, rows + 3);  // rows[0] = y - 1, rows[1] = y, rows[2] = free
+        produce_row(y + 1, rows[2]);
+        uint8_t* o = out.row(y);
+        tone_detail::sharpen_row(rows[0], rows[1], rows[2], o, w_, factor);
+        if (want_luma_sum) sum += row_sum(o);
+    }
+    std::copy(rows[2], rows[2] + stride, out.row(h_ - 1));
+    if (want_luma_sum) sum += row_sum(rows[2]);
+
+    table_form_ = false;
+    pending_lut_.reset();
+    pending_color_.reset();
+    luma_sum_.reset();
+    if (want_luma_sum) luma_sum_ = sum;
+}
+
+Image TonePicture::take() {
+    flush(false);
+    return std::move(buffer_);
+}
+
+}  // namespace tarrowind::recolour

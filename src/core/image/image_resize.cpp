@@ -1,0 +1,122 @@
+// Lanczos resampling in two separable passes with 22-bit fixed-point coefficients on premultiplied alpha,
+// and the thumbnail size rule. The passes themselves live in image_resize_kernels.cpp.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "core/image/image_ops.h"
+#include "core/image/image_resize_kernels.h"
+
+namespace tarrowind {
+
+namespace resize_detail {
+
+namespace {
+
+double sinc(double x) {
+    if (x == 0.0) return 1.0;
+    x = x * std::numbers::pi;
+    return std::sin(x) / x;
+}
+
+double lanczos(double x) {
+    if (-3.0 <= x && x < 3.0) return sinc(x) * sinc(x / 3);
+    return 0.0;
+}
+
+}  // namespace
+
+Coefficients make_coefficients(int in_size, int out_size) {
+    const double scale = static_cast<double>(in_size) / out_size;
+    const double filterscale = std::max(scale, 1.0);
+    const double support = 3.0 * filterscale;
+    Coefficients c;
+    c.ksize = static_cast<int>(std::ceil(support)) * 2 + 1;
+    c.first.resize(out_size);
+    c.count.resize(out_size);
+    c.weights.assign(static_cast<size_t>(out_size) * c.ksize, 0);
+    std::vector<double> k(c.ksize);
+    // The kernel argument is scaled by the reciprocal, not divided, so it rounds like the reference.
+    const double ss = 1.0 / filterscale;
+    for (int xx = 0; xx < out_size; ++xx) {
+        const double center = (xx + 0.5) * scale;
+        const int xmin = std::max(0, static_cast<int>(center - support + 0.5));
+        const int xmax = std::min(in_size, static_cast<int>(center + support + 0.5)) - xmin;
+        double ww = 0.0;
+        for (int x = 0; x < xmax; ++x) {
+            k[x] = lanczos((x + xmin - center + 0.5) * ss);
+            ww += k[x];
+        }
+        int32_t* out = &c.weights[static_cast<size_t>(xx) * c.ksize];
+        for (int x = 0; x < xmax; ++x) {
+            const double w = ww != 0.0 ? k[x] / ww : k[x];
+            out[x] = static_cast<int32_t>(w < 0 ? -0.5 + w * (1 << PRECISION_BITS)
+                                                : 0.5 + w * (1 << PRECISION_BITS));
+        }
+        c.first[xx] = xmin;
+        c.count[xx] = std::max(0, xmax);
+    }
+    return c;
+}
+
+namespace {
+
+// Batch work resizes many pictures between the same sizes, and the weights cost as much as a small pass:
+// each thread keeps the last few tables.
+std::shared_ptr<const Coefficients> coefficients_for(int in_size, int out_size) {
+    struct Entry {
+        int in_size = 0, out_size = 0;
+        std::shared_ptr<const Coefficients> table;
+    };
+    thread_local std::array<Entry, 4> cache;
+    thread_local size_t next = 0;
+    for (const Entry& e : cache) {
+        if (e.table && e.in_size == in_size && e.out_size == out_size) return e.table;
+    }
+    Entry& slot = cache[next++ % cache.size()];
+    slot = {in_size, out_size, std::make_shared<const Coefficients>(make_coefficients(in_size, out_size))};
+    return slot.table;
+}
+
+}  // namespace
+
+}  // namespace resize_detail
+
+Image resize_lanczos(const Image& img, int width, int height) {
+    using namespace resize_detail;
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (width == img.width() && height == img.height()) return img;
+    if (img.is_null() || width == 0 || height == 0) return Image(width, height);
+    Image work = premultiplied(img);
+    if (width != work.width()) work = resample_horizontal(work, *coefficients_for(work.width(), width));
+    if (height != work.height()) work = resample_vertical(work, *coefficients_for(work.height(), height));
+    unpremultiply(work);
+    return work;
+}
+
+Image thumbnail(const Image& img, int width, int height) {
+    const int w = img.width(), h = img.height();
+    if (img.is_null() || width <= 0 || height <= 0) return img;
+    if (width >= w && height >= h) return img;
+    // The limiting side takes the box size; the other side is whichever of floor and ceil keeps the
+    // ratio best (the floor on a tie), at least 1.
+    const double aspect = static_cast<double>(w) / h;
+    int x = width, y = height;
+    auto best = [](double v, auto error) {
+        const int lo = static_cast<int>(std::floor(v)), hi = static_cast<int>(std::ceil(v));
+        return std::max(error(hi) < error(lo) ? hi : lo, 1);
+    };
+    if (static_cast<double>(x) / y >= aspect) {
+        x = best(y * aspect, [&](int n) { return std::abs(aspect - static_cast<double>(n) / y); });
+    } else {
+        y = best(x / aspect,
+                 [&](int n) { return n == 0 ? 0.0 : std::abs(aspect - static_cast<double>(x) / n); });
+    }
+    return resize_lanczos(img, x, y);
+}
+
+}  // namespace tarrowind

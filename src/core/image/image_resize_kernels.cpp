@@ -1,0 +1,313 @@
+// The passes of the Lanczos resize. The portable kernels are plain loops; on x86-64 processors with AVX2
+// the vector kernels do the same integer arithmetic eight lanes at a time, so both give identical bytes.
+
+#include "core/image/image_resize_kernels.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TARROWIND_RESIZE_AVX2 1
+#include <immintrin.h>
+#endif
+
+namespace tarrowind::resize_detail {
+
+namespace {
+
+constexpr int32_t HALF = 1 << (PRECISION_BITS - 1);
+
+inline uint8_t clip8(int32_t ss) {
+    if (ss >= (1 << PRECISION_BITS << 8)) return 255;
+    if (ss <= 0) return 0;
+    return static_cast<uint8_t>(ss >> PRECISION_BITS);
+}
+
+// ---- portable kernels ---------------------------------------------------------------------------
+
+void premultiply_portable(const uint8_t* p, uint8_t* out, size_t n) {
+    for (size_t i = 0; i < n; i += 4) {
+        const uint32_t a = p[i + 3];
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t t = p[i + c] * a + 128;
+            out[i + c] = static_cast<uint8_t>(((t >> 8) + t) >> 8);
+        }
+        out[i + 3] = p[i + 3];
+    }
+}
+
+void unpremultiply_portable(uint8_t* p, size_t n) {
+    for (size_t i = 0; i < n; i += 4) {
+        const uint32_t a = p[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (int c = 0; c < 3; ++c) p[i + c] = static_cast<uint8_t>(std::min(255u, (255u * p[i + c]) / a));
+    }
+}
+
+void horizontal_portable(const Image& in, Image& out, const Coefficients& c) {
+    for (int y = 0; y < in.height(); ++y) {
+        const uint8_t* src = in.row(y);
+        uint8_t* dst = out.row(y);
+        for (int xx = 0; xx < out.width(); ++xx) {
+            const int32_t* k = &c.weights[static_cast<size_t>(xx) * c.ksize];
+            const uint8_t* p = src + c.first[xx] * 4;
+            int32_t s0 = HALF, s1 = HALF, s2 = HALF, s3 = HALF;
+            for (int x = 0; x < c.count[xx]; ++x, p += 4) {
+                s0 += p[0] * k[x], s1 += p[1] * k[x], s2 += p[2] * k[x], s3 += p[3] * k[x];
+            }
+            dst[xx * 4] = clip8(s0), dst[xx * 4 + 1] = clip8(s1), dst[xx * 4 + 2] = clip8(s2);
+            dst[xx * 4 + 3] = clip8(s3);
+        }
+    }
+}
+
+void vertical_rows_portable(const uint8_t* const* rows, const int32_t* k, int taps, uint8_t* dst, int begin,
+                            int end) {
+    for (int i = begin; i < end; ++i) {
+        int32_t ss = HALF;
+        for (int t = 0; t < taps; ++t) ss += rows[t][i] * k[t];
+        dst[i] = clip8(ss);
+    }
+}
+
+#ifdef TARROWIND_RESIZE_AVX2
+
+// ---- AVX2 kernels -------------------------------------------------------------------------------
+
+__attribute__((target("avx2"))) void premultiply_avx2(const uint8_t* p, uint8_t* out, size_t n) {
+    // Each colour byte times its pixel's alpha; the alpha byte is multiplied by 255, which DIV255 returns
+    // unchanged.
+    const __m256i alpha_spread = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3,
+                                                  3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i alpha_lane = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(128);
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i a = _mm256_or_si256(_mm256_shuffle_epi8(px, alpha_spread), alpha_lane);
+        __m256i lo = _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(px, zero), _mm256_unpacklo_epi8(a, zero)), round);
+        __m256i hi = _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(px, zero), _mm256_unpackhi_epi8(a, zero)), round);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+    }
+    premultiply_portable(p + i, out + i, n - i);
+}
+
+// floor(255 * c / a) as c times a single-precision 255 / a, one division for eight pixels. The product is
+// within 3.1e-5 of the true quotient while a fractional quotient lies at least 1/254 from the integers, so
+// after a bias of 1e-4 truncation is exact (checked for every c and a).
+__attribute__((target("avx2"))) inline __m256i unpremultiply_two(__m256i channels, __m256 reciprocal,
+                                                                 __m256i keep) {
+    const __m256 q =
+        _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(channels), reciprocal), _mm256_set1_ps(1e-4f));
+    const __m256i result = _mm256_min_epi32(_mm256_cvttps_epi32(q), _mm256_set1_epi32(255));
+    return _mm256_blendv_epi8(result, channels, keep);
+}
+
+__attribute__((target("avx2"))) void unpremultiply_avx2(uint8_t* p, size_t n) {
+    const __m256i alpha_lane = _mm256_setr_epi32(0, 0, 0, -1, 0, 0, 0, -1);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i alpha = _mm256_srli_epi32(px, 24);  // pixels 0-3 | 4-7
+        const __m256 recip = _mm256_div_ps(_mm256_set1_ps(255.0f), _mm256_cvtepi32_ps(alpha));
+        const __m256i skip = _mm256_or_si256(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()),
+                                             _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255)));
+        __m256i q[4];
+        for (int j = 0; j < 4; ++j) {
+            // Pixels 2j and 2j+1: their bytes widened, their reciprocal and skip flag spread over 4 lanes.
+            const int lo = 2 * j;
+            const __m256i idx = _mm256_setr_epi32(lo, lo, lo, lo, lo + 1, lo + 1, lo + 1, lo + 1);
+            const __m128i half = j < 2 ? _mm256_castsi256_si128(px) : _mm256_extracti128_si256(px, 1);
+            const __m256i channels = _mm256_cvtepu8_epi32(j % 2 == 0 ? half : _mm_srli_si128(half, 8));
+            const __m256i keep = _mm256_or_si256(_mm256_permutevar8x32_epi32(skip, idx), alpha_lane);
+            q[j] = unpremultiply_two(channels, _mm256_permutevar8x32_ps(recip, idx), keep);
+        }
+        const __m256i words_a = _mm256_packs_epi32(q[0], q[1]);       // p0 p2 | p1 p3
+        const __m256i words_b = _mm256_packs_epi32(q[2], q[3]);       // p4 p6 | p5 p7
+        const __m256i bytes = _mm256_packus_epi16(words_a, words_b);  // p0 p2 p4 p6 | p1 p3 p5 p7
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), _mm256_permutevar8x32_epi32(bytes, order));
+    }
+    unpremultiply_portable(p + i, n - i);
+}
+
+__attribute__((target("avx2"))) inline __m256i widen2(const uint8_t* p) {
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+
+__attribute__((target("avx2"))) inline void store_pixel(uint8_t* dst, __m256i acc) {
+    __m128i s = _mm_add_epi32(_mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1)),
+                              _mm_set1_epi32(HALF));
+    s = _mm_srai_epi32(s, PRECISION_BITS);
+    s = _mm_packus_epi16(_mm_packs_epi32(s, s), s);
+    const int32_t bytes = _mm_cvtsi128_si32(s);
+    std::memcpy(dst, &bytes, 4);
+}
+
+__attribute__((target("avx2"))) void horizontal_avx2(const Image& in, Image& out, const Coefficients& c) {
+    // Every weight repeated for the four channels, and the tap count rounded up to an even number with a
+    // zero weight, so two taps are always one 8-lane multiply.
+    const int kpad = (c.ksize + 1) & ~1;
+    std::vector<int32_t> spread(static_cast<size_t>(out.width()) * kpad * 4, 0);
+    for (int xx = 0; xx < out.width(); ++xx) {
+        for (int t = 0; t < c.count[xx]; ++t) {
+            std::fill_n(&spread[(static_cast<size_t>(xx) * kpad + t) * 4], 4,
+                        c.weights[static_cast<size_t>(xx) * c.ksize + t]);
+        }
+    }
+    // Padded copies of two rows: the extra pixel of an odd tap count meets a zero weight.
+    const size_t row_bytes = static_cast<size_t>(in.width()) * 4;
+    std::vector<uint8_t> rows(2 * (row_bytes + 8), 0);
+    uint8_t* r0 = rows.data();
+    uint8_t* r1 = rows.data() + row_bytes + 8;
+    int y = 0;
+    for (; y + 1 < in.height(); y += 2) {
+        std::memcpy(r0, in.row(y), row_bytes);
+        std::memcpy(r1, in.row(y + 1), row_bytes);
+        uint8_t* d0 = out.row(y);
+        uint8_t* d1 = out.row(y + 1);
+        for (int xx = 0; xx < out.width(); ++xx) {
+            const int32_t* k = &spread[static_cast<size_t>(xx) * kpad * 4];
+            const size_t off = static_cast<size_t>(c.first[xx]) * 4;
+            const uint8_t* p0 = r0 + off;
+            const uint8_t* p1 = r1 + off;
+            const int n = c.count[xx];
+            __m256i a0 = _mm256_setzero_si256(), a1 = _mm256_setzero_si256();
+            for (int t = 0; t < n; t += 2) {
+                const __m256i kk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k + t * 4));
+                a0 = _mm256_add_epi32(a0, _mm256_mullo_epi32(widen2(p0 + t * 4), kk));
+                a1 = _mm256_add_epi32(a1, _mm256_mullo_epi32(widen2(p1 + t * 4), kk));
+            }
+            store_pixel(d0 + xx * 4, a0);
+            store_pixel(d1 + xx * 4, a1);
+        }
+    }
+    for (; y < in.height(); ++y) {
+        std::memcpy(r0, in.row(y), row_bytes);
+        uint8_t* d0 = out.row(y);
+        for (int xx = 0; xx < out.width(); ++xx) {
+            const int32_t* k = &spread[static_cast<size_t>(xx) * kpad * 4];
+            const uint8_t* p0 = r0 + static_cast<size_t>(c.first[xx]) * 4;
+            __m256i a0 = _mm256_setzero_si256();
+            for (int t = 0; t < c.count[xx]; t += 2) {
+                a0 = _mm256_add_epi32(
+                    a0, _mm256_mullo_epi32(widen2(p0 + t * 4),
+                                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k + t * 4))));
+            }
+            store_pixel(d0 + xx * 4, a0);
+        }
+    }
+}
+
+__attribute__((target("avx2"))) inline __m256i widen8(const uint8_t* p) {
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+
+__attribute__((target("avx2"))) void vertical_rows_avx2(const uint8_t* const* rows, const int32_t* k,
+                                                        int taps, uint8_t* dst, int n) {
+    const __m256i half = _mm256_set1_epi32(HALF);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        __m256i a0 = half, a1 = half, a2 = half, a3 = half;
+        for (int t = 0; t < taps; ++t) {
+            const uint8_t* r = rows[t] + i;
+            const __m256i kt = _mm256_set1_epi32(k[t]);
+            a0 = _mm256_add_epi32(a0, _mm256_mullo_epi32(widen8(r), kt));
+            a1 = _mm256_add_epi32(a1, _mm256_mullo_epi32(widen8(r + 8), kt));
+            a2 = _mm256_add_epi32(a2, _mm256_mullo_epi32(widen8(r + 16), kt));
+            a3 = _mm256_add_epi32(a3, _mm256_mullo_epi32(widen8(r + 24), kt));
+        }
+        const __m256i w01 =
+            _mm256_packs_epi32(_mm256_srai_epi32(a0, PRECISION_BITS), _mm256_srai_epi32(a1, PRECISION_BITS));
+        const __m256i w23 =
+            _mm256_packs_epi32(_mm256_srai_epi32(a2, PRECISION_BITS), _mm256_srai_epi32(a3, PRECISION_BITS));
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(w01, w23), order);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), bytes);
+    }
+    vertical_rows_portable(rows, k, taps, dst, i, n);
+}
+
+bool cpu_has_avx2() {
+    return __builtin_cpu_supports("avx2");
+}
+
+#else
+
+bool cpu_has_avx2() {
+    return false;
+}
+
+#endif
+
+std::atomic<bool>& simd_flag() {
+    static std::atomic<bool> flag{cpu_has_avx2()};
+    return flag;
+}
+
+}  // namespace
+
+bool simd_enabled() {
+    return simd_flag().load(std::memory_order_relaxed);
+}
+
+void set_simd_enabled(bool on) {
+    simd_flag().store(on && cpu_has_avx2(), std::memory_order_relaxed);
+}
+
+Image premultiplied(const Image& img) {
+    Image out(img.width(), img.height());
+#ifdef TARROWIND_RESIZE_AVX2
+    if (simd_enabled()) {
+        premultiply_avx2(img.data(), out.data(), img.byte_size());
+        return out;
+    }
+#endif
+    premultiply_portable(img.data(), out.data(), img.byte_size());
+    return out;
+}
+
+void unpremultiply(Image& img) {
+#ifdef TARROWIND_RESIZE_AVX2
+    if (simd_enabled()) return unpremultiply_avx2(img.data(), img.byte_size());
+#endif
+    unpremultiply_portable(img.data(), img.byte_size());
+}
+
+Image resample_horizontal(const Image& in, const Coefficients& c) {
+    Image out(static_cast<int>(c.first.size()), in.height());
+#ifdef TARROWIND_RESIZE_AVX2
+    if (simd_enabled()) {
+        horizontal_avx2(in, out, c);
+        return out;
+    }
+#endif
+    horizontal_portable(in, out, c);
+    return out;
+}
+
+Image resample_vertical(const Image& in, const Coefficients& c) {
+    const int out_h = static_cast<int>(c.first.size());
+    const int n = in.width() * 4;
+    Image out(in.width(), out_h);
+    std::vector<const uint8_t*> rows(c.ksize);
+    for (int yy = 0; yy < out_h; ++yy) {
+        for (int t = 0; t < c.count[yy]; ++t) rows[t] = in.row(c.first[yy] + t);
+        const int32_t* k = &c.weights[static_cast<size_t>(yy) * c.ksize];
+#ifdef TARROWIND_RESIZE_AVX2
+        if (simd_enabled()) {
+            vertical_rows_avx2(rows.data(), k, c.count[yy], out.row(yy), n);
+            continue;
+        }
+#endif
+        vertical_rows_portable(rows.data(), k, c.count[yy], out.row(yy), 0, n);
+    }
+    return out;
+}
+
+}  // namespace tarrowind::resize_detail

@@ -1,0 +1,163 @@
+#include "core/insignia/get_insignia.h"
+
+#include <zip.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <algorithm>
+#include <memory>
+
+#include "core/support/json_writer.h"
+
+namespace tarrowind {
+
+namespace {
+
+const QRegularExpression& set_suffix() {
+    static const QRegularExpression re("_[123]\\.dds$", QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+struct ZipCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
+
+ZipHandle open_package(const QString& path) {
+    int error = 0;
+    return ZipHandle(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
+}
+
+// The entry's name with "/" separators when it is an insignia texture, else an empty string.
+QString insignia_entry_name(const char* raw) {
+    QString name = QString::fromUtf8(raw);
+    name.replace('\\', '/');
+    if (name.startsWith(INSIGNIA_PATH_PREFIX) && name.endsWith(".dds")) return name;
+    return {};
+}
+
+QString file_name_of(const QString& entry_name) { return entry_name.mid(entry_name.lastIndexOf('/') + 1); }
+
+// Reads a whole entry; false when the archive reports an error for it.
+bool read_entry(zip_t* archive, zip_uint64_t index, QByteArray* out) {
+    zip_stat_t stat;
+    if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) return false;
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(archive, index, 0), zip_fclose);
+    if (!file) return false;
+    out->resize(static_cast<qsizetype>(stat.size));
+    zip_uint64_t done = 0;
+    while (done < stat.size) {
+        const zip_int64_t n = zip_fread(file.get(), out->data() + done, stat.size - done);
+        if (n <= 0) return false;
+        done += static_cast<zip_uint64_t>(n);
+    }
+    return true;
+}
+
+// Each set is named once, however many of its levels were written.
+void write_manifest(const QString& output_folder, const QSet<QString>& nation_set, const QSet<QString>& custom_set) {
+    QStringList nations(nation_set.begin(), nation_set.end());
+    QStringList custom(custom_set.begin(), custom_set.end());
+    std::sort(nations.begin(), nations.end());
+    std::sort(custom.begin(), custom.end());
+    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+    doc["nations"] = nlohmann::ordered_json::array();
+    doc["custom"] = nlohmann::ordered_json::array();
+    for (const QString& n : nations) doc["nations"].push_back(n.toStdString());
+    for (const QString& c : custom) doc["custom"].push_back(c.toStdString());
+    QSaveFile file(QDir(output_folder).filePath(INSIGNIA_MANIFEST));
+    // The manifest is informational only; failing to write it does not fail the extraction.
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(write_json(doc, 2, true));
+        file.commit();
+    }
+}
+
+}  // namespace
+
+QString insignia_set_name(const QString& filename) {
+    QString name = filename;
+    return name.remove(set_suffix());
+}
+
+bool is_genuine_set_member(const QString& filename, const QSet<QString>& all_filenames) {
+    if (!set_suffix().match(filename).hasMatch()) return false;
+    const QString stem = filename.left(filename.lastIndexOf('.'));
+    return !all_filenames.contains(stem + "_1.dds");
+}
+
+namespace {
+
+enum class Visit { Next, AbandonPackage, Stop };
+
+// Calls visit(archive, index, entry name) for every insignia entry of every package present, in package
+// order and then archive order. Packages that cannot be opened are skipped.
+template <typename Visitor>
+void visit_insignia_entries(const QString& pkg_folder, Visitor visit) {
+    for (const QString& pkg : PKG_FILES) {
+        const QString path = QDir(pkg_folder).filePath(pkg);
+        if (!QFileInfo(path).isFile()) continue;
+        ZipHandle archive = open_package(path);
+        if (!archive) continue;
+        const zip_int64_t n = zip_get_num_entries(archive.get(), 0);
+        for (zip_int64_t i = 0; i < n; ++i) {
+            const char* raw = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
+            if (!raw) break;
+            const QString entry = insignia_entry_name(raw);
+            if (entry.isEmpty()) continue;
+            const Visit next = visit(archive.get(), static_cast<zip_uint64_t>(i), entry);
+            if (next == Visit::AbandonPackage) break;
+            if (next == Visit::Stop) return;
+        }
+    }
+}
+
+}  // namespace
+
+QSet<QString> collect_insignia_filenames(const QString& pkg_folder) {
+    QSet<QString> names;
+    visit_insignia_entries(pkg_folder, [&](zip_t*, zip_uint64_t, const QString& entry) {
+        names.insert(file_name_of(entry));
+        return Visit::Next;
+    });
+    return names;
+}
+
+InsigniaExtraction run_extraction(const QString& pkg_folder, const QString& output_folder) {
+    InsigniaExtraction result;
+    if (!QDir().mkpath(output_folder)) {
+        result.error = QString("Could not create the folder '%1'.").arg(output_folder);
+        return result;
+    }
+    const QSet<QString> all_names = collect_insignia_filenames(pkg_folder);
+    QSet<QString> nations, custom;
+
+    visit_insignia_entries(pkg_folder, [&](zip_t* archive, zip_uint64_t index, const QString& entry) {
+        const QString filename = file_name_of(entry);
+        if (!is_genuine_set_member(filename, all_names)) return Visit::Next;
+        QByteArray data;
+        if (!read_entry(archive, index, &data)) return Visit::AbandonPackage;
+        QSaveFile out(QDir(output_folder).filePath(filename));
+        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+            result.error = QString("Could not write '%1': %2").arg(out.fileName(), out.errorString());
+            return Visit::Stop;
+        }
+        ++result.count;
+
+        const QString relative = entry.mid(INSIGNIA_PATH_PREFIX.size());
+        const QString set = insignia_set_name(filename);
+        if (relative.startsWith(CUSTOM_SUBPREFIX)) {
+            custom.insert(set);
+        } else if (set.startsWith("gun_")) {
+            nations.insert(set.mid(4));
+        }
+        return Visit::Next;
+    });
+    if (result.error.isEmpty() && (!nations.isEmpty() || !custom.isEmpty()))
+        write_manifest(output_folder, nations, custom);
+    return result;
+}
+
+}  // namespace tarrowind

@@ -1,0 +1,137 @@
+#include "core/marks/dds_set_export.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "core/packaging/dds_converter.h"
+#include "core/image/image_io.h"
+#include "core/marks/mark_renderer.h"
+
+namespace tarrowind {
+
+namespace {
+
+constexpr int LEVELS = 3;
+
+void delete_temp_png(const QString& path) {
+    QFile file(path);
+    if (file.exists() && !file.remove())
+        console_line(QString("Error deleting temp PNG %1: %2").arg(path, file.errorString()));
+}
+
+// Replaces `final_path` with `produced`; an empty string or the error text. A converted file that cannot
+// take its final name is removed, so no temporary file outlives the export.
+QString move_into_place(const QString& produced, const QString& final_path) {
+    if (produced == final_path) return {};
+    QString error;
+    QFile old(final_path);
+    QFile file(produced);
+    if (old.exists() && !old.remove())
+        error = QString("Cannot replace %1: %2").arg(final_path, old.errorString());
+    else if (!file.rename(final_path))
+        error = QString("Cannot rename %1 to %2: %3").arg(produced, final_path, file.errorString());
+    if (!error.isEmpty()) QFile::remove(produced);
+    return error;
+}
+
+}  // namespace
+
+QString sanitize_set_name(const QString& typed) {
+    QString name = typed;
+    name.remove(QRegularExpression(R"([\\/:*?"<>|])"));
+    return name.trimmed();
+}
+
+DdsSetResult create_dds_set(const QString& app_dir, const std::array<MarkSettings, 3>& marks, Interaction& ui,
+                            const std::function<void(const QString&)>& on_created) {
+    DdsSetResult result;
+    const std::optional<QString> typed = ui.ask_text("Set Name", "Enter a name for this DDS set:");
+    if (!typed || typed->isEmpty()) {
+        ui.warning("No Set Name", "Set creation cancelled.");
+        return result;
+    }
+    const QString set = sanitize_set_name(*typed);
+    if (set.isEmpty()) {
+        ui.warning(
+            "Invalid Name",
+            "The name contained only invalid characters. Use letters, numbers, spaces or underscores.");
+        return result;
+    }
+    result.set_name = set;
+
+    const QDir app(app_dir);
+    const QString out_dir = app.filePath("images/Insignia");
+    if (!QDir().mkpath(out_dir)) {
+        ui.error("Error", QString("Could not create the folder %1.").arg(out_dir));
+        return result;
+    }
+
+    std::array<QString, LEVELS> pngs;
+    for (int level = 1; level <= LEVELS; ++level)
+        pngs[level - 1] = app.filePath(QString("%1_temp_%2.png").arg(set).arg(level));
+    const auto delete_pngs_from = [&](int first_level) {
+        for (int level = first_level; level <= LEVELS; ++level) delete_temp_png(pngs[level - 1]);
+    };
+
+    for (int level = 1; level <= LEVELS; ++level) {
+        const MarkRenderResult mark = create_image_with_effects(level, marks[level - 1]);
+        QString error = mark.error;
+        if (error.isEmpty()) error = save_png(mark.image, pngs[level - 1]);
+        if (!error.isEmpty()) {
+            console_line(QString("Error rendering mark %1: %2").arg(level).arg(error));
+            delete_pngs_from(1);
+            ui.error("Error", QString("Mark %1 could not be rendered:\n%2").arg(level).arg(error));
+            return result;
+        }
+        console_line("Temporarily saved " + pngs[level - 1]);
+    }
+
+    if (!texconv_present(app_dir)) {
+        ui.error("Texconv Not Found",
+                 "Texconv.exe not found in script directory or PATH. Please ensure it's accessible.");
+        delete_pngs_from(1);
+        return result;
+    }
+
+    bool all_converted = true;
+    for (int level = 1; level <= LEVELS && all_converted; ++level) {
+        const QString& png = pngs[level - 1];
+        const QString png_name = QFileInfo(png).fileName();
+        console_line(QString("Converting '%1' to DDS in '%2'...").arg(png, out_dir));
+        const DdsConversionResult converted =
+            convert_png_to_dds(app_dir, png, out_dir, "dxt5", 9, QStringList{"--separate-alpha"});
+        const QString final_path = QDir(out_dir).filePath(QString("%1_%2.dds").arg(set).arg(level));
+        if (converted.launch_failed) {
+            ui.error("Texconv Execution Error",
+                     QString("Failed to convert %1:\n%2").arg(png_name, converted.error));
+            all_converted = false;
+        } else if (!converted.success) {
+            QString dds_name = png_name;
+            dds_name.replace(".png", ".dds");
+            ui.error("Texconv Error", "Texconv output not found: " + dds_name);
+            all_converted = false;
+        } else if (const QString error = move_into_place(converted.dds_path, final_path); !error.isEmpty()) {
+            ui.error("Texconv Execution Error", QString("Failed to convert %1:\n%2").arg(png_name, error));
+            all_converted = false;
+        } else {
+            console_line("Successfully created: " + final_path);
+        }
+        delete_temp_png(png);
+        if (!all_converted) delete_pngs_from(level + 1);
+    }
+
+    if (!all_converted) {
+        ui.error("DDS Set Creation Failed",
+                 "One or more files could not be converted. Check console for details.");
+        return result;
+    }
+    if (on_created) on_created(set);
+    ui.info("DDS Set Created",
+            QString("'%1' created \u2014 it has been selected in the mod panel ready to package.").arg(set));
+    result.success = true;
+    return result;
+}
+
+}  // namespace tarrowind

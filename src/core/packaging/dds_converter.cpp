@@ -1,0 +1,87 @@
+#include "core/packaging/dds_converter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace tarrowind {
+
+namespace {
+
+#ifdef Q_OS_WIN
+const QString CONVERTER_NAME = QStringLiteral("Texconv.exe");
+#else
+const QString CONVERTER_NAME = QStringLiteral("texconv");
+#endif
+
+QString quoted_command(const QString& program, const QStringList& args) {
+    QStringList parts{program};
+    for (const QString& a : args) parts << (a.contains(' ') ? '"' + a + '"' : a);
+    return parts.join(' ');
+}
+
+}  // namespace
+
+QString get_texconv_path(const QString& app_dir) {
+    const QString shipped = QDir(app_dir).filePath(CONVERTER_NAME);
+    if (QFileInfo(shipped).isFile()) return shipped;
+    const QString on_path = QStandardPaths::findExecutable(CONVERTER_NAME);
+    if (!on_path.isEmpty()) return on_path;
+    return shipped;
+}
+
+bool texconv_present(const QString& app_dir) {
+    return QFileInfo(get_texconv_path(app_dir)).isFile();
+}
+
+DdsConversionResult convert_png_to_dds(const QString& app_dir, const QString& png_path,
+                                       const QString& out_dir, const QString& fmt, int mipmaps,
+                                       const QStringList& extra_args) {
+    DdsConversionResult result;
+    const QString converter = get_texconv_path(app_dir);
+    if (!QFileInfo(converter).isFile()) {
+        result.error = QStringLiteral("Texconv.exe not found");
+        return result;
+    }
+
+    QStringList args{"-f", fmt, "-m", QString::number(mipmaps), "-o", out_dir};
+    args << extra_args << png_path;
+
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(converter, args);
+    if (!process.waitForStarted(-1)) {
+        result.launch_failed = true;
+        result.error = process.errorString();
+        return result;
+    }
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    const QString stderr_text = QString::fromLocal8Bit(process.readAllStandardError());
+
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        if (!stderr_text.trimmed().isEmpty()) {
+            result.error = stderr_text;
+        } else if (process.exitStatus() != QProcess::NormalExit) {
+            result.error = QStringLiteral("Command '%1' crashed").arg(quoted_command(converter, args));
+        } else {
+            result.error = QStringLiteral("Command '%1' returned non-zero exit status %2.")
+                               .arg(quoted_command(converter, args))
+                               .arg(process.exitCode());
+        }
+        return result;
+    }
+
+    const QString expected =
+        QDir(out_dir).filePath(QFileInfo(png_path).completeBaseName() + QStringLiteral(".dds"));
+    if (!QFileInfo(expected).isFile()) {
+        result.error = QStringLiteral("Output DDS not found after conversion");
+        return result;
+    }
+    result.success = true;
+    result.dds_path = QFileInfo(expected).absoluteFilePath();
+    return result;
+}
+
+}  // namespace tarrowind
