@@ -16,6 +16,7 @@ declare -A allowed=(
   [core/insignia]="core/insignia core/packaging core/image core/support"
   [core/stickers]="core/stickers core/packaging core/image core/support"
   [core/capcircle]="core/capcircle core/packaging core/image core/support"
+  [core/install]="core/install core/settings core/packaging core/image core/support"
   [app/common]="app/common core"
   [app/tabs/guide]="app/tabs/guide app/common core"
   [app/tabs/marks]="app/tabs/marks app/common core"

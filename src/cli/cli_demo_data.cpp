@@ -1,5 +1,6 @@
 // tarrowind-cli make-demo-data OUT_DIR [--app-dir DIR]: writes the demo data: two game-like GUI packages
-// with tank icons and mark textures, the matching vehicle list and the sample pictures.
+// with tank icons and mark textures, the matching vehicle list, the sample pictures and a small fake game
+// folder (version.xml and an empty mods/) to install packages into.
 
 #include <zip.h>
 
@@ -25,6 +26,14 @@ namespace {
 const QString ICON_FOLDER = "gui/maps/icons/vehicle/x380x304/";
 const QString INSIGNIA_FOLDER = "gui/maps/vehicles/decals/insignia/";
 const QString CUSTOM_SET = "demo_star";
+const QString GAME_FOLDER = "game";
+
+// Laid out like the game's own version.xml, whose `version` element names the mods/ folder it loads.
+const QByteArray GAME_VERSION_XML = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                    "<version.xml>\n"
+                                    "\t<appname>WoT</appname>\n"
+                                    "\t<version>\tv.1.27.0.0 #1234</version>\n"
+                                    "</version.xml>\n";
 
 struct Member {
     QString name;
@@ -142,6 +151,12 @@ int make_demo_data(const QStringList& args) {
     if (QString error = write_file(out.filePath("vehicle.json"), demo::vehicle_json()); !error.isEmpty())
         return fail(error);
     std::printf("%s: %zu vehicles\n", qPrintable(out.filePath("vehicle.json")), vehicles.size());
+
+    const QDir game(out.filePath(GAME_FOLDER));
+    if (QString error = write_file(game.filePath("version.xml"), GAME_VERSION_XML); !error.isEmpty())
+        return fail(error);
+    if (!QDir().mkpath(game.filePath("mods"))) return fail("cannot create " + game.filePath("mods"));
+    std::printf("%s: a game folder with version.xml and an empty mods/\n", qPrintable(game.path()));
 
     const auto pictures = demo::sample_pictures();
     for (const auto& [relative, picture] : pictures) {

@@ -1,0 +1,52 @@
+// tarrowind-cli inspect PACKAGE: the package's entries and what would keep the game from loading it.
+// tarrowind-cli install PACKAGE... --game-dir DIR [--replace]: copies packages into DIR/mods/<version>/.
+
+#include <QFileInfo>
+#include <cstdio>
+
+#include "cli/cli_args.h"
+#include "cli/cli_command.h"
+#include "cli/cli_interaction.h"
+#include "core/install/game_folder.h"
+#include "core/install/mod_install.h"
+#include "core/install/package_inspection.h"
+
+namespace tarrowind {
+namespace {
+
+int inspect_command(const QStringList& words) {
+    const CliArgs args = parse_cli_args(words, {});
+    if (!args.error.isEmpty()) return cli_fail(args.error, 2);
+    if (args.positional.size() != 1) return cli_fail("usage: inspect PACKAGE", 2);
+    const QString path = args.positional[0];
+    const PackageInspection inspection = inspect_package(path);
+    if (!inspection.error.isEmpty()) return cli_fail(inspection.error);
+    for (const QString& line : inspection_report(QFileInfo(path).fileName(), inspection))
+        std::printf("%s\n", line.toUtf8().constData());
+    return inspection.game_can_load() ? 0 : 1;
+}
+
+int install_command(const QStringList& words) {
+    const CliArgs args = parse_cli_args(words, {"--game-dir"}, {"--replace"});
+    if (!args.error.isEmpty()) return cli_fail(args.error, 2);
+    if (args.positional.isEmpty() || !args.values.contains("--game-dir"))
+        return cli_fail("usage: install PACKAGE... --game-dir DIR [--replace]", 2);
+    const QString game_dir = game_folder_from_choice(args.values["--game-dir"]);
+    if (!looks_like_game_folder(game_dir))
+        return cli_fail(not_a_game_folder_text(args.values["--game-dir"]).replace('\n', ' '));
+    const GameVersion version = read_game_version(game_dir);
+    std::printf("%s\n", version.note.toUtf8().constData());
+    if (version.version.isEmpty()) return 1;
+    CliInteraction ui;
+    ui.yes_answer = args.flags.contains("--replace");
+    const InstallSummary summary =
+        install_packages(args.positional, mods_version_folder(game_dir, version.version), ui);
+    return summary.failed > 0 ? 1 : 0;
+}
+
+const CliCommandRegistration inspect_registration({"inspect", "inspect PACKAGE", inspect_command});
+const CliCommandRegistration install_registration(
+    {"install", "install PACKAGE... --game-dir DIR [--replace]", install_command});
+
+}  // namespace
+}  // namespace tarrowind
