@@ -24,6 +24,7 @@ declare -A allowed=(
   [app/tabs/stickers]="app/tabs/stickers app/common core"
   [app/tabs/capcircle]="app/tabs/capcircle app/common core"
   [app/tabs/icons]="app/tabs/icons app/common core"
+  [app/mods]="app/mods app/common core"
   [app/shell]="app core"
   [cli]="cli core"
 )

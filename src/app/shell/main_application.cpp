@@ -10,11 +10,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <exception>
 
 #include "app/common/app_folder.h"
+#include "app/mods/mods_window.h"
 #include "app/tabs/capcircle/tab_cap_circle.h"
 #include "app/tabs/guide/tab_change_log.h"
 #include "app/tabs/stickers/tab_damage_sticker.h"
@@ -125,6 +127,11 @@ void MainApplication::_build_header(QWidget* parent) {
     row->addSpacing(4);
     row->addWidget(title);
     row->addStretch(1);
+    auto* mods_button = new QPushButton(QString::fromUtf8("Mods\u2026"), header);
+    mods_button->setObjectName("mods_button");
+    connect(mods_button, &QPushButton::clicked, this, [this] { show_mods_window(application_folder(), master); });
+    row->addWidget(mods_button);
+    row->addSpacing(16);
     auto* theme_label = new QLabel("Theme:", header);
     set_widget_style(theme_label, "Sub.TLabel");
     row->addWidget(theme_label);

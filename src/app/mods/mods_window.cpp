@@ -1,0 +1,339 @@
+#include "app/mods/mods_window.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <memory>
+#include <thread>
+
+#include "app/common/gui_interaction.h"
+#include "app/common/qt_image.h"
+#include "app/common/theme_engine.h"
+#include "core/install/game_folder.h"
+#include "core/install/mod_install.h"
+
+namespace tarrowind {
+
+namespace {
+
+// Runs `fn` on the UI thread if the window still exists by then.
+template <typename Fn>
+void post_to(QPointer<ModsWindow> window, Fn fn) {
+    QMetaObject::invokeMethod(
+        qApp,
+        [window, fn = std::move(fn)]() mutable {
+            if (window) fn(*window);
+        },
+        Qt::QueuedConnection);
+}
+
+QTreeWidget* package_list(QWidget* parent, const QString& name) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setHeaderLabels({"Name", "Size", "Date"});
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    return list;
+}
+
+QStringList selected_paths(const QTreeWidget* list) {
+    QStringList paths;
+    for (const QTreeWidgetItem* item : list->selectedItems()) paths << item->data(0, Qt::UserRole).toString();
+    return paths;
+}
+
+}  // namespace
+
+ModsWindow::ModsWindow(const QString& app_dir, QWidget* parent) : QDialog(parent), app_dir_(app_dir) {
+    setObjectName("mods_window");
+    setWindowTitle("Mods");
+    setWindowFlag(Qt::Window);
+    resize(1180, 800);
+    _build();
+    game_folder_ = find_game_folder(app_dir_);
+    refresh();
+}
+
+void ModsWindow::_build() {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 10, 10, 10);
+
+    auto* game_row = new QHBoxLayout;
+    game_label_ = new QLabel(this);
+    game_label_->setObjectName("game_label");
+    game_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    game_row->addWidget(game_label_, 1);
+    auto* choose = new QPushButton(QString::fromUtf8("Game Folder…"), this);
+    choose->setObjectName("game_folder_button");
+    connect(choose, &QPushButton::clicked, this, [this] { choose_game_folder(); });
+    game_row->addWidget(choose);
+    auto* refresh_button = new QPushButton("Refresh", this);
+    connect(refresh_button, &QPushButton::clicked, this, &ModsWindow::refresh);
+    game_row->addWidget(refresh_button);
+    column->addLayout(game_row);
+    version_label_ = new QLabel(this);
+    version_label_->setObjectName("version_label");
+    set_widget_style(version_label_, "Sub.TLabel");
+    column->addWidget(version_label_);
+
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    auto* lists = new QWidget(splitter);
+    auto* lists_row = new QHBoxLayout(lists);
+    lists_row->setContentsMargins(0, 0, 0, 0);
+
+    auto* available_box = new QGroupBox("Packages in the application folder", lists);
+    auto* available_column = new QVBoxLayout(available_box);
+    available_ = package_list(available_box, "available_list");
+    available_column->addWidget(available_);
+    auto* available_buttons = new QHBoxLayout;
+    install_button_ = new QPushButton("Install", available_box);
+    install_button_->setObjectName("install_button");
+    set_widget_style(install_button_, "Accent.TButton");
+    connect(install_button_, &QPushButton::clicked, this, &ModsWindow::install_selected);
+    available_buttons->addWidget(install_button_);
+    auto* inspect_file = new QPushButton(QString::fromUtf8("Inspect File…"), available_box);
+    inspect_file->setObjectName("inspect_file_button");
+    connect(inspect_file, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, "Inspect Package", app_dir_,
+                                                          "Mod packages (*.wotmod);;All files (*)");
+        if (!path.isEmpty()) inspect(path);
+    });
+    available_buttons->addWidget(inspect_file);
+    available_buttons->addStretch(1);
+    available_column->addLayout(available_buttons);
+    lists_row->addWidget(available_box, 1);
+
+    auto* installed_box = new QGroupBox(lists);
+    installed_box_ = installed_box;
+    auto* installed_column = new QVBoxLayout(installed_box);
+    installed_ = package_list(installed_box, "installed_list");
+    installed_column->addWidget(installed_);
+    auto* installed_buttons = new QHBoxLayout;
+    remove_button_ = new QPushButton("Remove", installed_box);
+    remove_button_->setObjectName("remove_button");
+    connect(remove_button_, &QPushButton::clicked, this, &ModsWindow::remove_selected);
+    installed_buttons->addWidget(remove_button_);
+    open_folder_button_ = new QPushButton("Open Folder", installed_box);
+    open_folder_button_->setObjectName("open_folder_button");
+    connect(open_folder_button_, &QPushButton::clicked, this, &ModsWindow::open_folder);
+    installed_buttons->addWidget(open_folder_button_);
+    installed_buttons->addStretch(1);
+    installed_column->addLayout(installed_buttons);
+    lists_row->addWidget(installed_box, 1);
+
+    for (QTreeWidget* list : {available_, installed_}) {
+        connect(list, &QTreeWidget::currentItemChanged, this,
+                [this](QTreeWidgetItem* item) { _on_current_changed(item); });
+        connect(list, &QTreeWidget::itemSelectionChanged, this, &ModsWindow::_update_buttons);
+    }
+
+    auto* inspect_box = new QGroupBox("Inspect", splitter);
+    auto* inspect_column = new QVBoxLayout(inspect_box);
+    inspect_title_ = new QLabel("Choose a package to look inside it.", inspect_box);
+    inspect_title_->setObjectName("inspect_title");
+    inspect_column->addWidget(inspect_title_);
+    auto* inspect_row = new QHBoxLayout;
+    entries_ = new QTreeWidget(inspect_box);
+    entries_->setObjectName("entries_list");
+    entries_->setHeaderLabels({"Entry", "Size", "Storage"});
+    entries_->setRootIsDecorated(false);
+    entries_->header()->setStretchLastSection(false);
+    entries_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    entries_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    entries_->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    inspect_row->addWidget(entries_, 3);
+    thumbnails_ = new QListWidget(inspect_box);
+    thumbnails_->setObjectName("thumbnail_list");
+    thumbnails_->setViewMode(QListView::IconMode);
+    thumbnails_->setIconSize(QSize(INSPECT_THUMBNAIL_SIZE, INSPECT_THUMBNAIL_SIZE));
+    thumbnails_->setGridSize(QSize(INSPECT_THUMBNAIL_SIZE + 40, INSPECT_THUMBNAIL_SIZE + 36));
+    thumbnails_->setResizeMode(QListView::Adjust);
+    thumbnails_->setMovement(QListView::Static);
+    thumbnails_->setWordWrap(true);
+    inspect_row->addWidget(thumbnails_, 2);
+    inspect_column->addLayout(inspect_row, 1);
+    findings_ = new QListWidget(inspect_box);
+    findings_->setObjectName("findings_list");
+    findings_->setMaximumHeight(110);
+    findings_->hide();
+    inspect_column->addWidget(findings_);
+    verdict_ = new QLabel(inspect_box);
+    verdict_->setObjectName("verdict_label");
+    verdict_->setWordWrap(true);
+    inspect_column->addWidget(verdict_);
+
+    splitter->addWidget(lists);
+    splitter->addWidget(inspect_box);
+    splitter->setSizes({260, 440});
+    column->addWidget(splitter, 1);
+
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName("progress_bar");
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+    column->addWidget(progress_);
+}
+
+void ModsWindow::refresh() {
+    target_folder_.clear();
+    if (game_folder_.isEmpty()) {
+        game_label_->setText("Game folder: not chosen yet");
+        version_label_->setText(QString::fromUtf8("Choose it with \"Game Folder…\" (the game folder or its "
+                                                  "res\\packages folder)."));
+        installed_box_->setTitle("Installed packages");
+    } else {
+        game_label_->setText("Game folder: " + QDir::toNativeSeparators(game_folder_));
+        const GameVersion version = read_game_version(game_folder_);
+        version_label_->setText(version.note);
+        if (!version.version.isEmpty()) target_folder_ = mods_version_folder(game_folder_, version.version);
+        installed_box_->setTitle(version.version.isEmpty() ? QStringLiteral("Installed packages")
+                                                            : QStringLiteral("Installed in mods/%1").arg(version.version));
+    }
+    _fill_list(available_, app_dir_);
+    _fill_list(installed_, target_folder_);
+    _update_buttons();
+}
+
+void ModsWindow::_fill_list(QTreeWidget* list, const QString& folder) {
+    const QString current = list->currentItem() ? list->currentItem()->data(0, Qt::UserRole).toString() : QString();
+    const QSignalBlocker block(list);
+    list->clear();
+    for (const PackageFile& file : list_packages(folder)) {
+        auto* item = new QTreeWidgetItem(
+            list, {file.name, size_text(uint64_t(file.size)), QLocale().toString(file.modified, QLocale::ShortFormat)});
+        item->setData(0, Qt::UserRole, file.path);
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        if (file.path == current) list->setCurrentItem(item);
+    }
+}
+
+void ModsWindow::_update_buttons() {
+    install_button_->setEnabled(!installing_ && !available_->selectedItems().isEmpty());
+    remove_button_->setEnabled(!installing_ && !installed_->selectedItems().isEmpty());
+    open_folder_button_->setEnabled(!target_folder_.isEmpty());
+}
+
+void ModsWindow::_on_current_changed(QTreeWidgetItem* item) {
+    if (item) inspect(item->data(0, Qt::UserRole).toString());
+}
+
+void ModsWindow::inspect(const QString& path) {
+    const int generation = ++inspect_generation_;
+    inspecting_ = true;
+    inspect_title_->setText(QString::fromUtf8("Inspecting %1…").arg(QFileInfo(path).fileName()));
+    progress_->setRange(0, 0);
+    std::thread([window = QPointer<ModsWindow>(this), path, generation] {
+        auto result = std::make_shared<PackageInspection>(inspect_package(path));
+        post_to(window, [result, path, generation](ModsWindow& w) {
+            if (generation != w.inspect_generation_) return;  // a later choice replaced this one
+            w.inspecting_ = false;
+            if (!w.installing_) w.progress_->setRange(0, 100);
+            w._show_inspection(path, *result);
+        });
+    }).detach();
+}
+
+void ModsWindow::_show_inspection(const QString& path, const PackageInspection& inspection) {
+    inspected_path_ = path;
+    inspection_ = inspection;
+    inspect_title_->setText(QStringLiteral("%1 (%2)").arg(QFileInfo(path).fileName(),
+                                                         QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+    entries_->clear();
+    thumbnails_->clear();
+    findings_->clear();
+    for (const PackageEntry& entry : inspection.entries) {
+        auto* item = new QTreeWidgetItem(entries_, {entry.name, size_text(entry.size), storage_text(entry)});
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        if (entry.thumbnail) {
+            auto* thumb = new QListWidgetItem(QIcon(to_pixmap(*entry.thumbnail)),
+                                              entry.name.mid(entry.name.lastIndexOf('/') + 1), thumbnails_);
+            thumb->setToolTip(entry.name);
+        }
+    }
+    for (const PackageFinding& finding : inspection.findings) findings_->addItem(finding.text);
+    findings_->setVisible(!inspection.findings.empty());
+    verdict_->setText(inspection_verdict(inspection));
+}
+
+bool ModsWindow::choose_game_folder() {
+    GuiInteraction ui(this);
+    const QString start = game_folder_.isEmpty() ? QDir::homePath() : game_folder_;
+    const std::optional<QString> chosen = tarrowind::choose_game_folder(app_dir_, start, ui);
+    if (!chosen) return false;
+    game_folder_ = *chosen;
+    refresh();
+    return true;
+}
+
+void ModsWindow::install_selected() {
+    const QStringList sources = selected_paths(available_);
+    if (sources.isEmpty() || installing_) return;
+    if (game_folder_.isEmpty() && !choose_game_folder()) return;
+    if (target_folder_.isEmpty()) {
+        GuiInteraction(this).error("Error", version_label_->text());
+        return;
+    }
+    installing_ = true;
+    _update_buttons();
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    auto ui = std::make_shared<GuiInteraction>(this);
+    std::thread([window = QPointer<ModsWindow>(this), sources, target = target_folder_, ui] {
+        install_packages(sources, target, *ui, [window](qint64 done, qint64 total, const QString&) {
+            const int pct = total > 0 ? int(done * 100 / total) : 100;
+            post_to(window, [pct](ModsWindow& w) { w.progress_->setValue(pct); });
+        });
+        post_to(window, [](ModsWindow& w) {
+            w.installing_ = false;
+            w.progress_->setValue(0);
+            w.refresh();
+        });
+    }).detach();
+}
+
+void ModsWindow::remove_selected() {
+    GuiInteraction ui(this);
+    for (const QString& path : selected_paths(installed_)) remove_installed_package(path, ui);
+    refresh();
+}
+
+void ModsWindow::open_folder() {
+    if (target_folder_.isEmpty()) return;
+    // The game makes its version folder on its first start; an empty one does no harm.
+    QDir().mkpath(target_folder_);
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(target_folder_)))
+        GuiInteraction(this).warning(
+            "Warning", "Could not open the folder:\n" + QDir::toNativeSeparators(target_folder_));
+}
+
+ModsWindow* show_mods_window(const QString& app_dir, QWidget* parent) {
+    auto* window = parent ? parent->findChild<ModsWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!window) window = new ModsWindow(app_dir, parent);
+    else window->refresh();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+}  // namespace tarrowind

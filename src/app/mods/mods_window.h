@@ -1,0 +1,84 @@
+#pragma once
+// The "Mods" window: the packages in the application folder and those installed in the game's
+// mods/<version>/ folder, with Install, Remove and Open Folder, and an inspection of the chosen package
+// (entries, texture thumbnails, what would keep the game from loading it). Copying and inspecting run
+// on worker threads; their results come back to the UI thread.
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include "core/install/package_inspection.h"
+
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tarrowind {
+
+class ModsWindow : public QDialog {
+    Q_OBJECT
+  public:
+    ModsWindow(const QString& app_dir, QWidget* parent = nullptr);
+
+    // The folder packages are installed into, or an empty string while the game folder is unknown.
+    QString target_folder() const { return target_folder_; }
+    QString game_folder() const { return game_folder_; }
+
+    // Re-reads the game folder's version and both package lists.
+    void refresh();
+    // Inspects a package file and shows the result when the worker is done.
+    void inspect(const QString& path);
+    // Copies the chosen packages of the application folder into the target folder.
+    void install_selected();
+    void remove_selected();
+    void open_folder();
+    // Asks for the game folder (or its res/packages folder) and stores it.
+    bool choose_game_folder();
+
+    // Whether an inspection or an installation is under way.
+    bool busy() const { return inspecting_ || installing_; }
+    // The package whose inspection is on show, and the result.
+    QString inspected_path() const { return inspected_path_; }
+    const PackageInspection& inspection() const { return inspection_; }
+
+  private:
+    void _build();
+    void _fill_list(QTreeWidget* list, const QString& folder);
+    void _show_inspection(const QString& path, const PackageInspection& inspection);
+    void _on_current_changed(QTreeWidgetItem* item);
+    void _update_buttons();
+
+    QString app_dir_;
+    QString game_folder_;
+    QString target_folder_;
+    QString inspected_path_;
+    PackageInspection inspection_;
+    int inspect_generation_ = 0;
+    bool inspecting_ = false;
+    bool installing_ = false;
+
+    QLabel* game_label_ = nullptr;
+    QLabel* version_label_ = nullptr;
+    QGroupBox* installed_box_ = nullptr;
+    QTreeWidget* available_ = nullptr;
+    QTreeWidget* installed_ = nullptr;
+    QPushButton* install_button_ = nullptr;
+    QPushButton* remove_button_ = nullptr;
+    QPushButton* open_folder_button_ = nullptr;
+    QLabel* inspect_title_ = nullptr;
+    QTreeWidget* entries_ = nullptr;
+    QListWidget* thumbnails_ = nullptr;
+    QListWidget* findings_ = nullptr;
+    QLabel* verdict_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+};
+
+// Shows the window that belongs to `parent`, creating it on first use.
+ModsWindow* show_mods_window(const QString& app_dir, QWidget* parent);
+
+}  // namespace tarrowind
