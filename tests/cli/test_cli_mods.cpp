@@ -1,0 +1,81 @@
+// tarrowind-cli inspect and install: exit codes and the messages the window shows too.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "core/packaging/wotmod_packer.h"
+#include "support/test_files.h"
+
+using tarrowind::testing::read_file;
+using tarrowind::testing::write_file;
+
+namespace {
+
+struct CliRun {
+    int code = -1;
+    QString out, err;
+};
+
+CliRun cli(const QStringList& args) {
+    QProcess p;
+    p.start(QString(TARROWIND_APP_DIR) + "/tarrowind-cli", args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+}  // namespace
+
+TEST(CliMods, InspectExitsNonZeroOnFindingsAndOnFilesThatAreNoPackage) {
+    QTemporaryDir tmp;
+    write_file(tmp.filePath("build/res/text/a.txt"), "hello");
+    ASSERT_TRUE(tarrowind::pack_res_folder_to_wotmod(tmp.filePath("build"), tmp.filePath("Good.wotmod")).success);
+    const CliRun good = cli({"inspect", tmp.filePath("Good.wotmod")});
+    EXPECT_EQ(good.code, 0) << good.err.toStdString();
+    EXPECT_TRUE(good.out.contains("Stored")) << good.out.toStdString();
+    EXPECT_TRUE(good.out.contains("res/text/a.txt"));
+    EXPECT_TRUE(good.out.contains("No problems found: the game can load this package."));
+
+    // The demo's game package is deflated and lies outside res/: not a mod the game would load.
+    const CliRun game_package = cli({"inspect", QString(TARROWIND_APP_DIR) + "/demo/gui-part1.pkg"});
+    EXPECT_EQ(game_package.code, 1);
+    EXPECT_TRUE(game_package.out.contains("Problem: ") && game_package.out.contains("is compressed"));
+
+    write_file(tmp.filePath("junk.wotmod"), "junk");
+    const CliRun junk = cli({"inspect", tmp.filePath("junk.wotmod")});
+    EXPECT_EQ(junk.code, 1);
+    EXPECT_EQ(junk.err.trimmed(),
+              "tarrowind-cli: junk.wotmod is not a ZIP archive, so it is no package the game can load.");
+}
+
+TEST(CliMods, InstallReadsTheVersionAndAsksBeforeReplacing) {
+    QTemporaryDir tmp;
+    write_file(tmp.filePath("game/version.xml"), "<version.xml><version>v.1.27.0.0 #1</version></version.xml>");
+    write_file(tmp.filePath("A.wotmod"), "package");
+    const QString installed = tmp.filePath("game/mods/1.27.0.0/A.wotmod");
+    const QStringList install = {"install", tmp.filePath("A.wotmod"), "--game-dir", tmp.filePath("game")};
+
+    const CliRun first = cli(install);
+    EXPECT_EQ(first.code, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.startsWith("Game version 1.27.0.0, from version.xml.\n")) << first.out.toStdString();
+    EXPECT_TRUE(first.out.contains("Done: Installed 1 package(s) into: "));
+    EXPECT_EQ(read_file(installed), "package");
+
+    write_file(tmp.filePath("A.wotmod"), "newer");
+    const CliRun kept = cli(install);
+    EXPECT_EQ(kept.code, 0);
+    EXPECT_TRUE(kept.out.contains("Replace Package: A.wotmod is already installed in ")) << kept.out.toStdString();
+    EXPECT_TRUE(kept.out.contains("Replace it? -> no"));
+    EXPECT_EQ(read_file(installed), "package");
+
+    EXPECT_EQ(cli(install + QStringList{"--replace"}).code, 0);
+    EXPECT_EQ(read_file(installed), "newer");
+
+    const CliRun missing = cli({"install", tmp.filePath("gone.wotmod"), "--game-dir", tmp.filePath("game")});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.err.contains("Error: Could not install gone.wotmod: the file was not found"))
+        << missing.err.toStdString();
+    EXPECT_NE(cli({"install", tmp.filePath("A.wotmod"), "--game-dir", tmp.filePath("nowhere")}).code, 0);
+    EXPECT_EQ(cli({"install", tmp.filePath("A.wotmod")}).code, 2);
+}
