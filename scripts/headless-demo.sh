@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds one package of each kind (ICONS-, marks of excellence, Damage-Sticker-, CapCircle-) from the demo
-# data with tarrowind-cli, without a window, and lists what it made.
+# data with tarrowind-cli, without a window, lists what it made, inspects the packages and installs them
+# into a copy of the demo game folder.
 # Usage: scripts/headless-demo.sh APP_DIR   (the folder holding tarrowind-cli, texconv and demo/)
 # The packages go to demo-output/ in the current folder, which serves as the application folder.
 set -euo pipefail
@@ -84,5 +85,13 @@ for kind in "ICONS-Demo" "MOE-Demo" "Damage-Sticker-Demo" "CapCircle-Demo"; do
   fi
   printf '  %-28s %5s files  %9s bytes\n' "$kind.wotmod" "$entries" "$(stat -c %s "$pkg")"
 done
-echo "Copy a .wotmod into the game's mods/<version> folder to use it."
-exit $status
+[ $status -eq 0 ] || exit $status
+
+echo "== Inspect and install into a copy of the demo game folder"
+mkdir -p "$OUT/game/mods"
+cp "$DEMO/game/version.xml" "$OUT/game/version.xml"
+for kind in "ICONS-Demo" "MOE-Demo" "Damage-Sticker-Demo" "CapCircle-Demo"; do
+  printf '  %-28s %s\n' "$kind.wotmod" "$("$CLI" inspect "$OUT/$kind.wotmod" | tail -1)"
+done
+"$CLI" install "$OUT"/*.wotmod --game-dir "$OUT/game"
+
