@@ -45,8 +45,8 @@ int install_command(const QStringList& words) {
 }
 
 const CliCommandRegistration inspect_registration({"inspect", "inspect PACKAGE", inspect_command});
-const CliCommandRegistration install_registration(
-    {"install", "install PACKAGE... --game-dir DIR [--replace]", install_command});
+const CliCommandRegistration install_registration({"install", "install PACKAGE... --game-dir DIR [--replace]",
+                                                   install_command});
 
 }  // namespace
 }  // namespace tarrowind

@@ -21,7 +21,9 @@ class SilentInteraction : public Interaction {
     void message(Kind, const QString&, const QString&) override {}
     bool ask_yes_no(const QString&, const QString&) override { return false; }
     std::optional<QString> ask_folder(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> ask_text(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> ask_text(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
 };
 
 QTreeWidgetItem* item_named(QTreeWidget* list, const QString& name) {
@@ -42,7 +44,8 @@ void TestModsWindow::install_inspect_and_remove_through_the_window() {
     e2e::AppFolder folder;
     QVERIFY(folder.ok);
     QVERIFY(QDir().mkpath(folder.file("build/res/gui/maps/icons")));
-    QVERIFY(save_png(Image(8, 6, {200, 40, 40, 255}), folder.file("build/res/gui/maps/icons/a.png")).isEmpty());
+    QVERIFY(
+        save_png(Image(8, 6, {200, 40, 40, 255}), folder.file("build/res/gui/maps/icons/a.png")).isEmpty());
     QVERIFY(pack_res_folder_to_wotmod(folder.file("build"), folder.file("Good.wotmod")).success);
     QFile broken(folder.file("Broken.wotmod"));
     QVERIFY(broken.open(QIODevice::WriteOnly));

@@ -22,7 +22,8 @@ CliRun cli(const QStringList& args) {
     QProcess p;
     p.start(QString(TARROWIND_APP_DIR) + "/tarrowind-cli", args);
     p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 }  // namespace
@@ -30,7 +31,8 @@ CliRun cli(const QStringList& args) {
 TEST(CliMods, InspectExitsNonZeroOnFindingsAndOnFilesThatAreNoPackage) {
     QTemporaryDir tmp;
     write_file(tmp.filePath("build/res/text/a.txt"), "hello");
-    ASSERT_TRUE(tarrowind::pack_res_folder_to_wotmod(tmp.filePath("build"), tmp.filePath("Good.wotmod")).success);
+    ASSERT_TRUE(
+        tarrowind::pack_res_folder_to_wotmod(tmp.filePath("build"), tmp.filePath("Good.wotmod")).success);
     const CliRun good = cli({"inspect", tmp.filePath("Good.wotmod")});
     EXPECT_EQ(good.code, 0) << good.err.toStdString();
     EXPECT_TRUE(good.out.contains("Stored")) << good.out.toStdString();
@@ -51,21 +53,24 @@ TEST(CliMods, InspectExitsNonZeroOnFindingsAndOnFilesThatAreNoPackage) {
 
 TEST(CliMods, InstallReadsTheVersionAndAsksBeforeReplacing) {
     QTemporaryDir tmp;
-    write_file(tmp.filePath("game/version.xml"), "<version.xml><version>v.1.27.0.0 #1</version></version.xml>");
+    write_file(tmp.filePath("game/version.xml"),
+               "<version.xml><version>v.1.27.0.0 #1</version></version.xml>");
     write_file(tmp.filePath("A.wotmod"), "package");
     const QString installed = tmp.filePath("game/mods/1.27.0.0/A.wotmod");
     const QStringList install = {"install", tmp.filePath("A.wotmod"), "--game-dir", tmp.filePath("game")};
 
     const CliRun first = cli(install);
     EXPECT_EQ(first.code, 0) << first.err.toStdString();
-    EXPECT_TRUE(first.out.startsWith("Game version 1.27.0.0, from version.xml.\n")) << first.out.toStdString();
+    EXPECT_TRUE(first.out.startsWith("Game version 1.27.0.0, from version.xml.\n"))
+        << first.out.toStdString();
     EXPECT_TRUE(first.out.contains("Done: Installed 1 package(s) into: "));
     EXPECT_EQ(read_file(installed), "package");
 
     write_file(tmp.filePath("A.wotmod"), "newer");
     const CliRun kept = cli(install);
     EXPECT_EQ(kept.code, 0);
-    EXPECT_TRUE(kept.out.contains("Replace Package: A.wotmod is already installed in ")) << kept.out.toStdString();
+    EXPECT_TRUE(kept.out.contains("Replace Package: A.wotmod is already installed in "))
+        << kept.out.toStdString();
     EXPECT_TRUE(kept.out.contains("Replace it? -> no"));
     EXPECT_EQ(read_file(installed), "package");
 

@@ -37,18 +37,43 @@ TEST(GameVersion, VersionXmlVariantsAndTheModsFolderFallback) {
         QString note_part;
     };
     const Case cases[] = {
-        {"normal", version_xml("\t<version>\tv.1.27.0.0 #1234</version>"), {"1.26.1.0"}, "1.27.0.0", true,
+        {"normal",
+         version_xml("\t<version>\tv.1.27.0.0 #1234</version>"),
+         {"1.26.1.0"},
+         "1.27.0.0",
+         true,
          "from version.xml"},
-        {"missing", std::nullopt, {"1.26.1.0"}, "1.26.1.0", false, "version.xml was not found; using the newest folder in mods/, 1.26.1.0"},
-        {"malformed", QByteArray("<version.xml><version>v.1.27.0.0</versio></version.xml>"), {"1.26.1.0"}, "1.26.1.0",
-         false, "is not valid XML"},
-        {"no element", version_xml("\t<meta><localization>EU</localization></meta>"), {"1.26.1.0"}, "1.26.1.0",
-         false, "has no version element"},
-        {"no number", version_xml("\t<version>unknown</version>"), {"1.26.1.0"}, "1.26.1.0", false,
+        {"missing",
+         std::nullopt,
+         {"1.26.1.0"},
+         "1.26.1.0",
+         false,
+         "version.xml was not found; using the newest folder in mods/, 1.26.1.0"},
+        {"malformed",
+         QByteArray("<version.xml><version>v.1.27.0.0</versio></version.xml>"),
+         {"1.26.1.0"},
+         "1.26.1.0",
+         false,
+         "is not valid XML"},
+        {"no element",
+         version_xml("\t<meta><localization>EU</localization></meta>"),
+         {"1.26.1.0"},
+         "1.26.1.0",
+         false,
+         "has no version element"},
+        {"no number",
+         version_xml("\t<version>unknown</version>"),
+         {"1.26.1.0"},
+         "1.26.1.0",
+         false,
          "holds no version number"},
         // Numbers compare part by part (1.10 is newer than 1.9); folders that are no version are ignored.
-        {"several mods folders", std::nullopt, {"1.9.0.0", "1.10.0.0", "1.10.0.0_old", "configs"}, "1.10.0.0",
-         false, "using the newest folder in mods/, 1.10.0.0"},
+        {"several mods folders",
+         std::nullopt,
+         {"1.9.0.0", "1.10.0.0", "1.10.0.0_old", "configs"},
+         "1.10.0.0",
+         false,
+         "using the newest folder in mods/, 1.10.0.0"},
         {"nothing", std::nullopt, {"configs"}, "", false, "the game version is unknown"},
     };
     for (const Case& c : cases) {
@@ -77,6 +102,19 @@ TEST(GameFolder, ChosenPackagesFolderGivesTheGameFolderWhichIsStored) {
     // The settings document gains the member and keeps its collections.
     const QByteArray doc = read_file(app.filePath("json/Tank_Icon_Builder_data.json"));
     EXPECT_TRUE(doc.contains("\"configs\"") && doc.contains("\"game_folder\"")) << doc.toStdString();
+
+    // A packages folder picked for an extraction is kept only while no game folder is stored.
+    QTemporaryDir other;
+    QDir(other.path()).mkpath("res/packages");
+    QDir(other.path()).mkpath("mods");
+    remember_packages_folder(app.path(), other.filePath("res/packages"), ui);
+    EXPECT_EQ(load_game_folder(app.path()), *chosen);
+    QTemporaryDir fresh_app;
+    remember_packages_folder(fresh_app.path(), other.path(), ui);  // not a res/packages folder
+    EXPECT_EQ(load_game_folder(fresh_app.path()), "");
+    remember_packages_folder(fresh_app.path(), other.filePath("res/packages"), ui);
+    EXPECT_EQ(QDir::cleanPath(QDir::fromNativeSeparators(load_game_folder(fresh_app.path()))),
+              QDir::cleanPath(other.path()));
 
     // A folder that is no game folder is refused and the stored one stays.
     ui.folder_answers = {app.path()};
@@ -155,7 +193,8 @@ TEST_F(Install, ReadOnlyTargetFailsWithTheReasonAndChangesNothing) {
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(summary.failed, 1);
     EXPECT_EQ(ui.entries.back().title, "Error");
-    EXPECT_TRUE(ui.entries.back().text.startsWith("Could not install A.wotmod:\n")) << ui.entries.back().text.toStdString();
+    EXPECT_TRUE(ui.entries.back().text.startsWith("Could not install A.wotmod:\n"))
+        << ui.entries.back().text.toStdString();
     EXPECT_FALSE(QFile::exists("/sys/A.wotmod"));
     EXPECT_EQ(read_file(target + "/A.wotmod"), "old");
     EXPECT_EQ(target_files(), QStringList{"A.wotmod"});
@@ -170,9 +209,8 @@ TEST_F(Install, SourceVanishingMidwayLeavesTheOldPackageOrNone) {
         ui.clear();
         ui.yes_no_answers = {true};
         // After the first piece the source is cut short, as when its drive goes away.
-        const InstallSummary summary = install_packages({source}, target, ui, [&](qint64, qint64, const QString&) {
-            QFile::resize(source, 0);
-        });
+        const InstallSummary summary = install_packages(
+            {source}, target, ui, [&](qint64, qint64, const QString&) { QFile::resize(source, 0); });
         EXPECT_EQ(summary.failed, 1);
         EXPECT_EQ(summary.installed, 0);
         EXPECT_EQ(ui.entries.back().title, "Error");
@@ -182,7 +220,8 @@ TEST_F(Install, SourceVanishingMidwayLeavesTheOldPackageOrNone) {
     // A source that is gone before the copy starts fails the same way, the other packages still go in.
     write_file(src.filePath("B.wotmod"), "bee");
     ui.clear();
-    const InstallSummary summary = install_packages({src.filePath("gone.wotmod"), src.filePath("B.wotmod")}, target, ui);
+    const InstallSummary summary =
+        install_packages({src.filePath("gone.wotmod"), src.filePath("B.wotmod")}, target, ui);
     EXPECT_EQ(summary.failed, 1);
     EXPECT_EQ(summary.installed, 1);
     EXPECT_EQ(ui.entries.front().text, "Could not install gone.wotmod:\nthe file was not found");

@@ -52,7 +52,8 @@ struct Member {
 // Stored entries through our writer, which writes names exactly as given (so also duplicates and
 // folder names); deflated ones through libzip.
 void write_zip(const QString& path, const std::vector<Member>& members) {
-    const bool any_deflated = std::any_of(members.begin(), members.end(), [](const Member& m) { return m.deflate; });
+    const bool any_deflated =
+        std::any_of(members.begin(), members.end(), [](const Member& m) { return m.deflate; });
     if (!any_deflated) {
         ZipWriter zip;
         ASSERT_EQ(zip.open(path), "");
@@ -125,7 +126,10 @@ TEST(PackageInspection, EachFindingIsReported) {
         {"folder entry", {{"res/gui/", {}}, {"res/gui/a.dds", dds}}, {Kind::Folder}, "res/gui/"},
         {"outside res", {{"gui/a.dds", dds}, {"meta.xml", "<root/>"}}, {Kind::OutsideRes}, "gui/a.dds"},
         {"undecodable DDS", {{"res/a.dds", "DDS garbage"}}, {Kind::UndecodableDds}, "res/a.dds"},
-        {"duplicate name, any case", {{"res/a.dds", dds}, {"res/A.DDS", dds}}, {Kind::Duplicate}, "res/A.DDS"},
+        {"duplicate name, any case",
+         {{"res/a.dds", dds}, {"res/A.DDS", dds}},
+         {Kind::Duplicate},
+         "res/A.DDS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -137,7 +141,8 @@ TEST(PackageInspection, EachFindingIsReported) {
         EXPECT_EQ(kinds(inspection), c.expected);
         ASSERT_FALSE(inspection.findings.empty());
         EXPECT_EQ(inspection.findings[0].entry, c.entry);
-        EXPECT_TRUE(inspection.findings[0].text.startsWith(c.entry)) << inspection.findings[0].text.toStdString();
+        EXPECT_TRUE(inspection.findings[0].text.startsWith(c.entry))
+            << inspection.findings[0].text.toStdString();
         EXPECT_FALSE(inspection.game_can_load());
     }
 }

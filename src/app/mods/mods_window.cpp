@@ -198,16 +198,18 @@ void ModsWindow::refresh() {
     target_folder_.clear();
     if (game_folder_.isEmpty()) {
         game_label_->setText("Game folder: not chosen yet");
-        version_label_->setText(QString::fromUtf8("Choose it with \"Game Folder…\" (the game folder or its "
-                                                  "res\\packages folder)."));
+        version_label_->setText(
+            QString::fromUtf8("Choose it with \"Game Folder…\" (the game folder or its "
+                              "res\\packages folder)."));
         installed_box_->setTitle("Installed packages");
     } else {
         game_label_->setText("Game folder: " + QDir::toNativeSeparators(game_folder_));
         const GameVersion version = read_game_version(game_folder_);
         version_label_->setText(version.note);
         if (!version.version.isEmpty()) target_folder_ = mods_version_folder(game_folder_, version.version);
-        installed_box_->setTitle(version.version.isEmpty() ? QStringLiteral("Installed packages")
-                                                            : QStringLiteral("Installed in mods/%1").arg(version.version));
+        installed_box_->setTitle(version.version.isEmpty()
+                                     ? QStringLiteral("Installed packages")
+                                     : QStringLiteral("Installed in mods/%1").arg(version.version));
     }
     _fill_list(available_, app_dir_);
     _fill_list(installed_, target_folder_);
@@ -215,12 +217,13 @@ void ModsWindow::refresh() {
 }
 
 void ModsWindow::_fill_list(QTreeWidget* list, const QString& folder) {
-    const QString current = list->currentItem() ? list->currentItem()->data(0, Qt::UserRole).toString() : QString();
+    const QString current =
+        list->currentItem() ? list->currentItem()->data(0, Qt::UserRole).toString() : QString();
     const QSignalBlocker block(list);
     list->clear();
     for (const PackageFile& file : list_packages(folder)) {
-        auto* item = new QTreeWidgetItem(
-            list, {file.name, size_text(uint64_t(file.size)), QLocale().toString(file.modified, QLocale::ShortFormat)});
+        auto* item = new QTreeWidgetItem(list, {file.name, size_text(uint64_t(file.size)),
+                                                QLocale().toString(file.modified, QLocale::ShortFormat)});
         item->setData(0, Qt::UserRole, file.path);
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         if (file.path == current) list->setCurrentItem(item);
@@ -256,8 +259,8 @@ void ModsWindow::inspect(const QString& path) {
 void ModsWindow::_show_inspection(const QString& path, const PackageInspection& inspection) {
     inspected_path_ = path;
     inspection_ = inspection;
-    inspect_title_->setText(QStringLiteral("%1 (%2)").arg(QFileInfo(path).fileName(),
-                                                         QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+    inspect_title_->setText(QStringLiteral("%1 (%2)").arg(
+        QFileInfo(path).fileName(), QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
     entries_->clear();
     thumbnails_->clear();
     findings_->clear();
@@ -328,8 +331,10 @@ void ModsWindow::open_folder() {
 
 ModsWindow* show_mods_window(const QString& app_dir, QWidget* parent) {
     auto* window = parent ? parent->findChild<ModsWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    if (!window) window = new ModsWindow(app_dir, parent);
-    else window->refresh();
+    if (!window)
+        window = new ModsWindow(app_dir, parent);
+    else
+        window->refresh();
     window->show();
     window->raise();
     window->activateWindow();

@@ -29,8 +29,8 @@ QString newest_mods_folder(const QString& game_dir) {
     for (const QString& name : names) {
         const QList<qulonglong> parts = version_parts(name);
         if (parts.isEmpty()) continue;
-        if (best.isEmpty() || std::lexicographical_compare(best_parts.begin(), best_parts.end(), parts.begin(),
-                                                           parts.end())) {
+        if (best.isEmpty() ||
+            std::lexicographical_compare(best_parts.begin(), best_parts.end(), parts.begin(), parts.end())) {
             best = name;
             best_parts = parts;
         }
@@ -81,10 +81,12 @@ GameVersion read_game_version(const QString& game_dir) {
     }
     result.version = newest_mods_folder(game_dir);
     result.note = result.version.isEmpty()
-                      ? QStringLiteral("version.xml %1, and mods/ holds no version folder: the game version "
-                                       "is unknown.")
+                      ? QStringLiteral(
+                            "version.xml %1, and mods/ holds no version folder: the game version "
+                            "is unknown.")
                             .arg(why)
-                      : QStringLiteral("version.xml %1; using the newest folder in mods/, %2.").arg(why, result.version);
+                      : QStringLiteral("version.xml %1; using the newest folder in mods/, %2.")
+                            .arg(why, result.version);
     return result;
 }
 
@@ -107,8 +109,9 @@ bool looks_like_game_folder(const QString& dir) {
 }
 
 QString not_a_game_folder_text(const QString& dir) {
-    return QStringLiteral("%1 does not look like a World of Tanks folder:\nit holds neither version.xml nor a "
-                          "mods folder.")
+    return QStringLiteral(
+               "%1 does not look like a World of Tanks folder:\nit holds neither version.xml nor a "
+               "mods folder.")
         .arg(QDir::toNativeSeparators(dir));
 }
 
@@ -121,10 +124,10 @@ QString find_game_folder(const QString& app_dir) {
     return {};
 }
 
-std::optional<QString> choose_game_folder(const QString& app_dir, const QString& start_folder, Interaction& ui) {
-    const std::optional<QString> chosen =
-        ui.ask_folder(QStringLiteral("Select your World of Tanks folder (or its 'res\\packages' folder)"),
-                      start_folder);
+std::optional<QString> choose_game_folder(const QString& app_dir, const QString& start_folder,
+                                          Interaction& ui) {
+    const std::optional<QString> chosen = ui.ask_folder(
+        QStringLiteral("Select your World of Tanks folder (or its 'res\\packages' folder)"), start_folder);
     if (!chosen || chosen->isEmpty()) return std::nullopt;
     const QString game = game_folder_from_choice(*chosen);
     if (!looks_like_game_folder(game)) {
@@ -133,6 +136,15 @@ std::optional<QString> choose_game_folder(const QString& app_dir, const QString&
     }
     save_game_folder(app_dir, game, ui);
     return game;
+}
+
+void remember_packages_folder(const QString& app_dir, const QString& pkg_dir, Interaction& ui) {
+    const QString game = game_folder_from_choice(pkg_dir);
+    if (QDir::cleanPath(QDir::fromNativeSeparators(game)) ==
+        QDir::cleanPath(QDir::fromNativeSeparators(pkg_dir)))
+        return;
+    if (!looks_like_game_folder(game) || looks_like_game_folder(load_game_folder(app_dir))) return;
+    save_game_folder(app_dir, game, ui);
 }
 
 }  // namespace tarrowind

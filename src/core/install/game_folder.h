@@ -37,6 +37,11 @@ QString not_a_game_folder_text(const QString& dir);
 QString find_game_folder(const QString& app_dir);
 // Asks for the game folder (or its res/packages folder), checks it and stores it. Nothing when the
 // person cancels or picks a folder that is no game folder (after saying so).
-std::optional<QString> choose_game_folder(const QString& app_dir, const QString& start_folder, Interaction& ui);
+std::optional<QString> choose_game_folder(const QString& app_dir, const QString& start_folder,
+                                          Interaction& ui);
+
+// Keeps the game folder of a res/packages folder the person picked for an extraction, unless a usable
+// game folder is stored already. Folders that are not <game>/res/packages are ignored.
+void remember_packages_folder(const QString& app_dir, const QString& pkg_dir, Interaction& ui);
 
 }  // namespace tarrowind

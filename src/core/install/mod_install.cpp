@@ -79,8 +79,9 @@ InstallSummary install_packages(const QStringList& sources, const QString& targe
         } else if (existing.exists() && existing.canonicalFilePath() == info.canonicalFilePath()) {
             error = QStringLiteral("it is the installed package itself");
         } else if (existing.exists() &&
-                   !ui.ask_yes_no(QStringLiteral("Replace Package"),
-                                  QStringLiteral("%1 is already installed in %2. Replace it?").arg(name, shown_dir))) {
+                   !ui.ask_yes_no(
+                       QStringLiteral("Replace Package"),
+                       QStringLiteral("%1 is already installed in %2. Replace it?").arg(name, shown_dir))) {
             ++summary.kept;
             continue;
         } else {
@@ -94,12 +95,15 @@ InstallSummary install_packages(const QStringList& sources, const QString& targe
         }
     }
     if (summary.installed > 0) {
-        QString text = QStringLiteral("Installed %1 package(s) into:\n%2").arg(summary.installed).arg(shown_dir);
-        if (summary.kept > 0) text += QStringLiteral("\nKept %1 installed package(s) unchanged.").arg(summary.kept);
+        QString text =
+            QStringLiteral("Installed %1 package(s) into:\n%2").arg(summary.installed).arg(shown_dir);
+        if (summary.kept > 0)
+            text += QStringLiteral("\nKept %1 installed package(s) unchanged.").arg(summary.kept);
         ui.info(QStringLiteral("Done"), text);
     } else if (summary.kept > 0 && summary.failed == 0) {
-        ui.info(QStringLiteral("Done"),
-                QStringLiteral("Nothing installed: kept %1 installed package(s) unchanged.").arg(summary.kept));
+        ui.info(
+            QStringLiteral("Done"),
+            QStringLiteral("Nothing installed: kept %1 installed package(s) unchanged.").arg(summary.kept));
     }
     return summary;
 }

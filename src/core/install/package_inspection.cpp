@@ -52,7 +52,8 @@ PackageInspection inspect_package(const QString& path, const InspectProgress& pr
     for (size_t i = 0; i < members.size(); ++i) {
         const ZipMemberInfo& member = members[i];
         if (progress) progress(int(i), int(members.size()), member.name);
-        PackageEntry entry{member.name, member.size, member.compressed_size, member.is_stored(), std::nullopt};
+        PackageEntry entry{member.name, member.size, member.compressed_size, member.is_stored(),
+                           std::nullopt};
         const int count = ++seen[member.name.toLower()];
         if (count == 2)
             add(result, Kind::Duplicate, member.name,
@@ -83,7 +84,8 @@ PackageInspection inspect_package(const QString& path, const InspectProgress& pr
                 const ImageLoadResult decoded =
                     dds ? decode_dds(bytes, member.name) : decode_image(bytes, member.name);
                 if (decoded.ok())
-                    entry.thumbnail = thumbnail(decoded.image, INSPECT_THUMBNAIL_SIZE, INSPECT_THUMBNAIL_SIZE);
+                    entry.thumbnail =
+                        thumbnail(decoded.image, INSPECT_THUMBNAIL_SIZE, INSPECT_THUMBNAIL_SIZE);
                 else if (dds)
                     add(result, Kind::UndecodableDds, member.name,
                         QStringLiteral("%1 cannot be decoded: %2").arg(member.name, decoded.error));
@@ -122,7 +124,8 @@ QStringList inspection_report(const QString& package_name, const PackageInspecti
                      .arg(storage_text(entry), -10)
                      .arg(size_text(entry.size), 10)
                      .arg(entry.name);
-    for (const PackageFinding& finding : inspection.findings) lines << QStringLiteral("Problem: ") + finding.text;
+    for (const PackageFinding& finding : inspection.findings)
+        lines << QStringLiteral("Problem: ") + finding.text;
     lines << inspection_verdict(inspection);
     return lines;
 }

@@ -63,8 +63,7 @@ QString PackageReader::read(size_t index, uint64_t cap, QByteArray* out) const {
     out->clear();
     if (!archive_ || index >= members_.size()) return QStringLiteral("no such entry");
     const ZipMemberInfo& info = members_[index];
-    if (info.size > cap)
-        return QStringLiteral("it is larger than %1 MB").arg(cap / (1024 * 1024));
+    if (info.size > cap) return QStringLiteral("it is larger than %1 MB").arg(cap / (1024 * 1024));
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(archive_->zip, index, 0),
                                                            zip_fclose);
     if (!file) return QString::fromUtf8(zip_strerror(archive_->zip));

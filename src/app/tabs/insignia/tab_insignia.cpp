@@ -13,6 +13,7 @@
 
 #include "app/common/app_folder.h"
 #include "app/common/gui_interaction.h"
+#include "core/install/game_folder.h"
 #include "app/common/qt_image.h"
 #include "app/common/theme_engine.h"
 #include "app/common/tooltip_helper.h"
@@ -295,6 +296,7 @@ void IngameInsignia::extract_from_game() {
         const auto chosen = ui.ask_folder("Select WoT 'res/packages' folder", QString());
         if (!chosen) return;
         pkg_folder = *chosen;
+        remember_packages_folder(application_folder(), pkg_folder, ui);
     }
     if (extract_button) {
         extract_button->setEnabled(false);
