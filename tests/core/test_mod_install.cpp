@@ -215,7 +215,9 @@ TEST_F(Install, SourceVanishingMidwayLeavesTheOldPackageOrNone) {
         EXPECT_EQ(summary.installed, 0);
         EXPECT_EQ(ui.entries.back().title, "Error");
         EXPECT_EQ(target_files(), had_old ? QStringList{"A.wotmod"} : QStringList{});
-        if (had_old) EXPECT_EQ(read_file(target + "/A.wotmod"), "old");
+        if (had_old) {
+            EXPECT_EQ(read_file(target + "/A.wotmod"), "old");
+        }
     }
     // A source that is gone before the copy starts fails the same way, the other packages still go in.
     write_file(src.filePath("B.wotmod"), "bee");

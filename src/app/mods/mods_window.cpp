@@ -242,23 +242,30 @@ void ModsWindow::_on_current_changed(QTreeWidgetItem* item) {
 
 void ModsWindow::inspect(const QString& path) {
     const int generation = ++inspect_generation_;
-    inspecting_ = true;
     inspect_title_->setText(QString::fromUtf8("Inspecting %1…").arg(QFileInfo(path).fileName()));
     progress_->setRange(0, 0);
     std::thread([window = QPointer<ModsWindow>(this), path, generation] {
-        auto result = std::make_shared<PackageInspection>(inspect_package(path));
+        const auto progress = [window, generation](int done, int total, const QString&) {
+            if (done % 16 != 0) return;  // enough for the bar, without flooding the event queue
+            post_to(window, [generation, done, total](ModsWindow& w) {
+                if (generation != w.inspect_generation_ || w.installing_) return;
+                w.progress_->setRange(0, total);
+                w.progress_->setValue(done);
+            });
+        };
+        auto result = std::make_shared<PackageInspection>(inspect_package(path, progress));
         post_to(window, [result, path, generation](ModsWindow& w) {
             if (generation != w.inspect_generation_) return;  // a later choice replaced this one
-            w.inspecting_ = false;
-            if (!w.installing_) w.progress_->setRange(0, 100);
+            if (!w.installing_) {
+                w.progress_->setRange(0, 100);
+                w.progress_->setValue(0);
+            }
             w._show_inspection(path, *result);
         });
     }).detach();
 }
 
 void ModsWindow::_show_inspection(const QString& path, const PackageInspection& inspection) {
-    inspected_path_ = path;
-    inspection_ = inspection;
     inspect_title_->setText(QStringLiteral("%1 (%2)").arg(
         QFileInfo(path).fileName(), QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
     entries_->clear();

@@ -25,10 +25,6 @@ class ModsWindow : public QDialog {
   public:
     ModsWindow(const QString& app_dir, QWidget* parent = nullptr);
 
-    // The folder packages are installed into, or an empty string while the game folder is unknown.
-    QString target_folder() const { return target_folder_; }
-    QString game_folder() const { return game_folder_; }
-
     // Re-reads the game folder's version and both package lists.
     void refresh();
     // Inspects a package file and shows the result when the worker is done.
@@ -40,12 +36,6 @@ class ModsWindow : public QDialog {
     // Asks for the game folder (or its res/packages folder) and stores it.
     bool choose_game_folder();
 
-    // Whether an inspection or an installation is under way.
-    bool busy() const { return inspecting_ || installing_; }
-    // The package whose inspection is on show, and the result.
-    QString inspected_path() const { return inspected_path_; }
-    const PackageInspection& inspection() const { return inspection_; }
-
   private:
     void _build();
     void _fill_list(QTreeWidget* list, const QString& folder);
@@ -55,11 +45,8 @@ class ModsWindow : public QDialog {
 
     QString app_dir_;
     QString game_folder_;
-    QString target_folder_;
-    QString inspected_path_;
-    PackageInspection inspection_;
+    QString target_folder_;  // <game>/mods/<version>, or empty while the game folder or version is unknown
     int inspect_generation_ = 0;
-    bool inspecting_ = false;
     bool installing_ = false;
 
     QLabel* game_label_ = nullptr;

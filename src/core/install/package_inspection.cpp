@@ -52,8 +52,7 @@ PackageInspection inspect_package(const QString& path, const InspectProgress& pr
     for (size_t i = 0; i < members.size(); ++i) {
         const ZipMemberInfo& member = members[i];
         if (progress) progress(int(i), int(members.size()), member.name);
-        PackageEntry entry{member.name, member.size, member.compressed_size, member.is_stored(),
-                           std::nullopt};
+        PackageEntry entry{member.name, member.size, member.is_stored(), std::nullopt};
         const int count = ++seen[member.name.toLower()];
         if (count == 2)
             add(result, Kind::Duplicate, member.name,

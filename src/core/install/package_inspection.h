@@ -25,7 +25,6 @@ constexpr int INSPECT_THUMBNAIL_SIZE = 96;
 struct PackageEntry {
     QString name;
     uint64_t size = 0;
-    uint64_t compressed_size = 0;
     bool stored = true;
     std::optional<Image> thumbnail;  // DDS and PNG entries that decode
 };

@@ -51,7 +51,6 @@ QString PackageReader::open(const QString& path) {
         ZipMemberInfo info;
         info.name = QString::fromUtf8(stat.name ? stat.name : "");
         info.size = stat.size;
-        info.compressed_size = stat.comp_size;
         info.method = static_cast<uint16_t>(stat.comp_method);
         info.crc = stat.crc;
         members_.push_back(std::move(info));

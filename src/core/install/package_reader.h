@@ -14,7 +14,6 @@ namespace tarrowind {
 struct ZipMemberInfo {
     QString name;  // as stored, decoded as UTF-8
     uint64_t size = 0;
-    uint64_t compressed_size = 0;
     uint16_t method = 0;  // 0 = stored
     uint32_t crc = 0;
     bool is_folder() const { return name.endsWith('/') || name.endsWith('\\'); }
