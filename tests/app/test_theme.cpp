@@ -1,6 +1,9 @@
 // The palettes, the palette in force and the named styles of the generated sheet.
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QSlider>
+#include <QStyleOptionSlider>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -10,6 +13,7 @@
 #include <set>
 
 #include "app/common/theme_engine.h"
+#include "app/tabs/marks/tab_moe_creator.h"
 
 using namespace tarrowind;
 
@@ -18,6 +22,19 @@ namespace {
 QColor painted_colour(QWidget* w, QPoint at = {3, 3}) {
     return w->grab().toImage().pixelColor(at);
 }
+
+struct OpenSlider : QSlider {
+    using QSlider::initStyleOption;
+    using QSlider::QSlider;
+};
+
+// Where the slider's knob is drawn.
+QRect knob_rect(OpenSlider* slider) {
+    QStyleOptionSlider option;
+    slider->initStyleOption(&option);
+    return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+}
+
 }  // namespace
 
 class TestTheme : public QObject {
@@ -125,6 +142,60 @@ class TestTheme : public QObject {
         own.setStyleSheet("QPushButton { color: #123456; }");
         set_widget_style(&own, "Other.TButton");
         QCOMPARE(own.styleSheet(), QString("QPushButton { color: #123456; }"));
+    }
+
+    // Knobs, disabled buttons and mark canvases stay visible in every theme, with the palettes unchanged.
+    void every_theme_keeps_controls_visible() {
+        for (const NamedTheme& theme : THEMES) {
+            const ThemePalette t = apply_theme(nullptr, theme.name);
+            const QByteArray name = theme.name.toUtf8();
+            QGroupBox box("Group");  // the surface of most controls: bg2
+            box.resize(300, 200);
+            auto* slider = new OpenSlider(Qt::Horizontal, &box);
+            slider->setGeometry(10, 30, 200, 24);
+            slider->setRange(0, 100);
+            slider->setValue(50);
+            auto* enabled = new QPushButton("Cancel", &box);
+            enabled->setGeometry(10, 70, 120, 32);
+            auto* disabled = new QPushButton("Cancel", &box);
+            disabled->setGeometry(10, 110, 120, 32);
+            disabled->setEnabled(false);
+
+            const QRect knob = knob_rect(slider);
+            const QColor outline = slider->grab().toImage().pixelColor(knob.left(), knob.center().y());
+            QVERIFY2(contrast_ratio(outline, QColor(t.bg2)) >= 3.0, name);
+            QVERIFY2(contrast_ratio(outline, QColor(t.bg)) >= 3.0, name);
+
+            const QColor faded = disabled->palette().color(QPalette::Disabled, QPalette::ButtonText);
+            const QColor normal = enabled->palette().color(QPalette::Active, QPalette::ButtonText);
+            QCOMPARE(normal, QColor(t.fg));
+            QVERIFY2(contrast_ratio(faded, QColor(t.bg)) >= 4.5, name);
+            QVERIFY2(contrast_ratio(faded, normal) >= 1.5, name);  // visibly not the enabled text
+            // A disabled button loses its fill and is outlined in its faded text colour.
+            const QImage off = disabled->grab().toImage(), on = enabled->grab().toImage();
+            QCOMPARE(off.pixelColor(off.width() / 2, 0), faded);
+            QCOMPARE(on.pixelColor(on.width() / 2, 0), QColor(t.border));
+            QCOMPARE(off.pixelColor(4, off.height() / 2), QColor(t.bg));
+            QCOMPARE(on.pixelColor(4, on.height() / 2), QColor(t.btn_bg));
+
+            QWidget page;
+            ImagePreviewGenerator moe(&page, {});
+            QLabel* canvas = moe._mark_canvases[0];
+            const QColor frame = canvas->grab().toImage().pixelColor(0, canvas->height() / 2);
+            QVERIFY2(contrast_ratio(frame, QColor(t.bg)) >= 3.0, name);
+            QCOMPARE(canvas->pixmap().size(), QSize(256, 256));
+        }
+        apply_theme(nullptr, "Dark Gold");
+    }
+
+    void contrast_rules() {
+        QCOMPARE(contrast_ratio(QColor("#000000"), QColor("#ffffff")), 21.0);
+        QCOMPARE(contrast_ratio(QColor("#777777"), QColor("#777777")), 1.0);
+        const ThemePalette& light = *find_theme("Light Modern");
+        // `border` is too faint on white; fg2 is the first palette colour that stands out.
+        QCOMPARE(outline_colour(light, {light.bg, light.bg2}), light.fg2);
+        const ThemePalette& mint = *find_theme("Ice Mint");
+        QCOMPARE(outline_colour(mint, {mint.bg, mint.bg2}), mint.fg);
     }
 
     void selected_tab_in_accent() {

@@ -1,7 +1,7 @@
 #include "app/common/gui_interaction.h"
 
+#include "app/common/file_dialogs.h"
 #include <QApplication>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QThread>
@@ -45,7 +45,7 @@ bool GuiInteraction::ask_yes_no(const QString& title, const QString& text) {
 
 std::optional<QString> GuiInteraction::ask_folder(const QString& title, const QString& start_folder) {
     return on_ui_thread([&]() -> std::optional<QString> {
-        const QString dir = QFileDialog::getExistingDirectory(parent_widget(), title, start_folder);
+        const QString dir = ask_existing_folder(parent_widget(), title, start_folder);
         if (dir.isEmpty()) return std::nullopt;
         return dir;
     });

@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -145,8 +146,8 @@ QString own_sheet(const QString& style_name, const StyleOptions& o) {
                "QAbstractButton { %1}"
                "QAbstractButton:hover { background-color: %2; color: %3; }"
                "QAbstractButton:pressed { background-color: %4; color: %5; }"
-               "QAbstractButton:disabled { color: %6; }")
-        .arg(base, t.btn_active, t.fg, t.accent, t.accent_fg, t.fg2);
+               "QAbstractButton:disabled { background-color: %6; color: %7; border: 1px solid %7; }")
+        .arg(base, t.btn_active, t.fg, t.accent, t.accent_fg, t.bg, disabled_colour(t));
 }
 
 void restyle(QWidget* widget) {
@@ -171,16 +172,16 @@ void restyle_all_with(const QString& style_name) {
 
 QPalette qt_palette(const ThemePalette& t) {
     QPalette p;
-    const QColor bg(t.bg), fg(t.fg), fg2(t.fg2);
+    const QColor bg(t.bg), fg(t.fg), fg2(t.fg2), faded(disabled_colour(t));
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const bool off = group == QPalette::Disabled;
         p.setColor(group, QPalette::Window, bg);
-        p.setColor(group, QPalette::WindowText, off ? fg2 : fg);
+        p.setColor(group, QPalette::WindowText, off ? faded : fg);
         p.setColor(group, QPalette::Base, QColor(t.entry_bg));
         p.setColor(group, QPalette::AlternateBase, QColor(t.bg2));
-        p.setColor(group, QPalette::Text, off ? fg2 : fg);
+        p.setColor(group, QPalette::Text, off ? faded : fg);
         p.setColor(group, QPalette::Button, QColor(t.btn_bg));
-        p.setColor(group, QPalette::ButtonText, off ? fg2 : fg);
+        p.setColor(group, QPalette::ButtonText, off ? faded : fg);
         p.setColor(group, QPalette::BrightText, QColor(t.accent_lt));
         p.setColor(group, QPalette::Highlight, QColor(t.accent));
         p.setColor(group, QPalette::HighlightedText, QColor(t.accent_fg));
@@ -230,7 +231,8 @@ QString build_style_sheet(const ThemePalette& t) {
     rule(QString("QWidget { color: %1; selection-background-color: %2; selection-color: %3; }")
              .arg(t.fg, t.accent, t.accent_fg));
     rule(QString("QMainWindow, QDialog { background-color: %1; }").arg(t.bg));
-    rule(QString("QWidget:disabled { color: %1; }").arg(t.fg2));
+    const QString faded = disabled_colour(t);
+    rule(QString("QWidget:disabled { color: %1; }").arg(faded));
 
     // Titled group boxes.
     rule(QString("QGroupBox { background-color: %1; border: 1px solid %2; margin-top: 14px; padding: 10px "
@@ -255,7 +257,11 @@ QString build_style_sheet(const ThemePalette& t) {
     rule(QString("QPushButton:pressed, QToolButton:pressed, QToolButton:checked { background-color: %1; "
                  "color: %2; }")
              .arg(t.accent, t.accent_fg));
-    rule(QString("QPushButton:disabled, QToolButton:disabled { color: %1; }").arg(t.fg2));
+    // Disabled buttons lose their fill and are outlined in the faded text colour, so they never pass for
+    // enabled ones.
+    rule(QString("QPushButton:disabled, QToolButton:disabled { background-color: %1; color: %2; border: 1px "
+                 "solid %2; }")
+             .arg(t.bg, faded));
     rule(
         QString(
             "QPushButton[tstyle=\"Accent.TButton\"] { background-color: %1; color: %2; border: 1px solid %1; "
@@ -265,9 +271,9 @@ QString build_style_sheet(const ThemePalette& t) {
              "QPushButton[tstyle=\"Accent.TButton\"]:hover, QPushButton[tstyle=\"Accent.TButton\"]:pressed "
              "{ background-color: %1; border-color: %1; color: %2; }")
              .arg(t.accent_lt, t.accent_fg));
-    rule(QString("QPushButton[tstyle=\"Accent.TButton\"]:disabled { background-color: %1; border-color: %2; "
-                 "color: %3; }")
-             .arg(t.btn_bg, t.border, t.fg2));
+    rule(QString("QPushButton[tstyle=\"Accent.TButton\"]:disabled { background-color: %1; color: %2; border: "
+                 "1px solid %2; }")
+             .arg(t.bg, faded));
 
     // Drop-down menu buttons.
     rule(QString("QComboBox { background-color: %1; color: %2; border: 1px solid %3; padding: 5px 8px; }")
@@ -278,6 +284,9 @@ QString build_style_sheet(const ThemePalette& t) {
         "center right; }");
     rule(QString("QComboBox::down-arrow { image: %1; }").arg(url(t.fg, 'd')));
     rule(QString("QComboBox::down-arrow:hover { image: %1; }").arg(url(t.accent, 'd')));
+    rule(QString("QComboBox:disabled { background-color: %1; color: %2; border: 1px solid %2; }")
+             .arg(t.bg, faded));
+    rule(QString("QComboBox::down-arrow:disabled { image: %1; }").arg(url(faded, 'd')));
     rule(QString("QComboBox QAbstractItemView { background-color: %1; color: %2; border: 1px solid %3; "
                  "selection-background-color: %4; selection-color: %5; outline: none; }")
              .arg(t.bg, t.fg, t.border, t.accent, t.accent_fg));
@@ -321,18 +330,23 @@ QString build_style_sheet(const ThemePalette& t) {
     rule(QString("QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: %1; }")
              .arg(t.bg3));
 
-    // Sliders: the knob in bg on a bg3 trough, accent while hovered.
+    // Sliders: the knob in bg on a bg3 trough, accent while hovered. The knob's outline follows the
+    // contrast rule: `border` alone vanishes on the light and the darkest palettes. A slider that has the
+    // focus (and so takes the mouse wheel) shows its trough outlined in accent.
+    const QString knob_line = outline_colour(t, {t.bg, t.bg2});
     rule(QString("QSlider::groove:horizontal { background-color: %1; border: 1px solid %2; height: 6px; }")
              .arg(t.bg3, t.border));
     rule(QString("QSlider::groove:vertical { background-color: %1; border: 1px solid %2; width: 6px; }")
              .arg(t.bg3, t.border));
+    rule(QString("QSlider::groove:focus { border-color: %1; }").arg(t.accent));
     rule(QString("QSlider::handle:horizontal { background-color: %1; border: 1px solid %2; width: 22px; "
                  "margin: -6px 0; }")
-             .arg(t.bg, t.border));
+             .arg(t.bg, knob_line));
     rule(QString("QSlider::handle:vertical { background-color: %1; border: 1px solid %2; height: 22px; "
                  "margin: 0 -6px; }")
-             .arg(t.bg, t.border));
+             .arg(t.bg, knob_line));
     rule(QString("QSlider::handle:hover { background-color: %1; }").arg(t.accent));
+    rule(QString("QSlider::handle:disabled { background-color: %1; border: 1px solid %2; }").arg(t.bg, faded));
 
     // Scroll bars: bg3 thumb on a bg2 trough, accent while hovered or dragged.
     rule(QString("QScrollBar:vertical { background-color: %1; border: 1px solid %2; width: 14px; margin: "
@@ -400,6 +414,43 @@ QString build_style_sheet(const ThemePalette& t) {
              .arg(t.btn_bg, t.fg, t.border));
     rule(QString("QScrollArea { background-color: transparent; border: none; }"));
     return s;
+}
+
+double contrast_ratio(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QString outline_colour(const ThemePalette& t, std::initializer_list<QString> surfaces) {
+    const auto stands_out = [&](const QString& colour) {
+        for (const QString& surface : surfaces)
+            if (contrast_ratio(QColor(colour), QColor(surface)) < 3.0) return false;
+        return true;
+    };
+    for (const QString& colour : {t.border, t.fg2})
+        if (stands_out(colour)) return colour;
+    return t.fg;
+}
+
+QString disabled_colour(const ThemePalette& t) {
+    const QColor fg(t.fg), bg(t.bg), bg2(t.bg2);
+    const auto readable = [&](const QColor& c) {
+        return contrast_ratio(c, bg) >= 4.5 && contrast_ratio(c, bg2) >= 4.5;
+    };
+    // From 60 % of the way toward bg back to fg, in steps of 2 %: the first shade that is still readable.
+    for (int percent = 60; percent > 0; percent -= 2) {
+        const double f = percent / 100.0;
+        const auto mix = [f](int from, int to) { return int(std::lround(from + (to - from) * f)); };
+        const QColor mixed(mix(fg.red(), bg.red()), mix(fg.green(), bg.green()), mix(fg.blue(), bg.blue()));
+        if (readable(mixed)) return mixed.name();
+    }
+    return t.fg;
 }
 
 ThemePalette apply_theme(QWidget* root, const QString& theme_name) {

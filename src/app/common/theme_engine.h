@@ -17,7 +17,9 @@
 //   derived button style keeps the hover and pressed colours of TButton, as every ".TButton" style does.
 // - All of this is UI-thread only. A theme change rebuilds the tabs, so widgets never need to follow one.
 
+#include <QColor>
 #include <QString>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -59,6 +61,18 @@ ThemePalette apply_theme(QWidget* root, const QString& theme_name);
 
 // The whole application style sheet for a palette (pure; exposed for tests and previews).
 QString build_style_sheet(const ThemePalette& t);
+
+// Contrast rules. Some palettes put a colour on a surface of nearly the same lightness (a `border` line on
+// `bg2`, `fg2` text next to `fg`); these choose, from the palette, what stays visible.
+//
+// Contrast ratio of two colours by their relative luminance: 1 (equal) to 21 (black on white).
+double contrast_ratio(const QColor& a, const QColor& b);
+// Outline of a control or picture that must stand out from every one of `surfaces` by 3:1: the palette's
+// `border` where it does, else `fg2`, else `fg`.
+QString outline_colour(const ThemePalette& t, std::initializer_list<QString> surfaces);
+// Text and outline of disabled controls: `fg` faded toward `bg` as far as it stays readable (4.5:1 on `bg`
+// and `bg2`), so a disabled control looks different from an enabled one in every theme.
+QString disabled_colour(const ThemePalette& t);
 
 // Puts `widget` into the named style and re-polishes it.
 void set_widget_style(QWidget* widget, const QString& style_name);

@@ -25,6 +25,7 @@
 #include "app/tabs/marks/tab_moe_creator.h"
 #include "app/tabs/icons/tab_tank_icon_builder.h"
 #include "app/common/theme_engine.h"
+#include "app/common/wheel_guard.h"
 #include "core/image/draw.h"
 #include "core/support/interaction.h"
 
@@ -140,8 +141,10 @@ void MainApplication::_build_header(QWidget* parent) {
     for (const NamedTheme& theme : THEMES) theme_selector->addItem(theme.name);
     theme_selector->setCurrentText(theme_var);
     theme_selector->setMaxVisibleItems(int(THEMES.size()));
-    // `activated` fires for every choice, also the theme already in use, which rebuilds the tabs all the
+    // A theme change rebuilds every tab and drops unsaved settings, so it takes a pick from the open list;
+    // `activated` fires for every pick, also of the theme already in use, which rebuilds the tabs all the
     // same.
+    make_pick_only(theme_selector);
     connect(theme_selector, &QComboBox::activated, this,
             [this](int index) { _change_theme(theme_selector->itemText(index)); });
     row->addWidget(theme_selector);

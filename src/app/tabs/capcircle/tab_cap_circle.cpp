@@ -5,7 +5,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,10 +18,13 @@
 #include <QVBoxLayout>
 
 #include "app/common/app_folder.h"
+#include "app/common/file_dialogs.h"
 #include "app/common/gui_interaction.h"
 #include "app/common/image_helpers.h"
 #include "app/common/qt_image.h"
+#include "app/common/scroll_page.h"
 #include "app/common/theme_engine.h"
+#include "app/common/wheel_guard.h"
 #include "core/capcircle/cap_circle_mod.h"
 #include "core/image/image_io.h"
 
@@ -80,7 +82,7 @@ NewCapCircleGenerator::NewCapCircleGenerator(QWidget* page) : root(page) {
     qDeleteAll(root->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     delete root->layout();
 
-    auto* row = new QHBoxLayout(root);
+    auto* row = new QHBoxLayout(make_scroll_page(root));
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
@@ -105,6 +107,7 @@ NewCapCircleGenerator::NewCapCircleGenerator(QWidget* page) : root(page) {
     right->addStretch(1);
     row->addLayout(right, 1);
 
+    install_wheel_guard(root);
     set_defaults();
     restyle_color_buttons();
     draw_pattern();
@@ -331,6 +334,7 @@ void NewCapCircleGenerator::_choose_color(QPushButton* button, const QString& ca
 }
 
 void NewCapCircleGenerator::reset_to_defaults() {
+    install_wheel_guard(root);
     set_defaults();
     restyle_color_buttons();
     draw_pattern();
@@ -338,7 +342,7 @@ void NewCapCircleGenerator::reset_to_defaults() {
 
 void NewCapCircleGenerator::load_user_image() {
     const QString path =
-        QFileDialog::getOpenFileName(root, "Open", QString(), "Image files (*.png *.jpg *.jpeg)");
+        ask_open_file(root, "Open", "Image files (*.png *.jpg *.jpeg)");
     if (path.isEmpty()) return;
     _load_user_image_file(path);
 }

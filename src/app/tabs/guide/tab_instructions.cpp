@@ -1,16 +1,67 @@
 #include "app/tabs/guide/tab_instructions.h"
 
 #include <QFrame>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/common/theme_engine.h"
 
 namespace tarrowind {
 
 // ---- shared document view --------------------------------------------------------------------------
+
+namespace {
+
+// The text view, which also draws the frames of runs that ask for one (the format has no border of its
+// own).
+class DocumentView : public QTextEdit {
+  public:
+    using QTextEdit::QTextEdit;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QTextEdit::paintEvent(event);
+        QPainter painter(viewport());
+        const QPointF scrolled(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            if (!layout) continue;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QVariant colour = fragment.charFormat().property(DOCUMENT_BORDER_PROPERTY);
+                if (!colour.isValid()) continue;
+                painter.setPen(colour.value<QColor>());
+                frame_fragment(painter, *layout, fragment.position() - block.position(), fragment.length(),
+                               layout->position() + scrolled);
+            }
+        }
+    }
+
+  private:
+    // Frames the run [start, start + length) of a block, one rectangle per line it covers.
+    static void frame_fragment(QPainter& painter, const QTextLayout& layout, int start, int length,
+                               const QPointF& origin) {
+        const int end = start + length;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            const int from = std::max(start, line.textStart());
+            const int to = std::min(end, line.textStart() + line.textLength());
+            if (from >= to) continue;
+            const qreal left = line.cursorToX(from), right = line.cursorToX(to);
+            const QRectF box(origin.x() + left, origin.y() + line.y(), right - left, line.height());
+            painter.drawRect(box.toAlignedRect().adjusted(0, 0, -1, -1));
+        }
+    }
+};
+
+}  // namespace
 
 QTextEdit* build_document_view(QWidget* page) {
     while (!page->children().isEmpty()) delete page->children().constFirst();
@@ -21,7 +72,7 @@ QTextEdit* build_document_view(QWidget* page) {
     auto* frame_layout = new QVBoxLayout(frame);
     frame_layout->setContentsMargins(10, 10, 10, 10);
 
-    auto* view = new QTextEdit(frame);
+    auto* view = new DocumentView(frame);
     frame_layout->addWidget(view);
     const ThemePalette& t = CURRENT;
     view->setStyleSheet(QString("QTextEdit { background-color: %1; color: %2; border: none; "
@@ -42,7 +93,8 @@ QTextEdit* build_document_view(QWidget* page) {
     root.setBottomMargin(18);
     view->document()->rootFrame()->setFrameFormat(root);
     view->setReadOnly(true);
-    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Keyboard selection would bring a text caret with it; a reader scrolls with the keys instead.
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse);
     view->viewport()->setCursor(Qt::ArrowCursor);
     return view;
 }
@@ -127,6 +179,7 @@ void InstructionsTab::_define_tags() {
     code.chars.setFontFamilies({"Courier"});
     code.chars.setFontFixedPitch(true);
     code.chars.setBackground(QColor(t.bg3));
+    code.chars.setProperty(DOCUMENT_BORDER_PROPERTY, QColor(outline_colour(t, {t.bg2})));
     w.define("code", code);
 }
 

@@ -17,8 +17,12 @@ class QWidget;
 namespace tarrowind {
 
 // Empties `page` and fills it with a frame (10 px around) holding a read-only, word-wrapping text view in
-// the documentation colours of the current theme, with its scroll bar at the right.
+// the documentation colours of the current theme, with its scroll bar at the right. Text can be selected
+// with the mouse and copied; there is no text caret, and the keys scroll the view.
 QTextEdit* build_document_view(QWidget* page);
+
+// A text format property: runs that carry a colour under it are framed by a one-pixel line of that colour.
+inline constexpr int DOCUMENT_BORDER_PROPERTY = QTextFormat::UserProperty + 1;
 
 // Look of a named run of text: font, colours, and the margins of the lines it starts.
 struct DocumentTag {

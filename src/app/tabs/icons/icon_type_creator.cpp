@@ -2,7 +2,6 @@
 
 #include <QColorDialog>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +12,7 @@
 #include <QWidget>
 
 #include "app/common/app_folder.h"
+#include "app/common/file_dialogs.h"
 #include "app/common/gui_interaction.h"
 #include "app/common/qt_image.h"
 #include "core/settings/file_manager.h"
@@ -25,6 +25,8 @@ namespace {
 // These colours are the window's own and do not follow the theme.
 constexpr auto CANVAS_BG = "#2b2b2b";
 constexpr auto SWATCH_BG = "#444444";
+constexpr auto PLACEHOLDER_FG = "#bbbbbb";
+const QString PLACEHOLDER_TEXT = QStringLiteral("Load a template image first (\"Load Template Image\" above)");
 constexpr int CANVAS_W = 200;
 constexpr int CANVAS_H = 180;
 
@@ -71,11 +73,12 @@ void _TankRecolorInnerTab::_build_ui() {
     top_row->setContentsMargins(8, 4, 8, 4);
     top_row->setSpacing(4);
     auto* load_button = new QPushButton(QStringLiteral("Load Template Image"), root);
-    auto* save_button = new QPushButton(QStringLiteral("Save All (5 icons)"), root);
+    save_all_button = new QPushButton(QStringLiteral("Save All (5 icons)"), root);
+    save_all_button->setEnabled(false);  // until a template is loaded
     connect(load_button, &QPushButton::clicked, this, [this] { _load_image(); });
-    connect(save_button, &QPushButton::clicked, this, [this] { _save_all(); });
+    connect(save_all_button, &QPushButton::clicked, this, [this] { _save_all(); });
     top_row->addWidget(load_button);
-    top_row->addWidget(save_button);
+    top_row->addWidget(save_all_button);
     top_row->addStretch(1);
     outer->addLayout(top_row);
 
@@ -116,7 +119,10 @@ void _TankRecolorInnerTab::_build_ui() {
         canvases[i] = new QLabel(column);
         canvases[i]->setFixedSize(CANVAS_W, CANVAS_H);
         canvases[i]->setAlignment(Qt::AlignCenter);
-        canvases[i]->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(CANVAS_BG));
+        canvases[i]->setWordWrap(true);
+        canvases[i]->setStyleSheet(
+            QStringLiteral("QLabel { background-color: %1; color: %2; padding: 8px; }").arg(CANVAS_BG, PLACEHOLDER_FG));
+        canvases[i]->setText(PLACEHOLDER_TEXT);
         col->addWidget(canvases[i]);
 
         swatches[i] = new QLabel(column);
@@ -150,6 +156,7 @@ Image _TankRecolorInnerTab::_recolor_opaque(const Image& image, const std::optio
 
 void _TankRecolorInnerTab::_update_previews() {
     if (!original_image) return;
+    save_all_button->setEnabled(true);
     for (int i = 0; i < TANK_TYPE_COUNT; ++i) {
         QLabel* canvas = canvases[i];
         const int w = canvas->width() > 1 ? canvas->width() : CANVAS_W;
@@ -160,8 +167,8 @@ void _TankRecolorInnerTab::_update_previews() {
 }
 
 void _TankRecolorInnerTab::_load_image() {
-    const QString path = QFileDialog::getOpenFileName(root, QStringLiteral("Open Template Image"), QString(),
-                                                      QStringLiteral("PNG files (*.png);;All files (*.*)"));
+    const QString path = ask_open_file(root, QStringLiteral("Open Template Image"),
+                                       QStringLiteral("PNG files (*.png);;All files (*.*)"));
     if (path.isEmpty()) return;
     ImageLoadResult loaded = load_image(path);
     if (!loaded.ok()) {

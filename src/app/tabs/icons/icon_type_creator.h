@@ -57,6 +57,8 @@ class _TankRecolorInnerTab : public QObject {
     std::array<QLabel*, TANK_TYPE_COUNT> canvases{};
     std::array<QLabel*, TANK_TYPE_COUNT> swatches{};
     std::array<QPushButton*, TANK_TYPE_COUNT> pick_buttons{};
+    // Disabled until a template is loaded.
+    QPushButton* save_all_button = nullptr;
     nlohmann::ordered_json presets;
     QString preset_var;
     QPushButton* preset_menu_button = nullptr;

@@ -2,7 +2,7 @@
 
 #include <QColorDialog>
 #include <QDir>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/common/app_folder.h"
+#include "app/common/file_dialogs.h"
 #include "app/common/gui_interaction.h"
 #include "app/tabs/icons/icon_type_creator.h"
 #include "app/tabs/icons/web_api_dialog.h"
@@ -102,14 +103,11 @@ TankIconBuilderTab::TankIconBuilderTab(QWidget* page)
     current_instance = this;
 
     dialogs.open_file = [this](const QString& title, const QString& filter) {
-        return QFileDialog::getOpenFileName(_root, title, QString(), filter);
+        return ask_open_file(_root, title, filter);
     };
     dialogs.save_file = [this](const QString& title, const QString& filter) {
-        QFileDialog dialog(_root, title, QString(), filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix("png");
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-        return dialog.selectedFiles().first();
+        // Proposes the open icon's own file name.
+        return ask_save_file(_root, title, filter, QFileInfo(_preview_file_path).fileName(), "png");
     };
     dialogs.pick_colour = [this](const QColor& initial, const QString& title) -> std::optional<QColor> {
         const QColor chosen = QColorDialog::getColor(initial, _root, title);

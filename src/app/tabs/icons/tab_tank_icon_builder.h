@@ -300,6 +300,7 @@ class TankIconBuilderTab : public QObject {
     QWidget* _build_shared_panel(QWidget* parent);
     QWidget* _build_background_group(QWidget* parent);
     QWidget* _build_batch_group(QWidget* parent);
+    QWidget* _build_batch_progress(QWidget* parent);
     QWidget* _build_premium_column(QWidget* parent);
     QWidget* _build_info_column(QWidget* parent);
     QWidget* _build_np_column(QWidget* parent);

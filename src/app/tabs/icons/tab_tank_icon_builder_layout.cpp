@@ -12,12 +12,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "app/tabs/icons/tab_tank_icon_builder.h"
 #include "app/tabs/icons/tab_tank_icon_builder_widgets.h"
+#include "app/common/scroll_page.h"
 #include "app/common/theme_engine.h"
+#include "app/common/wheel_guard.h"
 
 namespace tarrowind {
 
@@ -39,47 +42,58 @@ void TankIconBuilderTab::_build_icon_builder_tab(QWidget* parent) {
     page->setContentsMargins(4, 4, 4, 4);
     page->setSpacing(4);
     page->addWidget(_build_toolbar(parent));
-
-    // The page scrolls when the window is shorter than the columns (the window's minimum height).
-    auto* scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* area = new QWidget(scroll);
-    area->setAutoFillBackground(false);
-    scroll->setWidget(area);
-    page->addWidget(scroll, 1);
-    auto* main = new QGridLayout(area);
+    auto* main = new QHBoxLayout;
     main->setContentsMargins(0, 0, 0, 0);
-    main->setHorizontalSpacing(0);
-    main->setRowStretch(0, 1);
-    parent = area;
+    main->setSpacing(0);
+    page->addLayout(main, 1);
 
-    QWidget* shared = _build_shared_panel(parent);
-    shared->setMinimumWidth(std::max(210, shared->minimumSizeHint().width()));
-    shared->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    auto* cell0 = new QHBoxLayout;
-    cell0->setContentsMargins(0, 0, 6, 0);
-    cell0->addWidget(shared);
-    main->addLayout(cell0, 0, 0);
+    // Column 0, the shared panel. Its groups scroll on their own when the window is short, while the
+    // batch progress and Cancel below them stay in sight.
+    auto* left = new QWidget(parent);
+    auto* left_box = new QVBoxLayout(left);
+    left_box->setContentsMargins(0, 0, 0, 0);
+    left_box->setSpacing(0);
+    QScrollArea* shared_scroll = make_scroll_area(left);
+    shared_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* shared_box = new QVBoxLayout(shared_scroll->widget());
+    shared_box->setContentsMargins(0, 0, 0, 0);
+    QWidget* shared = _build_shared_panel(shared_scroll->widget());
+    shared_box->addWidget(shared);
+    left_box->addWidget(shared_scroll, 1);
+    left_box->addWidget(_build_batch_progress(left));
+    // One width, with room for the scroll bar, so nothing moves when the bar or the background sliders
+    // come and go.
+    const int scroll_bar_width = shared_scroll->verticalScrollBar()->sizeHint().width();
+    left->setFixedWidth(std::max(210, shared->sizeHint().width()) + scroll_bar_width);
+    main->addWidget(left);
+    main->addSpacing(6);
+
+    // Columns 1 to 3 scroll together when the window is smaller than they are.
+    QScrollArea* scroll = make_scroll_area(parent);
+    main->addWidget(scroll, 1);
+    auto* columns = new QGridLayout(scroll->widget());
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setHorizontalSpacing(0);
+    columns->setRowStretch(0, 1);
+    parent = scroll->widget();
     auto* cell1 = new QHBoxLayout;
     cell1->setContentsMargins(0, 0, 3, 0);
     cell1->addWidget(_build_premium_column(parent));
-    main->addLayout(cell1, 0, 1);
+    columns->addLayout(cell1, 0, 0);
     auto* cell2 = new QHBoxLayout;
     cell2->setContentsMargins(2, 0, 2, 0);
     cell2->addWidget(_build_info_column(parent));
-    main->addLayout(cell2, 0, 2);
+    columns->addLayout(cell2, 0, 1);
     auto* cell3 = new QHBoxLayout;
     cell3->setContentsMargins(3, 0, 0, 0);
     cell3->addWidget(_build_np_column(parent));
-    main->addLayout(cell3, 0, 3);
-    main->setColumnStretch(0, 0);
-    main->setColumnStretch(1, 1);
-    main->setColumnStretch(2, 0);
-    main->setColumnStretch(3, 1);
+    columns->addLayout(cell3, 0, 2);
+    columns->setColumnStretch(0, 1);
+    columns->setColumnStretch(1, 0);
+    columns->setColumnStretch(2, 1);
 
     _attach_tooltips();
+    install_wheel_guard(frame);
 }
 
 QWidget* TankIconBuilderTab::_build_toolbar(QWidget* parent) {
@@ -213,7 +227,12 @@ QWidget* TankIconBuilderTab::_build_background_group(QWidget* parent) {
     lbox->addStretch(1);
     row->addWidget(left, 0);
 
+    // The right part keeps its room while hidden (background "None"), so the panel is as wide for every
+    // background mode.
     _bg_right_frame = new QWidget(group);
+    QSizePolicy keep_place = _bg_right_frame->sizePolicy();
+    keep_place.setRetainSizeWhenHidden(true);
+    _bg_right_frame->setSizePolicy(keep_place);
     auto* rbox = new QVBoxLayout(_bg_right_frame);
     rbox->setContentsMargins(4, 4, 4, 4);
     rbox->setSpacing(0);
@@ -316,7 +335,14 @@ QWidget* TankIconBuilderTab::_build_batch_group(QWidget* parent) {
         box->addLayout(button_row(two, 2));
     }
     box->addWidget(batch_button("SPG", [this] { _save_all_by_type_threaded(std::nullopt, "SPG"); }));
+    return group;
+}
 
+QWidget* TankIconBuilderTab::_build_batch_progress(QWidget* parent) {
+    auto* group = new QWidget(parent);
+    auto* box = new QVBoxLayout(group);
+    box->setContentsMargins(4, 0, 4, 0);
+    box->setSpacing(2);
     box->addSpacing(4);
     progress_bar = new QProgressBar(group);
     progress_bar->setTextVisible(false);

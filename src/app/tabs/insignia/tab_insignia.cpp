@@ -110,7 +110,13 @@ void IngameInsignia::build_widgets(QWidget* root) {
     layout_->addSpacing(5);
     layout_->addWidget(create_moe_button, 0, Qt::AlignHCenter);
 
+    // The button keeps its place while hidden, so the page around it does not reflow when sets appear.
     extract_button = new QPushButton(EXTRACT_CAPTION, root);
+    QSizePolicy keep_place = extract_button->sizePolicy();
+    keep_place.setRetainSizeWhenHidden(true);
+    extract_button->setSizePolicy(keep_place);
+    layout_->addSpacing(10);
+    layout_->addWidget(extract_button, 0, Qt::AlignHCenter);
     extract_button->hide();
 
     add_tooltip(extract_button,
@@ -163,15 +169,7 @@ void IngameInsignia::load_dds_files() {
 }
 
 void IngameInsignia::set_extract_button_visible(bool visible) {
-    if (!extract_button || !layout_) return;
-    layout_->removeWidget(extract_button);
-    if (layout_->count() > 0 && layout_->itemAt(layout_->count() - 1)->spacerItem())
-        delete layout_->takeAt(layout_->count() - 1);
-    if (visible) {
-        layout_->addSpacing(10);
-        layout_->addWidget(extract_button, 0, Qt::AlignHCenter);
-    }
-    extract_button->setVisible(visible);
+    if (extract_button) extract_button->setVisible(visible);
 }
 
 void IngameInsignia::clear_picture() {

@@ -15,8 +15,10 @@
 
 #include "app/common/gui_interaction.h"
 #include "app/common/image_helpers.h"
+#include "app/common/scroll_page.h"
 #include "app/common/theme_engine.h"
 #include "app/common/tooltip_helper.h"
+#include "app/common/wheel_guard.h"
 #include "core/marks/barrel_render.h"
 #include "core/marks/mark_renderer.h"
 
@@ -53,17 +55,20 @@ ImagePreviewGenerator::ImagePreviewGenerator(QWidget* page,
     _mark_settings[1].stripe_position = "left_middle";
 
     delete page->layout();  // a page rebuilt after a theme change still holds the old layout
-    auto* layout = new QVBoxLayout(page);
+    // Three 256-pixel canvases and the barrel are wider than the smallest window: the page scrolls.
+    QWidget* contents = make_scroll_page(page);
+    auto* layout = new QVBoxLayout(contents);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* upper = new QWidget(page);
-    auto* lower = new QWidget(page);
+    auto* upper = new QWidget(contents);
+    auto* lower = new QWidget(contents);
     layout->addWidget(upper);
     layout->addWidget(lower);
     layout->addStretch(1);
     build_upper_frame(upper);
     build_lower_frame(lower);
     _attach_tooltips();
+    install_wheel_guard(page);
     _redraw_all();
 }
 
@@ -257,10 +262,13 @@ QWidget* ImagePreviewGenerator::build_mark_column(int idx, QWidget* parent) {
     }
     layout->addWidget(selector);
 
+    // The 256 x 256 picture area with a one-pixel outline around it, so a white mark stays apart from a
+    // light page.
     auto* canvas = new QLabel(column);
-    canvas->setFixedSize(MARK_SIZE, MARK_SIZE);
+    canvas->setFixedSize(MARK_SIZE + 2, MARK_SIZE + 2);
     canvas->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    canvas->setStyleSheet(QString("background: %1; border: none;").arg(CURRENT.canvas_bg));
+    canvas->setStyleSheet(QString("background: %1; border: 1px solid %2;")
+                              .arg(CURRENT.canvas_bg, outline_colour(CURRENT, {CURRENT.bg})));
     _mark_canvases[idx - 1] = canvas;
     layout->addWidget(canvas);
     return column;

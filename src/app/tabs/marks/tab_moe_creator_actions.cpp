@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -13,6 +12,7 @@
 #include <QTimer>
 
 #include "app/common/app_folder.h"
+#include "app/common/file_dialogs.h"
 #include "app/common/qt_image.h"
 #include "app/tabs/marks/tab_moe_creator.h"
 #include "core/marks/barrel_render.h"
@@ -77,7 +77,7 @@ void ImagePreviewGenerator::_set_color(const QString& attr, const QString& hex_c
 
 void ImagePreviewGenerator::choose_picture(const QString& attr) {
     const PictureDialog dialog = picture_dialogs_[attr];
-    const QString path = QFileDialog::getOpenFileName(root, dialog.title, QString(), dialog.filter);
+    const QString path = ask_open_file(root, dialog.title, dialog.filter);
     if (!path.isEmpty()) _set_picture(attr, path);
 }
 

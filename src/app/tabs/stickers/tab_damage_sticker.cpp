@@ -3,7 +3,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,11 +15,14 @@
 #include <algorithm>
 
 #include "app/common/app_folder.h"
+#include "app/common/file_dialogs.h"
 #include "app/common/gui_interaction.h"
 #include "app/common/image_helpers.h"
 #include "app/common/qt_image.h"
+#include "app/common/scroll_page.h"
 #include "app/common/theme_engine.h"
 #include "app/common/tooltip_helper.h"
+#include "app/common/wheel_guard.h"
 #include "core/image/image_io.h"
 #include "core/image/image_ops.h"
 #include "core/stickers/splat_generator.h"
@@ -56,6 +58,7 @@ DamageStickerGenerator::DamageStickerGenerator(QWidget* page) : root(page), spla
     read_image_files();
 
     build_widgets();
+    install_wheel_guard(root);
     attach_tooltips();
     update_button_styles();
     display_images();
@@ -64,7 +67,7 @@ DamageStickerGenerator::DamageStickerGenerator(QWidget* page) : root(page), spla
 // ---- widgets -----------------------------------------------------------------------------------
 
 void DamageStickerGenerator::build_widgets() {
-    auto* outer = new QVBoxLayout(root);
+    auto* outer = new QVBoxLayout(make_scroll_page(root));
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
@@ -340,7 +343,7 @@ void DamageStickerGenerator::reset_colors() {
 
 void DamageStickerGenerator::load_custom_image() {
     const QString path =
-        QFileDialog::getOpenFileName(root, "Select Image", QString(), "Image files (*.png *.jpg *.jpeg)");
+        ask_open_file(root, "Select Image", "Image files (*.png *.jpg *.jpeg)");
     if (path.isEmpty()) return;
     _load_image_file(path);
 }

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Renders every tab in Dark Gold, Light Modern and Glass Sunset at 1280 x 960 and at the minimum size
+# 1000 x 750 under a private X server, and stores them, reduced to 256 colours, in docs/screenshots/tabs.
+# Usage: scripts/take-screenshots.sh [BUILD_DIR]   (needs xvfb and python3-pil)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+out=$root/docs/screenshots/tabs
+cmake --build "$build" --target tarrowind-screenshots tarrowind_assets
+mkdir -p "$out"
+xvfb-run -a -s "-screen 0 1600x1200x24" "$build/bin/tarrowind-screenshots" "$out"
+python3 - "$out" <<'PY'
+import sys, pathlib
+from PIL import Image
+for path in sorted(pathlib.Path(sys.argv[1]).glob("*.png")):
+    Image.open(path).convert("RGB").quantize(256, dither=Image.Dither.NONE).save(path, optimize=True)
+PY
+echo "saved to $out"
