@@ -9,7 +9,7 @@ out=$root/docs/screenshots/tabs
 cmake --build "$build" --target tarrowind-screenshots tarrowind_assets
 mkdir -p "$out"
 xvfb-run -a -s "-screen 0 1600x1200x24" "$build/bin/tarrowind-screenshots" "$out"
-python3 - "$out" <<'PY'
+"${PYTHON:-/usr/bin/python3}" - "$out" <<'PY'
 import sys, pathlib
 from PIL import Image
 for path in sorted(pathlib.Path(sys.argv[1]).glob("*.png")):

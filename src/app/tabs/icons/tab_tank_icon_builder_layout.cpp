@@ -59,12 +59,18 @@ void TankIconBuilderTab::_build_icon_builder_tab(QWidget* parent) {
     shared_box->setContentsMargins(0, 0, 0, 0);
     QWidget* shared = _build_shared_panel(shared_scroll->widget());
     shared_box->addWidget(shared);
+    // The groups take the height they need (at most that of background "None" plus the sliders of the
+    // other modes), the progress follows below them.
+    shared_scroll->setMaximumHeight(shared->sizeHint().height() + _bg_right_frame->sizeHint().height());
     left_box->addWidget(shared_scroll, 1);
     left_box->addWidget(_build_batch_progress(left));
-    // One width, with room for the scroll bar, so nothing moves when the bar or the background sliders
-    // come and go.
-    const int scroll_bar_width = shared_scroll->verticalScrollBar()->sizeHint().width();
-    left->setFixedWidth(std::max(210, shared->sizeHint().width()) + scroll_bar_width);
+    left_box->addStretch(0);
+    // One width for every background mode (the right part with its sliders shows for all but "None"),
+    // with room for the scroll bar, so no column moves when either comes or goes.
+    QWidget* background = _bg_right_frame->parentWidget();
+    const int widest = std::max({210, shared->sizeHint().width(),
+                                 background->sizeHint().width() + _bg_right_frame->sizeHint().width()});
+    left->setFixedWidth(widest + shared_scroll->verticalScrollBar()->sizeHint().width());
     main->addWidget(left);
     main->addSpacing(6);
 
@@ -227,12 +233,7 @@ QWidget* TankIconBuilderTab::_build_background_group(QWidget* parent) {
     lbox->addStretch(1);
     row->addWidget(left, 0);
 
-    // The right part keeps its room while hidden (background "None"), so the panel is as wide for every
-    // background mode.
     _bg_right_frame = new QWidget(group);
-    QSizePolicy keep_place = _bg_right_frame->sizePolicy();
-    keep_place.setRetainSizeWhenHidden(true);
-    _bg_right_frame->setSizePolicy(keep_place);
     auto* rbox = new QVBoxLayout(_bg_right_frame);
     rbox->setContentsMargins(4, 4, 4, 4);
     rbox->setSpacing(0);
