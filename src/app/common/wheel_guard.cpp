@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QScrollBar>
 #include <QSlider>
 #include <QWheelEvent>
 
