@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (qint64 i = 0; i < count && i < 64; ++i) {
         (void)zip.entry_name(i);
         const tarrowind::ZipMemberData member = zip.read(i, 1 << 20);
-        if (member.ok() == false && !member.bytes.isEmpty()) std::abort();
+        if (!member.ok() && !member.bytes.isEmpty()) std::abort();
         if (member.bytes.size() > (1 << 20)) std::abort();
     }
     return 0;
