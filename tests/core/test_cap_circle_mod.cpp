@@ -76,9 +76,15 @@ class CapCircleModTest : public ::testing::Test {
 
 TEST(CapCircleModName, ForbiddenCharactersAndOuterWhitespaceAreRemoved) {
     const std::pair<const char*, const char*> cases[] = {
-        {"my:cap?", "mycap"},       {"  <a|b>  ", "ab"}, {"C:\\x/y*\"z\"", "Cxyz"},
-        {"ok name_1", "ok name_1"}, {" : ? ", ""},       {"", ""},
-        {"two\nlines\t", "twolines"}, {" . ", ""},         {"..", ""},
+        {"my:cap?", "mycap"},
+        {"  <a|b>  ", "ab"},
+        {"C:\\x/y*\"z\"", "Cxyz"},
+        {"ok name_1", "ok name_1"},
+        {" : ? ", ""},
+        {"", ""},
+        {"two\nlines\t", "twolines"},
+        {" . ", ""},
+        {"..", ""},
         {"%1%2", "%1%2"},
     };
     for (const auto& [raw, clean] : cases) EXPECT_EQ(sanitize_mod_name(raw), clean) << raw;
@@ -117,7 +123,8 @@ TEST_F(CapCircleModTest, UnwritableBuildFolderIsReported) {
     ui.name = "x";
     EXPECT_FALSE(create_mod(Settings{}, app.path(), not_a_folder, ui).success);
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages[0].startsWith("Error|Could not create the build folder")) << ui.messages[0].toStdString();
+    EXPECT_TRUE(ui.messages[0].startsWith("Error|Could not create the build folder"))
+        << ui.messages[0].toStdString();
     EXPECT_EQ(QDir(app.path()).entryList({"*.wotmod"}, QDir::Files), QStringList());
 }
 

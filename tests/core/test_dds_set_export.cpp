@@ -54,9 +54,10 @@ void write_fake_converter(const QString& app_dir, bool fail_level_2, bool execut
         "while [ $# -gt 0 ]; do case \"$1\" in -o) out=\"$2\"; shift 2;; *) src=\"$1\"; shift;; esac; "
         "done\n");
     if (fail_level_2) script.write("case \"$src\" in *_temp_2.png) echo 'FAILED' >&2; exit 1;; esac\n");
-    script.write("dest=\"$out/$(basename \"$src\" .png).dds\"\n"
-                 "[ -e \"$dest\" ] && { echo 'Output file already exists' >&2; exit 1; }\n"
-                 "cp \"$src\" \"$dest\"\n");
+    script.write(
+        "dest=\"$out/$(basename \"$src\" .png).dds\"\n"
+        "[ -e \"$dest\" ] && { echo 'Output file already exists' >&2; exit 1; }\n"
+        "cp \"$src\" \"$dest\"\n");
     script.close();
     QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner;
     if (executable) perms |= QFile::ExeOwner;
@@ -93,15 +94,10 @@ struct EmptyPath {
 }  // namespace
 
 TEST(DdsSetExport, SanitisesNames) {
-    const std::pair<QString, QString> cases[] = {{" my:set? ", "myset"},
-                                                 {" a / b ", "a  b"},
-                                                 {"???", ""},
-                                                 {"x\\y*z\"<>|", "xyz"},
-                                                 {"Gold_1 é", "Gold_1 é"},
-                                                 {"a\nb\t", "ab"},
-                                                 {" . ", ""},
-                                                 {"..", ""},
-                                                 {"%1 %2", "%1 %2"}};
+    const std::pair<QString, QString> cases[] = {
+        {" my:set? ", "myset"},   {" a / b ", "a  b"}, {"???", ""}, {"x\\y*z\"<>|", "xyz"},
+        {"Gold_1 é", "Gold_1 é"}, {"a\nb\t", "ab"},    {" . ", ""}, {"..", ""},
+        {"%1 %2", "%1 %2"}};
     for (const auto& [typed, expected] : cases)
         EXPECT_EQ(sanitize_set_name(typed), expected) << typed.toStdString();
 }
@@ -178,14 +174,16 @@ TEST(DdsSetExport, PlaceholdersAndAnotherSetsNames) {
         write_fake_converter(app.path(), false);
         QDir().mkpath(app.filePath("images/Insignia"));
         for (int level = 1; level <= 3; ++level) {
-            QFile other(app.filePath(QString("images/Insignia/%1_temp_%2.dds").arg(set, QString::number(level))));
+            QFile other(
+                app.filePath(QString("images/Insignia/%1_temp_%2.dds").arg(set, QString::number(level))));
             ASSERT_TRUE(other.open(QIODevice::WriteOnly));
             other.write("another set");
         }
         RecordingInteraction ui;
         ui.name = set;
         QString created;
-        EXPECT_TRUE(create_dds_set(app.path(), three_marks(), ui, [&](const QString& n) { created = n; }).success);
+        EXPECT_TRUE(
+            create_dds_set(app.path(), three_marks(), ui, [&](const QString& n) { created = n; }).success);
         EXPECT_EQ(ui.titles(), QStringList{"DDS Set Created"});
         EXPECT_EQ(created, set);
         QStringList expected;

@@ -151,10 +151,12 @@ TEST(IconExtraction, HostileMembersAreWarnedAboutAndSkipped) {
     const ExtractionRun run = extract(app.path(), pkgs.path(), ui);
 
     ASSERT_EQ(ui.titles(), (QStringList{"Warning", "Warning", "Warning", "Done"}));
-    EXPECT_TRUE(ui.texts()[0].startsWith("Failed to process " + ICONS + "bad_crc.png: CRC")) << ui.texts()[0].toStdString();
+    EXPECT_TRUE(ui.texts()[0].startsWith("Failed to process " + ICONS + "bad_crc.png: CRC"))
+        << ui.texts()[0].toStdString();
     EXPECT_TRUE(ui.texts()[1].startsWith("Failed to process " + ICONS + "tebibyte.png: the member declares"))
         << ui.texts()[1].toStdString();
-    EXPECT_TRUE(ui.texts()[2].startsWith("Failed to process " + ICONS + "bomb.png: ")) << ui.texts()[2].toStdString();
+    EXPECT_TRUE(ui.texts()[2].startsWith("Failed to process " + ICONS + "bomb.png: "))
+        << ui.texts()[2].toStdString();
     EXPECT_EQ(run.count, 1);
     EXPECT_EQ(QDir(extracted_dir(app.path())).entryList(QDir::Files), QStringList{"good.png"});
 }

@@ -118,10 +118,12 @@ TEST(InsigniaExtraction, HostileMembersAreNotWritten) {
     RawZipMember tebibyte = member("gun_ger_1.dds", true);
     tebibyte.zip64 = true;
     tebibyte.uncompressed = uint64_t(1) << 40;
-    RawZipMember lying_bomb = honest_member((PREFIX + "gun_fr_1.dds").toUtf8(), QByteArray(1 << 20, '\0'), true);
+    RawZipMember lying_bomb =
+        honest_member((PREFIX + "gun_fr_1.dds").toUtf8(), QByteArray(1 << 20, '\0'), true);
     lying_bomb.uncompressed = 100;
     lying_bomb.crc = crc_of(QByteArray(100, '\0'));
-    write_file(pkgs.filePath("gui-part1.pkg"), build_zip({member("gun_usa_1.dds"), bad_crc, member("gun_usa_3.dds")}));
+    write_file(pkgs.filePath("gui-part1.pkg"),
+               build_zip({member("gun_usa_1.dds"), bad_crc, member("gun_usa_3.dds")}));
     write_file(pkgs.filePath("gui-part2.pkg"), build_zip({tebibyte, member("gun_ger_2.dds")}));
     write_file(pkgs.filePath("gui-part3.pkg"), build_zip({lying_bomb}));
     write_file(pkgs.filePath("gui-part4.pkg"), build_zip({member("gun_it_1.dds", true)}));
@@ -232,9 +234,11 @@ TEST_F(MoeModTest, HostileNamesAndBasesWriteAndRemoveNothing) {
     const QString work_dir = root.filePath("a/work");
     tarrowind::testing::write_file(root.filePath("a/victim/keep.txt"), "keep");
     QDir().mkpath(work_dir);
-    const QString invalid_name = "Error|An error occurred during MOE mod creation: '%1' is not a valid file name.";
-    const QString names[] = {"a:b", "why?", "<x>", "a|b", "a*", "\"q\"", "two\nlines", "   ", ".", "..",
-                             "x/../../victim", "..\\victim"};
+    const QString invalid_name =
+        "Error|An error occurred during MOE mod creation: '%1' is not a valid file name.";
+    const QString names[] = {
+        "a:b", "why?",           "<x>",       "a|b", "a*", "\"q\"", "two\nlines", "   ", ".",
+        "..",  "x/../../victim", "..\\victim"};
     for (const QString& name : names) {
         RecordingUi fresh;
         fresh.text = name;

@@ -81,7 +81,10 @@ TEST(ModBuild, BuildFolderRemovesItselfAndNothingElse) {
 #ifndef Q_OS_WIN
     // A leftover that is a link to a folder elsewhere goes as a link; the folder it points to stays.
     ASSERT_TRUE(QFile::link(victim, work + "/temp_build_y"));
-    { ModBuildFolder build(work, "temp_build_y"); EXPECT_TRUE(build.ok()); }
+    {
+        ModBuildFolder build(work, "temp_build_y");
+        EXPECT_TRUE(build.ok());
+    }
     EXPECT_FALSE(QFileInfo(work + "/temp_build_y").isSymLink());
 #endif
     EXPECT_EQ(read_file(victim + "/keep.txt"), "keep");

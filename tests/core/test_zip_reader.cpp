@@ -43,8 +43,8 @@ std::vector<HostileCase> hostile_cases() {
     cases.push_back({"ZIP64 header declaring 1 TiB", tebibyte, ZIP_MEMBER_SIZE_LIMIT, "declares"});
 
     // 1 MiB of zeros deflates to about a kilobyte: a bomb against a 64 KiB limit.
-    cases.push_back({"honest deflate bomb past the limit", honest_member("a.png", zeros, true), 64 << 10,
-                     "declares"});
+    cases.push_back(
+        {"honest deflate bomb past the limit", honest_member("a.png", zeros, true), 64 << 10, "declares"});
 
     RawZipMember lying_bomb = honest_member("a.png", zeros, true);
     lying_bomb.uncompressed = 1000;

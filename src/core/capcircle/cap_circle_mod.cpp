@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/image/image_io.h"
 #include "core/packaging/dds_converter.h"
 #include "core/packaging/mod_build.h"
-#include "core/image/image_io.h"
 #include "core/packaging/wotmod_packer.h"
 
 namespace tarrowind::cap_circle {

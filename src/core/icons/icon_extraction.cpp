@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "core/icons/pool_size.h"
-#include "core/support/allocator_tuning.h"
-#include "core/image/image_io.h"
 #include "core/icons/icon_extraction_pipeline.h"
+#include "core/icons/pool_size.h"
+#include "core/image/image_io.h"
 #include "core/image/image_ops.h"
 #include "core/packaging/zip_reader.h"
+#include "core/support/allocator_tuning.h"
 
 namespace tarrowind {
 

@@ -122,8 +122,9 @@ QString create_moe_from_set(const MoeModRequest& request, Interaction& ui) {
     // Both names become file and folder names: the package must land in the application folder and the
     // build folder (removed at the end) in the working folder, nowhere else.
     if (check_file_name(*name) != FileNameProblem::None) {
-        ui.error("Error", QString("An error occurred during MOE mod creation: '%1' is not a valid file name.")
-                              .arg(*name));
+        ui.error(
+            "Error",
+            QString("An error occurred during MOE mod creation: '%1' is not a valid file name.").arg(*name));
         return {};
     }
 

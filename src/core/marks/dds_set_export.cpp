@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/packaging/dds_converter.h"
-#include "core/packaging/mod_build.h"
 #include "core/image/image_io.h"
 #include "core/marks/mark_renderer.h"
+#include "core/packaging/dds_converter.h"
+#include "core/packaging/mod_build.h"
 
 namespace tarrowind {
 
@@ -81,7 +81,8 @@ DdsSetResult create_dds_set(const QString& app_dir, const std::array<MarkSetting
         if (!error.isEmpty()) {
             console_line(QString("Error rendering mark %1: %2").arg(QString::number(level), error));
             delete_pngs_from(1);
-            ui.error("Error", QString("Mark %1 could not be rendered:\n%2").arg(QString::number(level), error));
+            ui.error("Error",
+                     QString("Mark %1 could not be rendered:\n%2").arg(QString::number(level), error));
             return result;
         }
         console_line("Temporarily saved " + pngs[level - 1]);

@@ -90,7 +90,8 @@ ModBuildFolder::ModBuildFolder(const QString& parent, const QString& name) {
     }
     remove_entry(path_);
     if (!QDir().mkpath(path_)) {
-        error_ = QStringLiteral("Could not create the build folder '%1'.").arg(QDir::toNativeSeparators(path_));
+        error_ =
+            QStringLiteral("Could not create the build folder '%1'.").arg(QDir::toNativeSeparators(path_));
         return;
     }
     owned_ = true;
@@ -156,8 +157,8 @@ ConverterRun run_converter(const QString& converter, const QStringList& args) {
     run.crashed = process.exitStatus() != QProcess::NormalExit;
     run.exit_code = run.crashed ? -1 : process.exitCode();
     if (!run.succeeded()) {
-        const QString status = run.crashed ? QStringLiteral("crashed")
-                                           : QStringLiteral("exit status %1").arg(run.exit_code);
+        const QString status =
+            run.crashed ? QStringLiteral("crashed") : QStringLiteral("exit status %1").arg(run.exit_code);
         QString text = run.error_output.trimmed();
         text.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
         console_line(QStringLiteral("Texconv failed (%1) on %2: %3")

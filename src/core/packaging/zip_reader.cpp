@@ -54,8 +54,8 @@ ZipArchiveReader::OpenStatus ZipArchiveReader::open_bytes(const QByteArray& arch
     memory_ = archive_bytes;
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(memory_.constData(),
-                                                    static_cast<zip_uint64_t>(memory_.size()), 0, &error);
+    zip_source_t* source =
+        zip_source_buffer_create(memory_.constData(), static_cast<zip_uint64_t>(memory_.size()), 0, &error);
     zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
     if (source && !archive) zip_source_free(source);
     const int code = zip_error_code_zip(&error);

@@ -5,12 +5,12 @@
 #include <QFileInfo>
 #include <vector>
 
-#include "core/packaging/dds_converter.h"
 #include "core/image/image_io.h"
 #include "core/image/image_ops.h"
-#include "core/stickers/sticker_colors.h"
+#include "core/packaging/dds_converter.h"
 #include "core/packaging/mod_build.h"
 #include "core/packaging/wotmod_packer.h"
+#include "core/stickers/sticker_colors.h"
 
 namespace tarrowind {
 

@@ -40,8 +40,12 @@ QByteArray raw_deflate(const QByteArray& content) {
 }
 
 RawZipMember honest_member(const QByteArray& name, const QByteArray& content, bool deflate) {
-    return {name, deflate ? raw_deflate(content) : content, uint16_t(deflate ? 8 : 0), crc_of(content),
-            uint64_t(content.size()), false};
+    return {name,
+            deflate ? raw_deflate(content) : content,
+            uint16_t(deflate ? 8 : 0),
+            crc_of(content),
+            uint64_t(content.size()),
+            false};
 }
 
 QByteArray build_zip(const std::vector<RawZipMember>& members) {
