@@ -242,6 +242,23 @@ class TestTypeCreator : public QObject {
         ui->texts = {QString("Locked")};
         tab->_save_all();
         QVERIFY(ui->shown.value(1).startsWith("error|Error|Failed to save:\n"));
+
+        // A set is one folder inside images/type: names that would leave it, or that no file may bear,
+        // are refused and write nothing.
+        const std::pair<QString, QString> refused[] = {
+            {"../../x", "Folder name cannot contain: < > : \" / \\ | ? *"},
+            {"..", "Folder name cannot be made of dots only."},
+            {"a\nb", "Folder name cannot contain line breaks or other control characters."},
+        };
+        for (const auto& [name, text] : refused) {
+            ui->shown.clear();
+            ui->texts = {name};
+            tab->_save_all();
+            QCOMPARE(ui->shown.value(1), "warning|Invalid Name|" + text);
+        }
+        QVERIFY(!QFileInfo::exists(app->filePath("x")));
+        QCOMPARE(QDir(app->filePath("images/type")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList({"Blue", "Locked"}));
     }
 
     void presets_save_update_delete_and_the_menu() {

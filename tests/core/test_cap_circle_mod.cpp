@@ -76,8 +76,16 @@ class CapCircleModTest : public ::testing::Test {
 
 TEST(CapCircleModName, ForbiddenCharactersAndOuterWhitespaceAreRemoved) {
     const std::pair<const char*, const char*> cases[] = {
-        {"my:cap?", "mycap"},       {"  <a|b>  ", "ab"}, {"C:\\x/y*\"z\"", "Cxyz"},
-        {"ok name_1", "ok name_1"}, {" : ? ", ""},       {"", ""},
+        {"my:cap?", "mycap"},
+        {"  <a|b>  ", "ab"},
+        {"C:\\x/y*\"z\"", "Cxyz"},
+        {"ok name_1", "ok name_1"},
+        {" : ? ", ""},
+        {"", ""},
+        {"two\nlines\t", "twolines"},
+        {" . ", ""},
+        {"..", ""},
+        {"%1%2", "%1%2"},
     };
     for (const auto& [raw, clean] : cases) EXPECT_EQ(sanitize_mod_name(raw), clean) << raw;
 }
@@ -93,6 +101,9 @@ TEST_F(CapCircleModTest, RefusalsLeaveNothingBehind) {
         {"  /:?*  ",
          "Invalid Name|The name contained only invalid characters. Use letters, numbers, spaces "
          "or underscores."},
+        {"../..",
+         "Invalid Name|The name contained only invalid characters. Use letters, numbers, spaces "
+         "or underscores."},
     };
     for (const Case& c : cases) {
         ui.messages.clear();
@@ -101,6 +112,20 @@ TEST_F(CapCircleModTest, RefusalsLeaveNothingBehind) {
         EXPECT_EQ(ui.messages, QStringList{c.message});
     }
     EXPECT_TRUE(QDir(work.path()).isEmpty());
+}
+
+// A build folder or texture that cannot be written is shown in a box, like the sticker export's.
+TEST_F(CapCircleModTest, UnwritableBuildFolderIsReported) {
+    const QString not_a_folder = work.filePath("file");
+    QFile blocker(not_a_folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ui.name = "x";
+    EXPECT_FALSE(create_mod(Settings{}, app.path(), not_a_folder, ui).success);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith("Error|Could not create the build folder"))
+        << ui.messages[0].toStdString();
+    EXPECT_EQ(QDir(app.path()).entryList({"*.wotmod"}, QDir::Files), QStringList());
 }
 
 TEST_F(CapCircleModTest, MissingConverterIsReportedAndTheBuildFolderRemoved) {

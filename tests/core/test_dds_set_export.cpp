@@ -43,7 +43,7 @@ class RecordingInteraction : public Interaction {
 };
 
 // A stand-in converter: logs its arguments and "converts" by copying the PNG to OUT/<stem>.dds, failing
-// for level 2 when asked to.
+// for level 2 when asked to. Like the real one without its overwrite option, it never replaces a file.
 void write_fake_converter(const QString& app_dir, bool fail_level_2, bool executable = true) {
     QFile script(QDir(app_dir).filePath("texconv"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
@@ -54,7 +54,10 @@ void write_fake_converter(const QString& app_dir, bool fail_level_2, bool execut
         "while [ $# -gt 0 ]; do case \"$1\" in -o) out=\"$2\"; shift 2;; *) src=\"$1\"; shift;; esac; "
         "done\n");
     if (fail_level_2) script.write("case \"$src\" in *_temp_2.png) echo 'FAILED' >&2; exit 1;; esac\n");
-    script.write("cp \"$src\" \"$out/$(basename \"$src\" .png).dds\"\n");
+    script.write(
+        "dest=\"$out/$(basename \"$src\" .png).dds\"\n"
+        "[ -e \"$dest\" ] && { echo 'Output file already exists' >&2; exit 1; }\n"
+        "cp \"$src\" \"$dest\"\n");
     script.close();
     QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner;
     if (executable) perms |= QFile::ExeOwner;
@@ -72,6 +75,7 @@ std::array<MarkSettings, 3> three_marks() {
 QStringList temp_files(const QString& app_dir) {
     QStringList found = QDir(app_dir).entryList({"*_temp_*"}, QDir::Files);
     found << QDir(app_dir + "/images/Insignia").entryList({"*_temp_*"}, QDir::Files);
+    found << QDir(app_dir).entryList({"temp_dds_set_*"}, QDir::Dirs);  // the converter's private folder
     return found;
 }
 
@@ -90,11 +94,10 @@ struct EmptyPath {
 }  // namespace
 
 TEST(DdsSetExport, SanitisesNames) {
-    const std::pair<QString, QString> cases[] = {{" my:set? ", "myset"},
-                                                 {" a / b ", "a  b"},
-                                                 {"???", ""},
-                                                 {"x\\y*z\"<>|", "xyz"},
-                                                 {"Gold_1 é", "Gold_1 é"}};
+    const std::pair<QString, QString> cases[] = {
+        {" my:set? ", "myset"},   {" a / b ", "a  b"}, {"???", ""}, {"x\\y*z\"<>|", "xyz"},
+        {"Gold_1 é", "Gold_1 é"}, {"a\nb\t", "ab"},    {" . ", ""}, {"..", ""},
+        {"%1 %2", "%1 %2"}};
     for (const auto& [typed, expected] : cases)
         EXPECT_EQ(sanitize_set_name(typed), expected) << typed.toStdString();
 }
@@ -104,6 +107,8 @@ TEST(DdsSetExport, RefusedNamesWriteNothing) {
         {std::nullopt, "No Set Name", "Set creation cancelled."},
         {QString(), "No Set Name", "Set creation cancelled."},
         {QString(" ??? "), "Invalid Name",
+         "The name contained only invalid characters. Use letters, numbers, spaces or underscores."},
+        {QString(" .. \n"), "Invalid Name",
          "The name contained only invalid characters. Use letters, numbers, spaces or underscores."}};
     for (const auto& [name, title, text] : cases) {
         QTemporaryDir app;
@@ -151,10 +156,48 @@ TEST(DdsSetExport, WritesThreeLevelsAndReplacesThemOnRepeat) {
     const QStringList log =
         QString::fromUtf8(read_all(app.filePath("converter.log"))).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(log.size(), 6);
-    const QString out_dir = QDir(app.path()).filePath("images/Insignia");
-    EXPECT_EQ(
-        log[1],
-        QString("-f dxt5 -m 9 -o %1 --separate-alpha %2").arg(out_dir, app.filePath("myset_temp_2.png")));
+    // The converter writes into a private folder of the application folder, gone afterwards.
+    const QStringList args = log[1].split(' ');
+    ASSERT_EQ(args.size(), 8);
+    EXPECT_EQ(args.mid(0, 5), (QStringList{"-f", "dxt5", "-m", "9", "-o"}));
+    EXPECT_TRUE(args[5].startsWith(QDir(app.path()).filePath("temp_dds_set_"))) << args[5].toStdString();
+    EXPECT_EQ(args.mid(6), (QStringList{"--separate-alpha", app.filePath("myset_temp_2.png")}));
+}
+
+// Names are used as they stand, "%1" included; the set "x" is made beside a set "x_temp", whose files
+// have the names the converter gives its output, and leaves them untouched.
+TEST(DdsSetExport, PlaceholdersAndAnotherSetsNames) {
+    const QString names[] = {"x", "a%2b", "%1%2"};
+    for (const QString& set : names) {
+        SCOPED_TRACE(set.toStdString());
+        QTemporaryDir app;
+        write_fake_converter(app.path(), false);
+        QDir().mkpath(app.filePath("images/Insignia"));
+        for (int level = 1; level <= 3; ++level) {
+            QFile other(
+                app.filePath(QString("images/Insignia/%1_temp_%2.dds").arg(set, QString::number(level))));
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            other.write("another set");
+        }
+        RecordingInteraction ui;
+        ui.name = set;
+        QString created;
+        EXPECT_TRUE(
+            create_dds_set(app.path(), three_marks(), ui, [&](const QString& n) { created = n; }).success);
+        EXPECT_EQ(ui.titles(), QStringList{"DDS Set Created"});
+        EXPECT_EQ(created, set);
+        QStringList expected;
+        for (int level = 1; level <= 3; ++level) {
+            const QString level_text = QString::number(level);
+            EXPECT_EQ(read_all(app.filePath("images/Insignia/" + set + "_temp_" + level_text + ".dds")),
+                      "another set");
+            expected << set + "_" + level_text + ".dds" << set + "_temp_" + level_text + ".dds";
+        }
+        expected.sort();
+        EXPECT_EQ(QDir(app.filePath("images/Insignia")).entryList(QDir::Files, QDir::Name), expected);
+        EXPECT_EQ(QDir(app.path()).entryList({"*.png"}, QDir::Files), QStringList());
+        EXPECT_EQ(QDir(app.path()).entryList({"temp_dds_set_*"}, QDir::Dirs), QStringList());
+    }
 }
 
 TEST(DdsSetExport, MissingConverterLeavesNoTemporaryPng) {

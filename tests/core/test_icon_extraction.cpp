@@ -12,6 +12,8 @@
 #include "core/icons/icon_extraction.h"
 #include "core/image/image_io.h"
 #include "support/recording_interaction.h"
+#include "support/test_files.h"
+#include "support/zip_fixture.h"
 
 using namespace tarrowind;
 
@@ -122,6 +124,41 @@ TEST(IconExtraction, ExtractsQualifyingIconsFromAllPackagesAtTwiceTheSize) {
     EXPECT_EQ(QImage(a).size(), QSize(8, 6));
     EXPECT_EQ(colour_at(a), QColor(Qt::blue));
     EXPECT_EQ(QImage(b).size(), QSize(76, 60));
+}
+
+// Members whose headers lie each get the per-member warning and write nothing; the others are extracted.
+TEST(IconExtraction, HostileMembersAreWarnedAboutAndSkipped) {
+    using tarrowind::testing::build_zip;
+    using tarrowind::testing::crc_of;
+    using tarrowind::testing::honest_member;
+    using tarrowind::testing::RawZipMember;
+    using tarrowind::testing::write_file;
+    QTemporaryDir app, pkgs;
+    const QByteArray red = png_bytes(38, 30, Qt::red);
+    RawZipMember bad_crc = honest_member(ICONS + "bad_crc.png", red, true);
+    bad_crc.crc ^= 1;
+    RawZipMember tebibyte = honest_member(ICONS + "tebibyte.png", red, true);
+    tebibyte.zip64 = true;
+    tebibyte.uncompressed = uint64_t(1) << 40;
+    RawZipMember bomb = honest_member(ICONS + "bomb.png", QByteArray(1 << 20, '\0'), true);
+    bomb.uncompressed = uint64_t(red.size());
+    bomb.crc = crc_of(QByteArray(red.size(), '\0'));
+    write_file(pkgs.filePath("gui-part1.pkg"),
+               build_zip({bad_crc, honest_member(ICONS + "good.png", red, true), tebibyte, bomb}));
+    for (const char* name : {"gui-part2.pkg", "gui-part3.pkg", "gui-part4.pkg"})
+        write_file(pkgs.filePath(name), build_zip({}));
+    RecordingInteraction ui;
+    const ExtractionRun run = extract(app.path(), pkgs.path(), ui);
+
+    ASSERT_EQ(ui.titles(), (QStringList{"Warning", "Warning", "Warning", "Done"}));
+    EXPECT_TRUE(ui.texts()[0].startsWith("Failed to process " + ICONS + "bad_crc.png: CRC"))
+        << ui.texts()[0].toStdString();
+    EXPECT_TRUE(ui.texts()[1].startsWith("Failed to process " + ICONS + "tebibyte.png: the member declares"))
+        << ui.texts()[1].toStdString();
+    EXPECT_TRUE(ui.texts()[2].startsWith("Failed to process " + ICONS + "bomb.png: "))
+        << ui.texts()[2].toStdString();
+    EXPECT_EQ(run.count, 1);
+    EXPECT_EQ(QDir(extracted_dir(app.path())).entryList(QDir::Files), QStringList{"good.png"});
 }
 
 TEST(IconExtraction, PackageLevelOutcomes) {

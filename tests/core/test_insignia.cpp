@@ -10,6 +10,7 @@
 #include "core/insignia/get_insignia.h"
 #include "core/insignia/insignia_mod.h"
 #include "support/test_files.h"
+#include "support/zip_fixture.h"
 
 using namespace tarrowind;
 
@@ -103,6 +104,37 @@ TEST(InsigniaExtraction, ExtractsGenuineMembersFlatWithManifest) {
               QByteArray("{\r\n  \"nations\": [\r\n    \"usa\"\r\n  ],\r\n  \"custom\": [\r\n    \"beast\"\r\n  ]\r\n}"));
 }
 
+// Members whose headers lie are never written: the package is abandoned at the first of them, as at
+// any other read error, and the packages after it are still read.
+TEST(InsigniaExtraction, HostileMembersAreNotWritten) {
+    using namespace tarrowind::testing;
+    QTemporaryDir pkgs, out;
+    const QByteArray texture(4000, 't');
+    auto member = [&](const char* name, bool deflate = false) {
+        return honest_member((PREFIX + name).toUtf8(), texture, deflate);
+    };
+    RawZipMember bad_crc = member("gun_usa_2.dds");
+    bad_crc.crc ^= 1;
+    RawZipMember tebibyte = member("gun_ger_1.dds", true);
+    tebibyte.zip64 = true;
+    tebibyte.uncompressed = uint64_t(1) << 40;
+    RawZipMember lying_bomb =
+        honest_member((PREFIX + "gun_fr_1.dds").toUtf8(), QByteArray(1 << 20, '\0'), true);
+    lying_bomb.uncompressed = 100;
+    lying_bomb.crc = crc_of(QByteArray(100, '\0'));
+    write_file(pkgs.filePath("gui-part1.pkg"),
+               build_zip({member("gun_usa_1.dds"), bad_crc, member("gun_usa_3.dds")}));
+    write_file(pkgs.filePath("gui-part2.pkg"), build_zip({tebibyte, member("gun_ger_2.dds")}));
+    write_file(pkgs.filePath("gui-part3.pkg"), build_zip({lying_bomb}));
+    write_file(pkgs.filePath("gui-part4.pkg"), build_zip({member("gun_it_1.dds", true)}));
+
+    const InsigniaExtraction result = run_extraction(pkgs.path(), out.path());
+    EXPECT_TRUE(result.error.isEmpty());
+    EXPECT_EQ(result.count, 2);
+    EXPECT_EQ(listing(out.path()), QStringList({"gun_it_1.dds", "gun_usa_1.dds", "insignia_manifest.json"}));
+    EXPECT_EQ(read_file(out.filePath("gun_it_1.dds")), texture);
+}
+
 TEST(InsigniaExtraction, NoPackagesNoManifest) {
     QTemporaryDir pkgs, out;
     EXPECT_EQ(run_extraction(pkgs.path(), out.path()).count, 0);
@@ -192,4 +224,39 @@ TEST_F(MoeModTest, MissingLevelsLeftoversAndRefusals) {
     }
     EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     EXPECT_EQ(listing(app.path()), QStringList{"partial.wotmod"});
+}
+
+// The package name and the set's base name become file and folder names: names that would leave the
+// application or the working folder, or that no file may bear, are refused, and nothing outside the
+// build folder is ever removed.
+TEST_F(MoeModTest, HostileNamesAndBasesWriteAndRemoveNothing) {
+    QTemporaryDir root;
+    const QString work_dir = root.filePath("a/work");
+    tarrowind::testing::write_file(root.filePath("a/victim/keep.txt"), "keep");
+    QDir().mkpath(work_dir);
+    const QString invalid_name =
+        "Error|An error occurred during MOE mod creation: '%1' is not a valid file name.";
+    const QString names[] = {
+        "a:b", "why?",           "<x>",       "a|b", "a*", "\"q\"", "two\nlines", "   ", ".",
+        "..",  "x/../../victim", "..\\victim"};
+    for (const QString& name : names) {
+        RecordingUi fresh;
+        fresh.text = name;
+        MoeModRequest r = request;
+        r.work_dir = work_dir;
+        EXPECT_TRUE(create_moe_from_set(r, fresh).isEmpty());
+        EXPECT_EQ(fresh.shown, QStringList{invalid_name.arg(name)});
+    }
+    for (const QString& base : {QString("x/../../victim"), QString(".."), QString("a\\b"), QString("a\nb")}) {
+        RecordingUi fresh;
+        fresh.text = "MOE-x";
+        MoeModRequest r = request;
+        r.base = base;
+        r.work_dir = work_dir;
+        EXPECT_TRUE(create_moe_from_set(r, fresh).isEmpty());
+        EXPECT_EQ(fresh.shown, QStringList{"Error|'" + base + "' is not a valid set name."});
+    }
+    EXPECT_EQ(read_file(root.filePath("a/victim/keep.txt")), "keep");
+    EXPECT_EQ(QDir(work_dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(app.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }

@@ -203,7 +203,17 @@ TEST(StickerExport, EveryWayOutLeavesNoTemporaryFiles) {
         {"empty name", Converter::Real, "", "ok", StickerExportOutcome::Cancelled, "Mod Not Created",
          "Mod creation cancelled."},
         {"name with a folder", Converter::Real, "../escape", "ok", StickerExportOutcome::InvalidName,
-         "Invalid Name", "The mod name cannot contain"},
+         "Invalid Name", "The mod name cannot contain: < > : \" / \\ | ? *"},
+        {"name with a colon", Converter::Real, "a:b", "ok", StickerExportOutcome::InvalidName, "Invalid Name",
+         "The mod name cannot contain: < > : \" / \\ | ? *"},
+        {"name with a question mark", Converter::Real, "why?", "ok", StickerExportOutcome::InvalidName,
+         "Invalid Name", "The mod name cannot contain: < > : \" / \\ | ? *"},
+        {"name with a line break", Converter::Real, "two\nlines", "ok", StickerExportOutcome::InvalidName,
+         "Invalid Name", "The mod name cannot contain line breaks or other control characters."},
+        {"blank name", Converter::Real, "   ", "ok", StickerExportOutcome::InvalidName, "Invalid Name",
+         "The mod name cannot be made of blanks only."},
+        {"a dot", Converter::Real, ".", "ok", StickerExportOutcome::InvalidName, "Invalid Name",
+         "The mod name cannot be made of dots only."},
     };
     const QByteArray saved_path = qgetenv("PATH");
     for (const Case& c : cases) {

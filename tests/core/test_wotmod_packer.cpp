@@ -237,6 +237,51 @@ TEST_F(WotmodPackerTest, NoReplaceOptionKeepsOldPackageAndTheTemporaryArchive) {
               QStringList{"res/gui/maps/icons/vehicle/x120x96/usa-T1.png"});
 }
 
+// Two writers of one package: while the first holds it (here in this process), a second one, in this
+// process or another, is refused and leaves the first one's temporary archive alone. Once the first is
+// gone, a temporary archive it left behind, or a lock of a process that has ended, blocks nobody.
+TEST_F(WotmodPackerTest, SecondWriterOfOnePackageIsRefused) {
+    write_file(build() + "/res/a.dds", "new");
+    const QString temp = out() + ".wottmp";
+    {
+        const PackageWriteClaim first(out());
+        ASSERT_TRUE(first.claimed()) << first.error().toStdString();
+        write_file(temp, "the first writer's archive so far");
+
+        const PackResult second = pack_res_folder_to_wotmod(build(), out());
+        EXPECT_FALSE(second.success);
+        EXPECT_EQ(second.error, "Another package is being written to " + QDir::toNativeSeparators(out()) +
+                                    ". Try again when it has finished.");
+
+        QProcess cli;
+        cli.start(QDir(TARROWIND_APP_DIR).filePath("tarrowind-cli"), {"pack", build(), out()});
+        ASSERT_TRUE(cli.waitForFinished(-1));
+        EXPECT_EQ(cli.exitCode(), 1);
+        EXPECT_TRUE(cli.readAllStandardError().contains("Another package is being written to"));
+
+        EXPECT_EQ(read_file(temp), "the first writer's archive so far");
+        EXPECT_FALSE(QFileInfo::exists(out()));
+    }
+    const PackResult after = pack_res_folder_to_wotmod(build(), out());
+    ASSERT_TRUE(after.success) << after.error.toStdString();
+    EXPECT_EQ(names_of(parse_archive(read_file(out()))), QStringList{"res/a.dds"});
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"Damage-Sticker-x.wotmod"});
+
+#ifndef Q_OS_WIN
+    // The lock of a writer that died: its process id names a process that has ended.
+    QProcess ended;
+    ended.start("true", QStringList());
+    ASSERT_TRUE(ended.waitForStarted(-1));
+    const qint64 dead_pid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished(-1));
+    write_file(out() + ".wottmp.lock", QByteArray::number(dead_pid) + "\n\n\n");
+    write_file(temp, "left by the writer that died");
+    const PackResult over_stale = pack_res_folder_to_wotmod(build(), out());
+    ASSERT_TRUE(over_stale.success) << over_stale.error.toStdString();
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"Damage-Sticker-x.wotmod"});
+#endif
+}
+
 TEST(ZipWriterTest, EntryCountOf65535UsesZip64EndRecords) {
     QTemporaryDir tmp;
     const QString path = tmp.filePath("many.zip");

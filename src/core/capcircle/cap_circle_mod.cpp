@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
-#include "core/packaging/dds_converter.h"
 #include "core/image/image_io.h"
+#include "core/packaging/dds_converter.h"
+#include "core/packaging/mod_build.h"
 #include "core/packaging/wotmod_packer.h"
 
 namespace tarrowind::cap_circle {
@@ -14,21 +14,6 @@ namespace tarrowind::cap_circle {
 namespace {
 
 const QString TEXTURE_FOLDER = "res/content/Interface/CheckPoint";
-
-// Removes the build folder on every way out once it has been created.
-class BuildFolder {
-  public:
-    explicit BuildFolder(QString path) : path_(std::move(path)) {}
-    ~BuildFolder() {
-        if (!path_.isEmpty()) QDir(path_).removeRecursively();
-    }
-    BuildFolder(const BuildFolder&) = delete;
-    BuildFolder& operator=(const BuildFolder&) = delete;
-    const QString& path() const { return path_; }
-
-  private:
-    QString path_;
-};
 
 struct ConversionOutcome {
     bool ok = false;
@@ -38,19 +23,14 @@ struct ConversionOutcome {
 // Runs the converter with its own command line; "-srgb" marks the texture as sRGB colour data.
 ConversionOutcome convert_texture(const QString& converter, const QString& png_path,
                                   const QString& texture_dir) {
-    QProcess process;
-    process.start(converter, {"-f", "dxt5", "-m", "1", "-srgb", "-o", texture_dir, png_path});
-    if (!process.waitForStarted(-1))
-        return {false, "Texconv Error", "Could not start Texconv:\n" + process.errorString()};
-    process.waitForFinished(-1);
-    const QString error_output = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        QString details = error_output;
-        if (details.isEmpty()) details = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    const ConverterRun run =
+        run_converter(converter, {"-f", "dxt5", "-m", "1", "-srgb", "-o", texture_dir, png_path});
+    if (!run.started) return {false, "Texconv Error", "Could not start Texconv:\n" + run.start_error};
+    if (!run.succeeded()) {
+        QString details = run.error_output.trimmed();
         if (details.isEmpty())
-            details = process.exitStatus() == QProcess::NormalExit
-                          ? QString("Texconv exited with status %1.").arg(process.exitCode())
-                          : QString("Texconv crashed.");
+            details = run.crashed ? QString("Texconv crashed.")
+                                  : QString("Texconv exited with status %1.").arg(run.exit_code);
         return {false, "Texconv Error", "Failed to convert PNG to DDS:\n" + details};
     }
 
@@ -67,10 +47,8 @@ ConversionOutcome convert_texture(const QString& converter, const QString& png_p
 }  // namespace
 
 QString sanitize_mod_name(const QString& name) {
-    QString clean;
-    for (const QChar ch : name)
-        if (!QStringLiteral("\\/:*?\"<>|").contains(ch)) clean += ch;
-    return clean.trimmed();
+    const QString clean = remove_forbidden_file_name_chars(name);
+    return check_file_name(clean) == FileNameProblem::None ? clean : QString();
 }
 
 ModResult create_mod(const Settings& settings, const QString& app_dir, const QString& work_dir,
@@ -91,22 +69,20 @@ ModResult create_mod(const Settings& settings, const QString& app_dir, const QSt
 
     const Image texture = generate_image(settings);
 
-    const QString build_path = QDir(work_dir).absoluteFilePath("temp_cap_build_" + name);
-    QDir(build_path).removeRecursively();
-    const BuildFolder build(build_path);
-    const QString png_path = QDir(build_path).filePath(name + "_temp_capcircle.png");
-    const QString texture_dir = QDir(build_path).filePath(TEXTURE_FOLDER);
-    if (!QDir().mkpath(build_path)) {
-        console_line("Cap circle: could not create the build folder " + build_path);
+    ModBuildFolder build(work_dir, "temp_cap_build_" + name);
+    const QString& build_path = build.path();
+    const QString png_path = build.file_path(name + "_temp_capcircle.png");
+    const QString texture_dir = build.file_path(TEXTURE_FOLDER);
+    if (!build.ok()) {
+        interaction.error("Error", build.error());
         return {};
     }
-    // A texture that cannot be written ends the action with a console line only.
     if (const QString error = save_png(texture, png_path); !error.isEmpty()) {
-        console_line("Cap circle: " + error);
+        interaction.error("Error", error);
         return {};
     }
     if (!QDir().mkpath(texture_dir)) {
-        console_line("Cap circle: could not create the texture folder " + texture_dir);
+        interaction.error("Error", "Could not create the folder " + QDir::toNativeSeparators(texture_dir));
         return {};
     }
 

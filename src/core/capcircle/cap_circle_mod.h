@@ -10,8 +10,9 @@
 
 namespace tarrowind::cap_circle {
 
-// The mod name with every character Windows forbids in file names (\ / : * ? " < > |) removed and the
-// whitespace at both ends trimmed; empty when nothing is left.
+// The mod name with every character Windows forbids in file names (\ / : * ? " < > |) and every control
+// character removed and the whitespace at both ends trimmed; empty when nothing usable is left (nothing,
+// or dots only).
 QString sanitize_mod_name(const QString& name);
 
 struct ModResult {

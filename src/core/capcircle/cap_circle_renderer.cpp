@@ -150,14 +150,6 @@ std::optional<Rgb> hex_to_rgb(const QString& text) {
     return Rgb{int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff)};
 }
 
-QString rgb_to_hex(Rgb c) {
-    return QString("#%1%2%3")
-        .arg(c.r, 2, 16, QChar('0'))
-        .arg(c.g, 2, 16, QChar('0'))
-        .arg(c.b, 2, 16, QChar('0'))
-        .toLower();
-}
-
 std::optional<Rgb> get_fill_color(const QString& pattern, int row, int col, Rgb c1, Rgb c2) {
     static const QStringList by_cell = {"Checkerboard", "Diamonds", "Circles", "Chevrons",
                                         "Crosshatch",   "Dots",     "Hex Grid"};

@@ -13,6 +13,7 @@
 #include "core/capcircle/cap_circle_edges.h"
 #include "core/image/draw.h"
 #include "core/image/image.h"
+#include "core/packaging/mod_build.h"
 
 namespace tarrowind::cap_circle {
 
@@ -37,8 +38,8 @@ struct Settings {
 
 // "#rrggbb" (or "#rgb") to its colour; nothing for any other text.
 std::optional<Rgb> hex_to_rgb(const QString& text);
-// The lower-case "#rrggbb" text of a colour.
-QString rgb_to_hex(Rgb colour);
+// The lower-case "#rrggbb" text of a colour: the mod roads' shared helper.
+using tarrowind::rgb_to_hex;
 
 // The colour of the cell in row `row`, column `col` of the cell grid, or nothing.
 std::optional<Rgb> get_fill_color(const QString& pattern, int row, int col, Rgb c1, Rgb c2);

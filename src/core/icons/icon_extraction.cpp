@@ -1,20 +1,18 @@
 #include "core/icons/icon_extraction.h"
 
-#include <zip.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <vector>
 
-#include "core/icons/pool_size.h"
-#include "core/support/allocator_tuning.h"
-#include "core/image/image_io.h"
 #include "core/icons/icon_extraction_pipeline.h"
+#include "core/icons/pool_size.h"
+#include "core/image/image_io.h"
 #include "core/image/image_ops.h"
+#include "core/packaging/zip_reader.h"
+#include "core/support/allocator_tuning.h"
 
 namespace tarrowind {
 
@@ -23,30 +21,17 @@ constexpr int EXTRACTED_PNG_LEVEL = 1;
 
 namespace {
 
-struct ZipCloser {
-    void operator()(zip_t* z) const { zip_discard(z); }
-};
-using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
-
 struct Package {
     QString path;
-    ZipHandle zip;
+    std::unique_ptr<ZipArchiveReader> zip;
 };
 
 struct Member {
     size_t package;
-    zip_uint64_t index;
+    qint64 index;
     QString name;       // as stored in the archive
     QString base_name;  // after the last separator
 };
-
-QString zip_error_text(int code) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    QString text = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return text;
-}
 
 QStringList present_packages(const QString& dir) {
     QStringList found;
@@ -61,42 +46,15 @@ bool qualifies(const QString& normalised_name) {
                        [&](const QString& prefix) { return normalised_name.startsWith(prefix); });
 }
 
-QByteArray read_member(zip_t* zip, zip_uint64_t index, QString& error) {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(zip, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
-        error = QString::fromUtf8(zip_strerror(zip));
-        return {};
-    }
-    zip_file_t* file = zip_fopen_index(zip, index, 0);
-    if (!file) {
-        error = QString::fromUtf8(zip_strerror(zip));
-        return {};
-    }
-    QByteArray bytes(static_cast<qsizetype>(st.size), Qt::Uninitialized);
-    const zip_int64_t got = zip_fread(file, bytes.data(), st.size);
-    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) {
-        error = got < 0 ? QString::fromUtf8(zip_file_strerror(file)) : QString("the member is truncated");
-        bytes.clear();
-    } else if (zip_fread(file, nullptr, 0) < 0) {  // a zero read at the end runs the checksum test
-        error = QString::fromUtf8(zip_file_strerror(file));
-        bytes.clear();
-    }
-    zip_fclose(file);
-    return bytes;
-}
-
-// Reads one icon (under `zip_lock`: an archive handle serves one thread at a time), then decodes, doubles
-// and encodes it.
-PreparedIcon prepare_member(zip_t* zip, std::mutex& zip_lock, const Member& member) {
+// Reads one icon (checked against its sizes and CRC), then decodes, doubles and encodes it.
+PreparedIcon prepare_member(ZipArchiveReader& zip, const Member& member) {
     PreparedIcon prepared;
-    QByteArray bytes;
-    {
-        std::lock_guard lock(zip_lock);
-        bytes = read_member(zip, member.index, prepared.error);
+    const ZipMemberData data = zip.read(member.index);
+    if (!data.ok()) {
+        prepared.error = data.error;
+        return prepared;
     }
-    if (!prepared.error.isEmpty()) return prepared;
-    const ImageLoadResult decoded = decode_image(bytes, member.base_name);
+    const ImageLoadResult decoded = decode_image(data.bytes, member.base_name);
     if (!decoded.ok()) {
         prepared.error = decoded.error;
         return prepared;
@@ -148,37 +106,35 @@ int extract_from_pkgs(const ExtractionRequest& request, Interaction& ui) {
     std::vector<Member> members;
     for (const QString& name : present) {
         const QString path = QDir::toNativeSeparators(QDir(pkg_dir).filePath(name));
-        int code = 0;
-        zip_t* zip = zip_open(QFile::encodeName(QDir(pkg_dir).filePath(name)).constData(), ZIP_RDONLY, &code);
-        if (!zip) {
-            if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS)
-                ui.error("Invalid File", QString("%1 is not a valid archive.").arg(path));
-            else
-                ui.error("Error", QString("Failed to process %1: %2").arg(path, zip_error_text(code)));
+        auto zip = std::make_unique<ZipArchiveReader>();
+        const ZipArchiveReader::OpenStatus status = zip->open(QDir(pkg_dir).filePath(name));
+        if (status == ZipArchiveReader::OpenStatus::NotAnArchive) {
+            ui.error("Invalid File", QString("%1 is not a valid archive.").arg(path));
             return 0;
         }
-        packages.push_back({path, ZipHandle(zip)});
-        const zip_int64_t count = zip_get_num_entries(zip, 0);
-        for (zip_int64_t i = 0; i < count; ++i) {
-            const char* raw = zip_get_name(zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
-            if (!raw) {
-                ui.error("Error", QString("Failed to process %1: %2").arg(path, zip_strerror(zip)));
+        if (status != ZipArchiveReader::OpenStatus::Ok) {
+            ui.error("Error", QString("Failed to process %1: %2").arg(path, zip->error()));
+            return 0;
+        }
+        const qint64 count = zip->entry_count();
+        for (qint64 i = 0; i < count; ++i) {
+            const std::optional<QString> stored = zip->entry_name(i);
+            if (!stored) {
+                ui.error("Error", QString("Failed to process %1: %2").arg(path, zip->error()));
                 return 0;
             }
-            const QString stored = QString::fromUtf8(raw);
-            QString normalised = stored;
+            QString normalised = *stored;
             normalised.replace('\\', '/');
             if (!qualifies(normalised)) continue;
-            members.push_back({packages.size() - 1, static_cast<zip_uint64_t>(i), stored,
-                               normalised.mid(normalised.lastIndexOf('/') + 1)});
+            members.push_back({packages.size(), i, *stored, normalised.mid(normalised.lastIndexOf('/') + 1)});
         }
+        packages.push_back({path, std::move(zip)});
     }
 
     const int total = static_cast<int>(members.size());
     QStringList written;
-    std::mutex zip_lock;
     OrderedIconWork work(members.size(), batch_pool_size(), [&](size_t i) {
-        return prepare_member(packages[members[i].package].zip.get(), zip_lock, members[i]);
+        return prepare_member(*packages[members[i].package].zip, members[i]);
     });
     for (int i = 0; i < total; ++i) {
         const Member& member = members[static_cast<size_t>(i)];

@@ -3,13 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/packaging/mod_build.h"
 #include "core/packaging/wotmod_packer.h"
 
 namespace tarrowind {
-
-namespace {
-const QString FORBIDDEN_NAME_CHARS = QStringLiteral("<>:\"/\\|?*");
-}
 
 QString _icons_wotmod_basename(const QString& name) {
     const QString trimmed = name.trimmed();
@@ -27,16 +24,9 @@ std::optional<QString> create_wotmod_process(const QString& app_dir, Interaction
         ui.ask_text("File Name", "Enter a name for the .wotmod file (without extension):",
                     _icons_wotmod_basename(premium_mode + "_" + non_premium_mode));
     if (!name || name->isEmpty()) return std::nullopt;
-    if (std::any_of(FORBIDDEN_NAME_CHARS.begin(), FORBIDDEN_NAME_CHARS.end(),
-                    [&](QChar c) { return name->contains(c); })) {
-        QString text = "File name cannot contain:";
-        for (QChar c : FORBIDDEN_NAME_CHARS) text += QString(" ") + c;
-        ui.warning("Invalid Name", text);
-        return std::nullopt;
-    }
     // Blanks alone would make a package without a name.
-    if (name->trimmed().isEmpty()) {
-        ui.warning("Invalid Name", "File name cannot be made of blanks only.");
+    if (const FileNameProblem problem = check_file_name(*name); problem != FileNameProblem::None) {
+        ui.warning("Invalid Name", file_name_problem_text(problem, "File name"));
         return std::nullopt;
     }
     return name;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/image/image_io.h"
+#include "core/packaging/mod_build.h"
 
 namespace tarrowind {
 
@@ -26,8 +27,7 @@ Image recolor_opaque(const Image& image, const std::optional<Rgb>& colour) {
 }
 
 QString type_color_hex(const Rgb& colour) {
-    auto two = [](int v) { return QStringLiteral("%1").arg(std::clamp(v, 0, 255), 2, 16, QLatin1Char('0')); };
-    return QLatin1Char('#') + two(colour.r) + two(colour.g) + two(colour.b);
+    return rgb_to_hex(colour);
 }
 
 QString type_set_folder(const QString& app_dir, const QString& set_name) {

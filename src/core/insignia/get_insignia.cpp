@@ -1,7 +1,5 @@
 #include "core/insignia/get_insignia.h"
 
-#include <zip.h>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -9,6 +7,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/packaging/zip_reader.h"
+#include "core/support/interaction.h"
 #include "core/support/json_writer.h"
 
 namespace tarrowind {
@@ -20,41 +20,15 @@ const QRegularExpression& set_suffix() {
     return re;
 }
 
-struct ZipCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
-
-ZipHandle open_package(const QString& path) {
-    int error = 0;
-    return ZipHandle(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
-}
-
 // The entry's name with "/" separators when it is an insignia texture, else an empty string.
-QString insignia_entry_name(const char* raw) {
-    QString name = QString::fromUtf8(raw);
+QString insignia_entry_name(const QString& raw) {
+    QString name = raw;
     name.replace('\\', '/');
     if (name.startsWith(INSIGNIA_PATH_PREFIX) && name.endsWith(".dds")) return name;
     return {};
 }
 
 QString file_name_of(const QString& entry_name) { return entry_name.mid(entry_name.lastIndexOf('/') + 1); }
-
-// Reads a whole entry; false when the archive reports an error for it.
-bool read_entry(zip_t* archive, zip_uint64_t index, QByteArray* out) {
-    zip_stat_t stat;
-    if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) return false;
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(archive, index, 0), zip_fclose);
-    if (!file) return false;
-    out->resize(static_cast<qsizetype>(stat.size));
-    zip_uint64_t done = 0;
-    while (done < stat.size) {
-        const zip_int64_t n = zip_fread(file.get(), out->data() + done, stat.size - done);
-        if (n <= 0) return false;
-        done += static_cast<zip_uint64_t>(n);
-    }
-    return true;
-}
 
 // Each set is named once, however many of its levels were written.
 void write_manifest(const QString& output_folder, const QSet<QString>& nation_set, const QSet<QString>& custom_set) {
@@ -99,15 +73,15 @@ void visit_insignia_entries(const QString& pkg_folder, Visitor visit) {
     for (const QString& pkg : PKG_FILES) {
         const QString path = QDir(pkg_folder).filePath(pkg);
         if (!QFileInfo(path).isFile()) continue;
-        ZipHandle archive = open_package(path);
-        if (!archive) continue;
-        const zip_int64_t n = zip_get_num_entries(archive.get(), 0);
-        for (zip_int64_t i = 0; i < n; ++i) {
-            const char* raw = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
+        ZipArchiveReader archive;
+        if (archive.open(path) != ZipArchiveReader::OpenStatus::Ok) continue;
+        const qint64 n = archive.entry_count();
+        for (qint64 i = 0; i < n; ++i) {
+            const std::optional<QString> raw = archive.entry_name(i);
             if (!raw) break;
-            const QString entry = insignia_entry_name(raw);
+            const QString entry = insignia_entry_name(*raw);
             if (entry.isEmpty()) continue;
-            const Visit next = visit(archive.get(), static_cast<zip_uint64_t>(i), entry);
+            const Visit next = visit(archive, i, entry);
             if (next == Visit::AbandonPackage) break;
             if (next == Visit::Stop) return;
         }
@@ -118,7 +92,7 @@ void visit_insignia_entries(const QString& pkg_folder, Visitor visit) {
 
 QSet<QString> collect_insignia_filenames(const QString& pkg_folder) {
     QSet<QString> names;
-    visit_insignia_entries(pkg_folder, [&](zip_t*, zip_uint64_t, const QString& entry) {
+    visit_insignia_entries(pkg_folder, [&](ZipArchiveReader&, qint64, const QString& entry) {
         names.insert(file_name_of(entry));
         return Visit::Next;
     });
@@ -134,13 +108,17 @@ InsigniaExtraction run_extraction(const QString& pkg_folder, const QString& outp
     const QSet<QString> all_names = collect_insignia_filenames(pkg_folder);
     QSet<QString> nations, custom;
 
-    visit_insignia_entries(pkg_folder, [&](zip_t* archive, zip_uint64_t index, const QString& entry) {
+    visit_insignia_entries(pkg_folder, [&](ZipArchiveReader& archive, qint64 index, const QString& entry) {
         const QString filename = file_name_of(entry);
         if (!is_genuine_set_member(filename, all_names)) return Visit::Next;
-        QByteArray data;
-        if (!read_entry(archive, index, &data)) return Visit::AbandonPackage;
+        // A member that fails its size or CRC check is never written; its package is abandoned.
+        const ZipMemberData data = archive.read(index);
+        if (!data.ok()) {
+            console_line(QString("Skipping the rest of the package: %1: %2").arg(entry, data.error));
+            return Visit::AbandonPackage;
+        }
         QSaveFile out(QDir(output_folder).filePath(filename));
-        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+        if (!out.open(QIODevice::WriteOnly) || out.write(data.bytes) != data.bytes.size() || !out.commit()) {
             result.error = QString("Could not write '%1': %2").arg(out.fileName(), out.errorString());
             return Visit::Stop;
         }

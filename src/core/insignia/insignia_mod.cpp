@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/packaging/mod_build.h"
 #include "core/packaging/wotmod_packer.h"
 
 namespace tarrowind {
@@ -38,14 +39,15 @@ int copy_levels(const MoeModRequest& request, const QString& target_dir, const Q
                 const QString& warning_tail, QString* error) {
     int copied = 0;
     for (int level = 1; level <= 3; ++level) {
-        const QString source = QDir(request.set_folder).filePath(QString("%1_%2.dds").arg(request.base).arg(level));
+        const QString source =
+            QDir(request.set_folder).filePath(QString("%1_%2.dds").arg(request.base, QString::number(level)));
         if (!QFileInfo::exists(source)) {
             console_line(QString("Warning: Source file not found: %1. Skipping for %2, variant %3.")
-                             .arg(source, warning_tail)
-                             .arg(level));
+                             .arg(source, warning_tail, QString::number(level)));
             continue;
         }
-        const QString target = QDir(target_dir).filePath(QString("%1_%2.dds").arg(target_prefix).arg(level));
+        const QString target =
+            QDir(target_dir).filePath(QString("%1_%2.dds").arg(target_prefix, QString::number(level)));
         QFile::remove(target);
         QFile in(source);
         if (!in.copy(target)) {
@@ -59,9 +61,14 @@ int copy_levels(const MoeModRequest& request, const QString& target_dir, const Q
 
 // Builds the tree and the package; returns the package path, or an empty string with `error` set (an
 // empty error then means "nothing to package", which has its own message).
-QString build_and_pack(const MoeModRequest& request, const QString& name, const QString& build_dir,
+QString build_and_pack(const MoeModRequest& request, const QString& name, const ModBuildFolder& build,
                        QString* error) {
-    const QString insignia_dir = QDir(build_dir).filePath(INSIGNIA_TREE);
+    if (!build.ok()) {
+        *error = build.error();
+        return {};
+    }
+    const QString& build_dir = build.path();
+    const QString insignia_dir = build.file_path(INSIGNIA_TREE);
     const QString custom_dir = insignia_dir + "/custom";
     if (!QDir().mkpath(insignia_dir) || (request.include_custom && !QDir().mkpath(custom_dir))) {
         *error = QString("Could not create the build folder '%1'.").arg(build_dir);
@@ -82,12 +89,6 @@ QString build_and_pack(const MoeModRequest& request, const QString& name, const 
     }
     if (copied == 0) return {};
 
-    // A name with a folder separator would place files outside the build and application folders;
-    // like any other name the file system cannot take, it fails the packaging.
-    if (name.contains('/') || name.contains('\\')) {
-        *error = QString("'%1' is not a valid file name.").arg(name);
-        return {};
-    }
     const QString package = QDir(request.app_dir).filePath(name + ".wotmod");
     PackageOptions options;
     options.temp_path = QDir(build_dir).filePath(name + ".zip");
@@ -106,6 +107,10 @@ QString create_moe_from_set(const MoeModRequest& request, Interaction& ui) {
         ui.warning("No Images", "No DDS image set selected to create MOE from.");
         return {};
     }
+    if (check_file_name(request.base) != FileNameProblem::None) {
+        ui.error("Error", QString("'%1' is not a valid set name.").arg(request.base));
+        return {};
+    }
     const std::optional<QString> name =
         ui.ask_text("MOE Mod Filename", "Enter the filename for the .wotmod file (no extension):",
                     "MOE-" + request.base);
@@ -114,25 +119,30 @@ QString create_moe_from_set(const MoeModRequest& request, Interaction& ui) {
         return {};
     }
 
-    const QString build_dir = QDir(request.work_dir).filePath("temp_moe_build_" + request.base);
-    QDir(build_dir).removeRecursively();  // the remains of an interrupted run
+    // Both names become file and folder names: the package must land in the application folder and the
+    // build folder (removed at the end) in the working folder, nowhere else.
+    if (check_file_name(*name) != FileNameProblem::None) {
+        ui.error(
+            "Error",
+            QString("An error occurred during MOE mod creation: '%1' is not a valid file name.").arg(*name));
+        return {};
+    }
 
+    // A leftover of an interrupted run is removed first; the folder goes again on every way out.
+    ModBuildFolder build(request.work_dir, "temp_moe_build_" + request.base);
     QString error;
-    const QString package = build_and_pack(request, *name, build_dir, &error);
+    const QString package = build_and_pack(request, *name, build, &error);
     if (!package.isEmpty()) {
         ui.info("Success", QString("MOE Mod created successfully as '%1'.").arg(package));
     } else if (error.isEmpty()) {
-        QDir(build_dir).removeRecursively();
+        build.remove();
         ui.error("Error", QString("No source DDS files (e.g., %1_1.dds, etc.) found in '%2'. Cannot create MOE mod.")
                               .arg(request.base, request.set_folder));
     } else {
         ui.error("Error", QString("An error occurred during MOE mod creation: %1").arg(error));
     }
 
-    if (QFileInfo::exists(build_dir)) {
-        QDir(build_dir).removeRecursively();
-        console_line(QString("Deleted temporary MOE build folder: %1").arg(build_dir));
-    }
+    if (build.remove()) console_line(QString("Deleted temporary MOE build folder: %1").arg(build.path()));
     return package;
 }
 

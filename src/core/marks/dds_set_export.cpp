@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
-#include "core/packaging/dds_converter.h"
 #include "core/image/image_io.h"
 #include "core/marks/mark_renderer.h"
+#include "core/packaging/dds_converter.h"
+#include "core/packaging/mod_build.h"
 
 namespace tarrowind {
 
@@ -39,9 +39,8 @@ QString move_into_place(const QString& produced, const QString& final_path) {
 }  // namespace
 
 QString sanitize_set_name(const QString& typed) {
-    QString name = typed;
-    name.remove(QRegularExpression(R"([\\/:*?"<>|])"));
-    return name.trimmed();
+    const QString name = remove_forbidden_file_name_chars(typed);
+    return check_file_name(name) == FileNameProblem::None ? name : QString();
 }
 
 DdsSetResult create_dds_set(const QString& app_dir, const std::array<MarkSettings, 3>& marks, Interaction& ui,
@@ -70,7 +69,7 @@ DdsSetResult create_dds_set(const QString& app_dir, const std::array<MarkSetting
 
     std::array<QString, LEVELS> pngs;
     for (int level = 1; level <= LEVELS; ++level)
-        pngs[level - 1] = app.filePath(QString("%1_temp_%2.png").arg(set).arg(level));
+        pngs[level - 1] = app.filePath(QString("%1_temp_%2.png").arg(set, QString::number(level)));
     const auto delete_pngs_from = [&](int first_level) {
         for (int level = first_level; level <= LEVELS; ++level) delete_temp_png(pngs[level - 1]);
     };
@@ -80,9 +79,10 @@ DdsSetResult create_dds_set(const QString& app_dir, const std::array<MarkSetting
         QString error = mark.error;
         if (error.isEmpty()) error = save_png(mark.image, pngs[level - 1]);
         if (!error.isEmpty()) {
-            console_line(QString("Error rendering mark %1: %2").arg(level).arg(error));
+            console_line(QString("Error rendering mark %1: %2").arg(QString::number(level), error));
             delete_pngs_from(1);
-            ui.error("Error", QString("Mark %1 could not be rendered:\n%2").arg(level).arg(error));
+            ui.error("Error",
+                     QString("Mark %1 could not be rendered:\n%2").arg(QString::number(level), error));
             return result;
         }
         console_line("Temporarily saved " + pngs[level - 1]);
@@ -95,14 +95,24 @@ DdsSetResult create_dds_set(const QString& app_dir, const std::array<MarkSetting
         return result;
     }
 
+    // The converter writes {set}_temp_{level}.dds into a private folder, so it never meets (or overwrites)
+    // the files of another set such as {set}_temp in the output folder.
+    ModBuildFolder convert_dir = ModBuildFolder::unique(app_dir, "temp_dds_set_");
+    if (!convert_dir.ok()) {
+        ui.error("Error", convert_dir.error());
+        delete_pngs_from(1);
+        return result;
+    }
+
     bool all_converted = true;
     for (int level = 1; level <= LEVELS && all_converted; ++level) {
         const QString& png = pngs[level - 1];
         const QString png_name = QFileInfo(png).fileName();
         console_line(QString("Converting '%1' to DDS in '%2'...").arg(png, out_dir));
         const DdsConversionResult converted =
-            convert_png_to_dds(app_dir, png, out_dir, "dxt5", 9, QStringList{"--separate-alpha"});
-        const QString final_path = QDir(out_dir).filePath(QString("%1_%2.dds").arg(set).arg(level));
+            convert_png_to_dds(app_dir, png, convert_dir.path(), "dxt5", 9, QStringList{"--separate-alpha"});
+        const QString final_path =
+            QDir(out_dir).filePath(QString("%1_%2.dds").arg(set, QString::number(level)));
         if (converted.launch_failed) {
             ui.error("Texconv Execution Error",
                      QString("Failed to convert %1:\n%2").arg(png_name, converted.error));

@@ -12,7 +12,8 @@
 
 namespace tarrowind {
 
-// The typed set name without the characters a file name cannot hold, trimmed at both ends.
+// The typed set name without the characters a file name cannot hold (control characters included),
+// trimmed at both ends; empty when nothing usable is left (nothing, or dots only).
 QString sanitize_set_name(const QString& typed);
 
 struct DdsSetResult {

@@ -2,8 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
+
+#include "core/packaging/mod_build.h"
 
 namespace tarrowind {
 
@@ -48,27 +49,21 @@ DdsConversionResult convert_png_to_dds(const QString& app_dir, const QString& pn
     QStringList args{"-f", fmt, "-m", QString::number(mipmaps), "-o", out_dir};
     args << extra_args << png_path;
 
-    QProcess process;
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(converter, args);
-    if (!process.waitForStarted(-1)) {
+    const ConverterRun run = run_converter(converter, args);
+    if (!run.started) {
         result.launch_failed = true;
-        result.error = process.errorString();
+        result.error = run.start_error;
         return result;
     }
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    const QString stderr_text = QString::fromLocal8Bit(process.readAllStandardError());
-
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        if (!stderr_text.trimmed().isEmpty()) {
-            result.error = stderr_text;
-        } else if (process.exitStatus() != QProcess::NormalExit) {
+    if (!run.succeeded()) {
+        if (!run.error_output.trimmed().isEmpty()) {
+            result.error = run.error_output;
+        } else if (run.crashed) {
             result.error = QStringLiteral("Command '%1' crashed").arg(quoted_command(converter, args));
         } else {
             result.error = QStringLiteral("Command '%1' returned non-zero exit status %2.")
                                .arg(quoted_command(converter, args))
-                               .arg(process.exitCode());
+                               .arg(run.exit_code);
         }
         return result;
     }

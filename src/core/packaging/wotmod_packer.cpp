@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -77,11 +78,41 @@ QString move_into_place(const QString& temp, const QString& output, bool replace
 
 }  // namespace
 
+PackageWriteClaim::PackageWriteClaim(const QString& output_path)
+    : lock_(std::make_unique<QLockFile>(output_path + QStringLiteral(".wottmp.lock"))) {
+    // Only a dead owner makes a lock stale: a large package may take long to write.
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(0)) return;
+    switch (lock_->error()) {
+        case QLockFile::LockFailedError:
+            error_ = QStringLiteral("Another package is being written to %1. Try again when it has finished.")
+                         .arg(QDir::toNativeSeparators(output_path));
+            break;
+        case QLockFile::PermissionError:
+            error_ = QStringLiteral("%1: permission denied").arg(QDir::toNativeSeparators(lock_->fileName()));
+            break;
+        default:
+            error_ = QStringLiteral("%1: cannot create the lock file")
+                         .arg(QDir::toNativeSeparators(lock_->fileName()));
+            break;
+    }
+}
+
+PackageWriteClaim::~PackageWriteClaim() = default;
+
 PackResult write_res_package(const QString& build_dir, const QString& output_path,
                              const PackageOptions& options) {
     const QString temp =
         options.temp_path.isEmpty() ? output_path + QStringLiteral(".wottmp") : options.temp_path;
     PackResult result;
+
+    const PackageWriteClaim claim(output_path);
+    if (!claim.claimed()) {
+        result.error = claim.error();
+        return result;
+    }
+    // Under the claim a temporary archive of this name was left by a writer that died.
+    QFile::remove(temp);
 
     ZipWriter zip;
     QString err = zip.open(temp);

@@ -4,6 +4,9 @@
 // place, so a package on disk is always complete.
 
 #include <QString>
+#include <memory>
+
+class QLockFile;
 
 namespace tarrowind {
 
@@ -22,9 +25,30 @@ struct PackageOptions {
     bool keep_temp_on_failure = false;
 };
 
+// The right to write one package while it is being written, so two writers (two runs of the program,
+// or the window and the command line) never share a temporary archive: a lock file "<output>.wottmp.lock"
+// beside the package, held while the object lives. A lock left by a process that has ended (a crash)
+// is taken over; a live one refuses the claim.
+class PackageWriteClaim {
+  public:
+    explicit PackageWriteClaim(const QString& output_path);
+    ~PackageWriteClaim();
+    PackageWriteClaim(const PackageWriteClaim&) = delete;
+    PackageWriteClaim& operator=(const PackageWriteClaim&) = delete;
+
+    bool claimed() const { return error_.isEmpty(); }
+    const QString& error() const { return error_; }  // why the claim was refused
+
+  private:
+    std::unique_ptr<QLockFile> lock_;
+    QString error_;
+};
+
 // The one package writer. Entries: a top-down walk of build_dir/res, a folder's files before its
 // sub-folders, both sorted by name (code point), so the same tree always gives the same package.
-// An existing package stays untouched unless it is replaced by a complete new one.
+// An existing package stays untouched unless it is replaced by a complete new one. The writer claims the
+// output first (PackageWriteClaim) and creates its temporary archive exclusively; a temporary archive
+// found under the claim is the remains of a writer that died and is replaced.
 PackResult write_res_package(const QString& build_dir, const QString& output_path,
                              const PackageOptions& options);
 

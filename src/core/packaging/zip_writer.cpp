@@ -78,7 +78,7 @@ QString ZipWriter::file_error() const {
 
 QString ZipWriter::open(const QString& archive_path) {
     file_.setFileName(archive_path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) return file_error();
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return file_error();
     position_ = 0;
     entries_.clear();
     return {};

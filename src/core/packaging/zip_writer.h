@@ -15,7 +15,8 @@ namespace tarrowind {
 
 class ZipWriter {
   public:
-    // Creates (or truncates) the archive file. Returns an empty string or the error text.
+    // Creates the archive file; a file of that name already there is an error, never truncated. Returns
+    // an empty string or the error text.
     QString open(const QString& archive_path);
 
     // Appends one stored entry whose `size` bytes come from `source`. `name` uses "/" separators.

@@ -22,13 +22,6 @@ Image replace_color_with_selected(const Image& image, Rgb rgb) {
     return out;
 }
 
-QString rgb_to_hex(Rgb rgb) {
-    return QString("#%1%2%3")
-        .arg(clamp8(rgb.r), 2, 16, QChar('0'))
-        .arg(clamp8(rgb.g), 2, 16, QChar('0'))
-        .arg(clamp8(rgb.b), 2, 16, QChar('0'));
-}
-
 QString get_text_color_for_rgb(Rgb rgb) {
     const double luminance = 0.2126 * rgb.r / 255.0 + 0.7152 * rgb.g / 255.0 + 0.0722 * rgb.b / 255.0;
     return luminance > 0.5 ? "black" : "white";

@@ -5,15 +5,13 @@
 #include <QString>
 
 #include "core/image/image.h"
+#include "core/packaging/mod_build.h"  // rgb_to_hex
 
 namespace tarrowind {
 
 // Every pixel with alpha above 0 takes `rgb` and keeps its own alpha, so soft edges survive; fully
 // transparent pixels stay exactly as they are.
 Image replace_color_with_selected(const Image& image, Rgb rgb);
-
-// "#rrggbb" with lower-case digits; components are clamped to 0..255.
-QString rgb_to_hex(Rgb rgb);
 
 // "black" when the relative luminance is above 0.5, otherwise "white".
 QString get_text_color_for_rgb(Rgb rgb);

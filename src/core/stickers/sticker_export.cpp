@@ -5,11 +5,12 @@
 #include <QFileInfo>
 #include <vector>
 
-#include "core/packaging/dds_converter.h"
 #include "core/image/image_io.h"
 #include "core/image/image_ops.h"
-#include "core/stickers/sticker_colors.h"
+#include "core/packaging/dds_converter.h"
+#include "core/packaging/mod_build.h"
 #include "core/packaging/wotmod_packer.h"
+#include "core/stickers/sticker_colors.h"
 
 namespace tarrowind {
 
@@ -20,31 +21,9 @@ struct PendingTexture {
     QString final_name;  // "{texture}.dds"
 };
 
-// Removes the temporary PNGs and the build folder however the export ends.
-class ExportCleanup {
-  public:
-    explicit ExportCleanup(QString build_dir) : build_dir_(std::move(build_dir)) {}
-    ~ExportCleanup() {
-        for (const QString& png : pngs_) QFile::remove(png);
-        QDir(build_dir_).removeRecursively();
-    }
-    ExportCleanup(const ExportCleanup&) = delete;
-    ExportCleanup& operator=(const ExportCleanup&) = delete;
-    void track_png(const QString& path) { pngs_.push_back(path); }
-
-  private:
-    QString build_dir_;
-    std::vector<QString> pngs_;
-};
-
 StickerExportResult fail(Interaction& interaction, const QString& text) {
     interaction.error("Error", text);
     return {StickerExportOutcome::Failed, {}};
-}
-
-// A name typed into the dialog is kept as it is, but it must stay a file name in the application folder.
-bool is_plain_file_name(const QString& name) {
-    return !name.contains('/') && !name.contains('\\') && name != "." && name != "..";
 }
 
 }  // namespace
@@ -68,17 +47,17 @@ StickerExportResult save_images_to_root(const StickerExportRequest& request, Int
     if (!loaded.ok()) return fail(interaction, "Could not read image: " + loaded.error);
 
     const QDir app_dir(request.app_dir);
-    const QString build_dir = QDir(request.work_dir).absoluteFilePath("temp_ds_build_" + base);
-    QDir(build_dir).removeRecursively();
-    ExportCleanup cleanup(build_dir);
-    const QString texture_dir = QDir(build_dir).filePath(STICKER_TEXTURE_FOLDER);
+    ModBuildFolder build(request.work_dir, "temp_ds_build_" + base);
+    if (!build.ok()) return fail(interaction, build.error());
+    const QString& build_dir = build.path();
+    const QString texture_dir = build.file_path(STICKER_TEXTURE_FOLDER);
     if (!QDir().mkpath(texture_dir)) return fail(interaction, "Could not create the folder " + texture_dir);
 
     const auto textures = make_sticker_textures(loaded.image, request.colors);
     std::vector<PendingTexture> pending;
     for (const StickerTexture& texture : STICKER_TEXTURES) {
         const QString png = app_dir.absoluteFilePath(QString("temp_%1_%2.png").arg(base, texture.name));
-        cleanup.track_png(png);
+        build.track_file(png);
         const QString error = save_png(textures[texture.hit_type], png);
         if (!error.isEmpty()) return fail(interaction, error);
         pending.push_back({png, QString(texture.name) + ".dds"});
@@ -94,7 +73,7 @@ StickerExportResult save_images_to_root(const StickerExportRequest& request, Int
             request.app_dir, item.png_path, texture_dir, "dxt5", STICKER_MIP_LEVELS, {"--separate-alpha"});
         QFile::remove(item.png_path);
         if (!converted.success) {
-            // The remaining PNGs go with the cleanup.
+            // The remaining PNGs go with the build folder.
             interaction.error("Texconv Error",
                               QString("Texconv failed for %1:\n%2")
                                   .arg(QFileInfo(item.png_path).fileName(), converted.error));
@@ -113,8 +92,8 @@ StickerExportResult save_images_to_root(const StickerExportRequest& request, Int
         interaction.warning("Mod Not Created", "Mod creation cancelled.");
         return {StickerExportOutcome::Cancelled, {}};
     }
-    if (!is_plain_file_name(*name)) {
-        interaction.error("Invalid Name", "The mod name cannot contain / or \\.");
+    if (const FileNameProblem problem = check_file_name(*name); problem != FileNameProblem::None) {
+        interaction.error("Invalid Name", file_name_problem_text(problem, "The mod name"));
         return {StickerExportOutcome::InvalidName, {}};
     }
 

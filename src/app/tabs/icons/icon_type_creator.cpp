@@ -15,9 +15,10 @@
 #include "app/common/file_dialogs.h"
 #include "app/common/gui_interaction.h"
 #include "app/common/qt_image.h"
-#include "core/settings/file_manager.h"
 #include "core/image/image_io.h"
 #include "core/image/image_ops.h"
+#include "core/packaging/mod_build.h"
+#include "core/settings/file_manager.h"
 
 namespace tarrowind {
 
@@ -203,6 +204,12 @@ void _TankRecolorInnerTab::_save_all() {
         ui_->ask_text(QStringLiteral("Folder Name"),
                       QStringLiteral("Enter a name for the output folder\n(saves to images/type/{name}):"));
     if (!name || name->trimmed().isEmpty()) return;
+    // The set is one folder inside images/type: a name with a separator or dots alone would leave it.
+    if (const FileNameProblem problem = check_file_name(name->trimmed()); problem != FileNameProblem::None) {
+        ui_->warning(QStringLiteral("Invalid Name"),
+                     file_name_problem_text(problem, QStringLiteral("Folder name")));
+        return;
+    }
     const TypeSetSaveResult saved = save_type_icon_set(app_dir, *name, *original_image, color_choices);
     if (!saved.success) {
         ui_->error(QStringLiteral("Error"), QStringLiteral("Failed to save:\n") + saved.error);

@@ -1,0 +1,63 @@
+#pragma once
+// Reading members of ZIP archives (the game's packages, .wotmod packages) without trusting them: every
+// member read is checked against the sizes and the CRC-32 its headers declare, and a member larger than
+// a limit is refused before any memory is taken for it.
+//
+// Threads: one reader may be used from several threads; member reads are serialised inside.
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+struct zip;
+
+namespace tarrowind {
+
+// The largest uncompressed member read into memory. The game's icons and insignia textures are far
+// below it; a member declaring more is refused, whatever its compressed size.
+inline constexpr qint64 ZIP_MEMBER_SIZE_LIMIT = qint64(64) << 20;
+
+struct ZipMemberData {
+    QByteArray bytes;
+    QString error;  // empty when the member was read whole and its CRC matched
+    bool ok() const { return error.isEmpty(); }
+};
+
+class ZipArchiveReader {
+  public:
+    enum class OpenStatus { Ok, NotAnArchive, Failed };
+
+    ZipArchiveReader();
+    ~ZipArchiveReader();
+    ZipArchiveReader(const ZipArchiveReader&) = delete;
+    ZipArchiveReader& operator=(const ZipArchiveReader&) = delete;
+
+    // Opens an archive file, or an archive held in memory (the reader keeps its own copy). NotAnArchive
+    // for a file that is no ZIP archive or whose directory is inconsistent; error() says why.
+    OpenStatus open(const QString& path);
+    OpenStatus open_bytes(const QByteArray& archive);
+    const QString& error() const { return error_; }
+
+    // Entries in archive order; a name is absent (and error() set) when the archive cannot give it.
+    qint64 entry_count() const;
+    std::optional<QString> entry_name(qint64 index);
+
+    // The member's bytes, or an error when it declares more than `limit` bytes, cannot be read, holds
+    // more or fewer bytes than declared, or its CRC-32 does not match.
+    ZipMemberData read(qint64 index, qint64 limit = ZIP_MEMBER_SIZE_LIMIT);
+
+  private:
+    OpenStatus finish_open(zip* archive, int code);
+
+    struct Closer {
+        void operator()(zip* archive) const;
+    };
+    std::unique_ptr<zip, Closer> archive_;
+    QByteArray memory_;  // the archive bytes behind open_bytes
+    QString error_;
+    std::mutex read_lock_;
+};
+
+}  // namespace tarrowind
