@@ -106,6 +106,8 @@ class TestTankIconBuilder : public QObject {
     void startupSelectsConfigThenFoldersAndGlobalAdjustments();
     void sliderDragIsThrottledAndFinalPositionRendered();
     void navigationWrapsAroundTheFolder();
+    void navigationSteps_data();
+    void navigationSteps();
     void progressReachesTheRebuiltTab();
     void lateTimersSkipADestroyedTab();
     void watcherReloadsOnlyTheShownFile();
@@ -403,6 +405,47 @@ void TestTankIconBuilder::navigationWrapsAroundTheFolder() {
     QVERIFY(ui->texts.last().startsWith("Could not open image:\n"));
     QVERIFY(tab->_preview_file_path.endsWith("c.png"));
     QCOMPARE(tab->filtered_files.size(), 3);
+}
+
+// One step of Prev / Next (Left / Right) from the opened file: the loaded file, its index and the vehicle
+// shown for it. The step loads a path taken from the list that the load replaces.
+void TestTankIconBuilder::navigationSteps_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("index");
+    const QStringList folder{"a.png", "b.png", "c.png", "x.bmp"};
+    QTest::newRow("last to first") << folder << "c.png" << int(Qt::Key_Right) << "a.png" << 0;
+    QTest::newRow("first to last") << folder << "a.png" << int(Qt::Key_Left) << "c.png" << 2;
+    const QStringList one{"only.png"};
+    QTest::newRow("one file, next") << one << "only.png" << int(Qt::Key_Right) << "only.png" << 0;
+    QTest::newRow("one file, previous") << one << "only.png" << int(Qt::Key_Left) << "only.png" << 0;
+    QTest::newRow("not a PNG, next") << folder << "x.bmp" << int(Qt::Key_Right) << "b.png" << 1;
+    QTest::newRow("not a PNG, previous") << folder << "x.bmp" << int(Qt::Key_Left) << "c.png" << 2;
+}
+
+void TestTankIconBuilder::navigationSteps() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, opened);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+    QFETCH(int, index);
+    std::vector<VehicleRecord> vehicles;
+    for (const QString& name : files) {
+        write_icon("steps/" + name, make_icon(40, 32));  // PNG data, also under the .bmp name
+        const QString stem = QFileInfo(name).completeBaseName();
+        vehicles.push_back({stem, false, "germany", "lightTank", 1, stem.toUpper()});
+    }
+    set_vehicle_data(build_vehicle_table(vehicles));
+    QWidget page;
+    auto tab = make_tab(page);
+    tab->open_file(app() + "/steps/" + opened);
+    tab->handle_key(key);
+    QCOMPARE(QFileInfo(tab->_preview_file_path).fileName(), expected);
+    QCOMPARE(tab->current_index, index);
+    QCOMPARE(tab->info_tank_label->text(), "Tank:\n" + QFileInfo(expected).completeBaseName().toUpper());
+    QVERIFY(tab->_observer);
 }
 
 void TestTankIconBuilder::progressReachesTheRebuiltTab() {
