@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/common/app_folder.h"
+#include "app/common/job_runner.h"
 #include "app/shell/main_application.h"
 #include "app/tabs/icons/tab_tank_icon_builder.h"
 #include "core/icons/colour_modes.h"
@@ -117,6 +118,7 @@ class TestTankIconBuilder : public QObject {
     void extractionWithoutIconsReturnsToReady();
     void downloadWithoutApplicationIdAsksForIt();
     void themeChangeHandsJobsToTheNewTab();
+    void rebuiltTabCancelsTheRunningBatch();
 };
 
 void TestTankIconBuilder::startsWithConstructionDefaults() {
@@ -646,6 +648,37 @@ void TestTankIconBuilder::themeChangeHandsJobsToTheNewTab() {
     progress(1, 2, "one.png");
     QTRY_COMPARE(tab->progress_bar->value(), 50);
     QTest::qWait(150);  // the old tab's timers never fire
+}
+
+// A batch started before a theme change: the rebuilt tab starts idle, takes up the batch with its first
+// progress and can cancel it.
+void TestTankIconBuilder::rebuiltTabCancelsTheRunningBatch() {
+    QMainWindow window;
+    MainApplication shell(&window);
+    const IconProgressCallback progress = shell.tank_icon_builder_instance()->_make_progress_callback();
+    const JobRunner::CancelFlag flag =
+        shell.jobs().start_batch(ui, [](Interaction&, const JobRunner::CancelFlag& cancel) {
+            while (!cancel->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    QVERIFY(flag);
+    shell._change_theme("Light Modern");
+    TankIconBuilderTab* tab = shell.tank_icon_builder_instance();
+    tab->set_interaction(ui);
+    QVERIFY(!tab->_cancel_btn->isEnabled());
+    QCOMPARE(tab->progress_label->text(), QString("Ready"));
+    tab->batch_buttons["Save All"]->click();  // a second batch is refused
+    QCOMPARE(ui->titles.last(), QString("Batch Running"));
+
+    progress(1, 10, "one.png");
+    QTRY_VERIFY(tab->_cancel_btn->isEnabled());
+    QCOMPARE(tab->_cancel_btn->text(), QString("Cancel"));
+    tab->_cancel_btn->click();
+    QCOMPARE(tab->_cancel_btn->text(), QString("Cancelling…"));
+    QVERIFY(flag->load());
+    QTRY_COMPARE(tab->progress_label->text(), QString("Cancelled"));
+    QVERIFY(!tab->_cancel_btn->isEnabled());
+    QCOMPARE(tab->_cancel_btn->text(), QString("Cancel"));
+    QVERIFY(!shell.jobs().batch_cancel_flag());
 }
 
 QTEST_MAIN(TestTankIconBuilder)
