@@ -346,7 +346,8 @@ void TestTankIconBuilder::sliderDragIsThrottledAndFinalPositionRendered() {
     QWidget page;
     auto tab = make_tab(page);
     QVERIFY(tab->_load_image(app() + "/icons/one.png"));
-    QTest::qWait(150);  // the render 80 ms after the load
+    const int loaded = tab->preview_renders;
+    QTRY_COMPARE(tab->preview_renders, loaded + 1);  // the render 80 ms after the load
     const int before = tab->preview_renders;
     QElapsedTimer clock;
     clock.start();
@@ -476,10 +477,16 @@ void TestTankIconBuilder::lateTimersSkipADestroyedTab() {
     QVERIFY(tab->_load_image(app() + "/late/one.png"));  // schedules a render 80 ms later
     tab->p_intensity_slider->set(1);
     tab->p_intensity_slider->set(2);  // and a catch-up render
+    const QPointer<QTimer> catch_up = tab->_preview_after_id;
+    QVERIFY(catch_up->isActive());
     tab->_stop_watchdog();
     tab.reset();
     QCOMPARE(TankIconBuilderTab::_current_tib_instance(), nullptr);
-    QTest::qWait(200);  // would crash if a late callback touched the discarded tab
+    QVERIFY(catch_up.isNull());
+    // Timers come due in order: once this one has, so would the render 80 ms after the load have.
+    bool due = false;
+    QTimer::singleShot(80, [&] { due = true; });
+    QTRY_VERIFY(due);
     page.reset();
 }
 
@@ -647,7 +654,10 @@ void TestTankIconBuilder::themeChangeHandsJobsToTheNewTab() {
     QVERIFY(tab->_preview_file_path.endsWith("one.png"));  // rebuilt from the start-up data
     progress(1, 2, "one.png");
     QTRY_COMPARE(tab->progress_bar->value(), 50);
-    QTest::qWait(150);  // the old tab's timers never fire
+    // Timers come due in order: once this one has, so would the old tab's catch-up render have.
+    bool due = false;
+    QTimer::singleShot(60, [&] { due = true; });
+    QTRY_VERIFY(due);
 }
 
 // A batch started before a theme change: the rebuilt tab starts idle, takes up the batch with its first
