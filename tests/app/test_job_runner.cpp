@@ -40,7 +40,7 @@ class RecordingPerson : public Interaction {
 struct Gate {
     std::atomic<bool> open{false};
     void wait() const {
-        while (!open.load()) std::this_thread::yield();
+        while (!open.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 };
 
@@ -79,9 +79,10 @@ class TestJobRunner : public QObject {
         auto person = std::make_shared<RecordingPerson>();
         QList<bool> finished;
         connect(&jobs, &JobRunner::batch_finished, this, [&](bool cancelled) { finished << cancelled; });
-        const JobRunner::CancelFlag flag = jobs.start_batch(person, [](Interaction&, const JobRunner::CancelFlag& cancel) {
-            while (!cancel->load()) std::this_thread::yield();
-        });
+        const JobRunner::CancelFlag flag =
+            jobs.start_batch(person, [](Interaction&, const JobRunner::CancelFlag& cancel) {
+                while (!cancel->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
         QVERIFY(flag);
         QCOMPARE(jobs.batch_cancel_flag(), flag);
         QVERIFY(!jobs.start_batch(person, [](Interaction&, const JobRunner::CancelFlag&) {}));
@@ -103,10 +104,10 @@ class TestJobRunner : public QObject {
         });
         JobRunner::CancelFlag flag =
             jobs.start_batch(person, [](Interaction& ui, const JobRunner::CancelFlag& cancel) {
-                while (!cancel->load()) std::this_thread::yield();
+                while (!cancel->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 ui.info("Cancelled", "Cancelled after 0 image(s) saved.");
             });
-        QTRY_VERIFY(asking.load());
+        while (!asking.load()) std::this_thread::yield();  // without handling events: nobody answers
         QVERIFY(jobs.shutdown(10000));
         QCOMPARE(answer, std::optional<bool>(false));
         QVERIFY(flag->load());
