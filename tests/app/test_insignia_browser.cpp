@@ -69,36 +69,49 @@ private slots:
         QVERIFY(browser.include_custom_marks);
     }
 
-    void watcher_reloads_only_for_relevant_changes() {
+    void reloads_only_for_relevant_changes() {
         QDir().mkpath(sets_);
         touch("a_3.dds");
         touch("b_3.dds");
-        touch("x.tmp");
         QWidget host;
         IngameInsignia browser(&host);
         browser.show_next_image();  // b is current
-        settle();
-
-        touch("picture.png");  // no reload: a stale list entry survives
-        browser.dds_files.append("stale");
-        settle();
-        QVERIFY(browser.dds_files.contains("stale"));
-
-        QVERIFY(QFile::rename(QDir(sets_).filePath("x.tmp"), QDir(sets_).filePath("x_3.dds")));
-        settle();
-        QVERIFY(browser.dds_files.contains("stale"));  // the old name decides
-
-        QVERIFY(QDir(sets_).mkdir("sub"));
-        settle();
+        const QString folder = QDir(sets_).filePath("sub");
+        const auto file = [&](const QString& name) { return QDir(sets_).filePath(name); };
+        using E = FolderWatcher::EventType;
+        struct Step {
+            FolderWatcher::Event event;
+            bool reloads;
+        };
+        touch("x_3.dds");
+        const Step steps[] = {
+            {{E::Created, file("picture.png"), {}, false}, false},
+            {{E::Moved, file("x.tmp"), file("x_3.dds"), false}, false},  // the old name decides
+            {{E::Created, folder, {}, true}, true},
+            {{E::Moved, file("x_3.dds"), file("y_3.dds"), false}, true},
+            {{E::Deleted, file("c_3.dds"), {}, false}, true},
+        };
+        for (const Step& step : steps) {
+            browser.dds_files.append("stale");
+            browser.reload_and_refresh_if_relevant(step.event);
+            QCOMPARE(!browser.dds_files.contains("stale"), step.reloads);
+        }
         QCOMPARE(browser.dds_files, QStringList({"a_3.dds", "b_3.dds", "x_3.dds"}));
         QCOMPARE(browser.current_image_index, 1);  // b stays selected
+    }
 
-        QVERIFY(QFile::rename(QDir(sets_).filePath("x_3.dds"), QDir(sets_).filePath("y_3.dds")));
-        settle();
-        QCOMPARE(browser.dds_files, QStringList({"a_3.dds", "b_3.dds", "y_3.dds"}));
-
+    void watcher_reloads_the_list() {
+        QDir().mkpath(sets_);
+        touch("a_3.dds");
+        touch("b_3.dds");
+        QWidget host;
+        IngameInsignia browser(&host);
+        browser.show_next_image();  // b is current
+        touch("c_3.dds");
+        QTRY_COMPARE(browser.dds_files, QStringList({"a_3.dds", "b_3.dds", "c_3.dds"}));
+        QCOMPARE(browser.current_image_index, 1);
         QVERIFY(QFile::remove(QDir(sets_).filePath("b_3.dds")));  // the shown set goes: back to the first
-        settle();
+        QTRY_COMPARE(browser.dds_files, QStringList({"a_3.dds", "c_3.dds"}));
         QCOMPARE(browser.current_image_index, 0);
         QCOMPARE(browser.count_label->text(), QString("Image 1 of 2\nSet: a"));
     }

@@ -127,9 +127,9 @@ void TestMoeCreator::failedRenderStoresSettingsButKeepsPictures() {
     bad.close();
     QWidget page;
     ImagePreviewGenerator tab(&page, {});
-    QTest::qWait(100);
+    QTRY_VERIFY(!tab._3d_refresh_job->isActive());
     tab._set_picture("stripe_image_path", bad.fileName());
-    QTest::qWait(100);
+    QTRY_VERIFY(!tab._3d_refresh_job->isActive());
     const QImage before = canvas_image(tab, 1);
     tab.check_boxes["use_stripe_image"]->setChecked(true);
     for (const MarkSettings& s : tab._mark_settings) QVERIFY(s.use_stripe_image);
@@ -143,8 +143,8 @@ void TestMoeCreator::barrelPreviewIsDebounced() {
     QTRY_COMPARE(tab._3d_refresh_count, 1);
     for (int value : {300, 350, 400, 450, 500}) tab._3d_thickness_slider->setValue(value);
     QCOMPARE(tab._3d_refresh_count, 1);
-    QTest::qWait(150);
-    QCOMPARE(tab._3d_refresh_count, 2);
+    QTRY_COMPARE(tab._3d_refresh_count, 2);
+    QVERIFY(!tab._3d_refresh_job->isActive());  // one refresh for the whole burst, none pending
     QCOMPARE(tab._3d_thickness_var, 0.5);
 
     // Another level refreshes at once, and shows that level's own settings even when inactive.

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
+#include <thread>
 
 #include "app/common/app_folder.h"
 #include "app/shell/main_application.h"
@@ -115,6 +116,24 @@ class TestShell : public QObject {
         QTRY_VERIFY(app.insignia_widget()->watcher_running());
         window.close();
         QVERIFY(!app.insignia_widget()->watcher_running());
+    }
+
+    // Closing cancels the running batch and waits for it; a job asking a question then is told no.
+    void closing_cancels_and_waits_for_the_jobs() {
+        QMainWindow window;
+        MainApplication app(&window);
+        std::optional<bool> answer;
+        const JobRunner::CancelFlag flag =
+            // No person: once the window closes, nobody may be asked.
+            app.jobs().start_batch(nullptr, [&](Interaction& ui, const JobRunner::CancelFlag& cancel) {
+                while (!cancel->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                answer = ui.ask_yes_no("Overwrite", "Overwrite?");
+            });
+        QVERIFY(flag);
+        window.close();
+        QVERIFY(flag->load());
+        QCOMPARE(app.jobs().running(), 0);
+        QCOMPARE(answer, std::optional<bool>(false));
     }
 
     void arrow_keys_reach_the_router_once_from_any_field() {

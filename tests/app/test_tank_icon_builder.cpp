@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/common/app_folder.h"
+#include "app/common/job_runner.h"
 #include "app/shell/main_application.h"
 #include "app/tabs/icons/tab_tank_icon_builder.h"
 #include "core/icons/colour_modes.h"
@@ -106,6 +107,8 @@ class TestTankIconBuilder : public QObject {
     void startupSelectsConfigThenFoldersAndGlobalAdjustments();
     void sliderDragIsThrottledAndFinalPositionRendered();
     void navigationWrapsAroundTheFolder();
+    void navigationSteps_data();
+    void navigationSteps();
     void progressReachesTheRebuiltTab();
     void lateTimersSkipADestroyedTab();
     void watcherReloadsOnlyTheShownFile();
@@ -115,6 +118,7 @@ class TestTankIconBuilder : public QObject {
     void extractionWithoutIconsReturnsToReady();
     void downloadWithoutApplicationIdAsksForIt();
     void themeChangeHandsJobsToTheNewTab();
+    void rebuiltTabCancelsTheRunningBatch();
 };
 
 void TestTankIconBuilder::startsWithConstructionDefaults() {
@@ -342,7 +346,8 @@ void TestTankIconBuilder::sliderDragIsThrottledAndFinalPositionRendered() {
     QWidget page;
     auto tab = make_tab(page);
     QVERIFY(tab->_load_image(app() + "/icons/one.png"));
-    QTest::qWait(150);  // the render 80 ms after the load
+    const int loaded = tab->preview_renders;
+    QTRY_COMPARE(tab->preview_renders, loaded + 1);  // the render 80 ms after the load
     const int before = tab->preview_renders;
     QElapsedTimer clock;
     clock.start();
@@ -405,6 +410,47 @@ void TestTankIconBuilder::navigationWrapsAroundTheFolder() {
     QCOMPARE(tab->filtered_files.size(), 3);
 }
 
+// One step of Prev / Next (Left / Right) from the opened file: the loaded file, its index and the vehicle
+// shown for it. The step loads a path taken from the list that the load replaces.
+void TestTankIconBuilder::navigationSteps_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("index");
+    const QStringList folder{"a.png", "b.png", "c.png", "x.bmp"};
+    QTest::newRow("last to first") << folder << "c.png" << int(Qt::Key_Right) << "a.png" << 0;
+    QTest::newRow("first to last") << folder << "a.png" << int(Qt::Key_Left) << "c.png" << 2;
+    const QStringList one{"only.png"};
+    QTest::newRow("one file, next") << one << "only.png" << int(Qt::Key_Right) << "only.png" << 0;
+    QTest::newRow("one file, previous") << one << "only.png" << int(Qt::Key_Left) << "only.png" << 0;
+    QTest::newRow("not a PNG, next") << folder << "x.bmp" << int(Qt::Key_Right) << "b.png" << 1;
+    QTest::newRow("not a PNG, previous") << folder << "x.bmp" << int(Qt::Key_Left) << "c.png" << 2;
+}
+
+void TestTankIconBuilder::navigationSteps() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, opened);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+    QFETCH(int, index);
+    std::vector<VehicleRecord> vehicles;
+    for (const QString& name : files) {
+        write_icon("steps/" + name, make_icon(40, 32));  // PNG data, also under the .bmp name
+        const QString stem = QFileInfo(name).completeBaseName();
+        vehicles.push_back({stem, false, "germany", "lightTank", 1, stem.toUpper()});
+    }
+    set_vehicle_data(build_vehicle_table(vehicles));
+    QWidget page;
+    auto tab = make_tab(page);
+    tab->open_file(app() + "/steps/" + opened);
+    tab->handle_key(key);
+    QCOMPARE(QFileInfo(tab->_preview_file_path).fileName(), expected);
+    QCOMPARE(tab->current_index, index);
+    QCOMPARE(tab->info_tank_label->text(), "Tank:\n" + QFileInfo(expected).completeBaseName().toUpper());
+    QVERIFY(tab->_observer);
+}
+
 void TestTankIconBuilder::progressReachesTheRebuiltTab() {
     auto page1 = std::make_unique<QWidget>();
     auto old_tab = make_tab(*page1);
@@ -431,10 +477,16 @@ void TestTankIconBuilder::lateTimersSkipADestroyedTab() {
     QVERIFY(tab->_load_image(app() + "/late/one.png"));  // schedules a render 80 ms later
     tab->p_intensity_slider->set(1);
     tab->p_intensity_slider->set(2);  // and a catch-up render
+    const QPointer<QTimer> catch_up = tab->_preview_after_id;
+    QVERIFY(catch_up->isActive());
     tab->_stop_watchdog();
     tab.reset();
     QCOMPARE(TankIconBuilderTab::_current_tib_instance(), nullptr);
-    QTest::qWait(200);  // would crash if a late callback touched the discarded tab
+    QVERIFY(catch_up.isNull());
+    // Timers come due in order: once this one has, so would the render 80 ms after the load have.
+    bool due = false;
+    QTimer::singleShot(80, [&] { due = true; });
+    QTRY_VERIFY(due);
     page.reset();
 }
 
@@ -602,7 +654,41 @@ void TestTankIconBuilder::themeChangeHandsJobsToTheNewTab() {
     QVERIFY(tab->_preview_file_path.endsWith("one.png"));  // rebuilt from the start-up data
     progress(1, 2, "one.png");
     QTRY_COMPARE(tab->progress_bar->value(), 50);
-    QTest::qWait(150);  // the old tab's timers never fire
+    // Timers come due in order: once this one has, so would the old tab's catch-up render have.
+    bool due = false;
+    QTimer::singleShot(60, [&] { due = true; });
+    QTRY_VERIFY(due);
+}
+
+// A batch started before a theme change: the rebuilt tab starts idle, takes up the batch with its first
+// progress and can cancel it.
+void TestTankIconBuilder::rebuiltTabCancelsTheRunningBatch() {
+    QMainWindow window;
+    MainApplication shell(&window);
+    const IconProgressCallback progress = shell.tank_icon_builder_instance()->_make_progress_callback();
+    const JobRunner::CancelFlag flag =
+        shell.jobs().start_batch(ui, [](Interaction&, const JobRunner::CancelFlag& cancel) {
+            while (!cancel->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    QVERIFY(flag);
+    shell._change_theme("Light Modern");
+    TankIconBuilderTab* tab = shell.tank_icon_builder_instance();
+    tab->set_interaction(ui);
+    QVERIFY(!tab->_cancel_btn->isEnabled());
+    QCOMPARE(tab->progress_label->text(), QString("Ready"));
+    tab->batch_buttons["Save All"]->click();  // a second batch is refused
+    QCOMPARE(ui->titles.last(), QString("Batch Running"));
+
+    progress(1, 10, "one.png");
+    QTRY_VERIFY(tab->_cancel_btn->isEnabled());
+    QCOMPARE(tab->_cancel_btn->text(), QString("Cancel"));
+    tab->_cancel_btn->click();
+    QCOMPARE(tab->_cancel_btn->text(), QString("Cancelling…"));
+    QVERIFY(flag->load());
+    QTRY_COMPARE(tab->progress_label->text(), QString("Cancelled"));
+    QVERIFY(!tab->_cancel_btn->isEnabled());
+    QCOMPARE(tab->_cancel_btn->text(), QString("Cancel"));
+    QVERIFY(!shell.jobs().batch_cancel_flag());
 }
 
 QTEST_MAIN(TestTankIconBuilder)

@@ -117,20 +117,22 @@ class TestWidgetHelpers : public QObject {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        // Leaving before the delay shows nothing.
+        // Leaving before the delay shows nothing: the pending popup is dropped.
         QEvent enter(QEvent::Enter), leave(QEvent::Leave);
         QApplication::sendEvent(first, &enter);
         QVERIFY(tip_a->pending());
-        QTest::qWait(200);
         QApplication::sendEvent(first, &leave);
-        QTest::qWait(300);
+        QVERIFY(!tip_a->pending());
         QVERIFY(!tip_a->popup());
 
-        // Staying shows the popup below the widget; a click hides it at once.
+        // Staying shows the popup below the widget once the delay has passed; a click hides it at once.
+        QElapsedTimer stayed;
+        stayed.start();
         QApplication::sendEvent(first, &enter);
-        QTest::qWait(250);
         QVERIFY(!tip_a->popup());
-        QTRY_VERIFY_WITH_TIMEOUT(tip_a->popup() != nullptr, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(tip_a->popup() != nullptr, 2000);
+        // Not before the delay (400 ms; a timer may come due up to 5% early).
+        QVERIFY2(stayed.elapsed() >= 380, qPrintable(QString::number(stayed.elapsed())));
         const QPoint origin = first->mapToGlobal(QPoint(0, 0));
         QCOMPARE(tip_a->popup()->pos(), QPoint(origin.x() + 20, origin.y() + first->height() + 4));
         QCOMPARE(qobject_cast<QLabel*>(tip_a->popup())->text(), QString("Help for the first button"));
@@ -142,9 +144,9 @@ class TestWidgetHelpers : public QObject {
         // Moving on to another widget shows only the second one's popup.
         QApplication::sendEvent(first, &enter);
         QApplication::sendEvent(first, &leave);
+        QVERIFY(!tip_a->pending());
         QApplication::sendEvent(second, &enter);
         QTRY_VERIFY_WITH_TIMEOUT(tip_b->popup() != nullptr, 1000);
-        QTest::qWait(500);
         QVERIFY(!tip_a->popup());
     }
 

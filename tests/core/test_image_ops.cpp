@@ -7,6 +7,7 @@
 
 #include "core/image/image_io.h"
 #include "core/image/image_ops.h"
+#include "core/image/image_ops_tone_kernels.h"
 #include "core/image/image_resize_kernels.h"
 #include "core/image/random.h"
 
@@ -161,6 +162,45 @@ TEST(ImageOpsGolden, PortableResizeKernelsMatchToo) {
         resize_detail::set_simd_enabled(false);
         EXPECT_EQ(first_difference(fast, resize_lanczos(img, w, h)), "");
         resize_detail::set_simd_enabled(true);
+    }
+}
+
+TEST(ImageOpsGolden, PortableToneKernelsMatchToo) {
+    // The sharpness goldens through the portable loops, then both loops on the same rows over a sweep of
+    // widths (the vector loops take eight pixels a step and leave the rest to the portable one).
+    const bool simd = tone_detail::simd_enabled();
+    tone_detail::set_simd_enabled(false);
+    for (const GoldenCase& c : golden_cases()) {
+        if (c.golden.rfind("enhance_sharpness_", 0) != 0) continue;
+        SCOPED_TRACE(c.golden);
+        EXPECT_EQ(first_difference(c.compute(), golden(c.golden)), "");
+    }
+    tone_detail::set_simd_enabled(simd);
+    if (!simd) GTEST_SKIP() << "the processor has no AVX2";
+    Random rng(23);
+    for (int width = 3; width <= 75; ++width) {
+        // Noise, then rows at full scale where the sums are largest.
+        for (const bool full : {false, true}) {
+            std::vector<uint8_t> rows(static_cast<size_t>(width) * 12);
+            for (uint8_t& b : rows) b = full ? 255 : static_cast<uint8_t>(rng.next_u64());
+            const uint8_t* above = rows.data();
+            const uint8_t* mid = above + width * 4;
+            const uint8_t* below = mid + width * 4;
+            SCOPED_TRACE("width " + std::to_string(width) + (full ? ", full scale" : ", noise"));
+            for (const float t : {-0.7f, 0.0f, 0.37f, 1.0f, 1.5f, 3.2f}) {
+                std::vector<uint8_t> vector_out(static_cast<size_t>(width) * 4);
+                std::vector<uint8_t> portable_out(vector_out.size());
+                tone_detail::sharpen_row(above, mid, below, vector_out.data(), width, t);
+                tone_detail::set_simd_enabled(false);
+                tone_detail::sharpen_row(above, mid, below, portable_out.data(), width, t);
+                tone_detail::set_simd_enabled(true);
+                EXPECT_EQ(vector_out, portable_out) << "t " << t;
+            }
+            const uint64_t vector_sum = tone_detail::row_luma_sum(mid, width);
+            tone_detail::set_simd_enabled(false);
+            EXPECT_EQ(vector_sum, tone_detail::row_luma_sum(mid, width));
+            tone_detail::set_simd_enabled(true);
+        }
     }
 }
 

@@ -186,7 +186,7 @@ void MainApplication::_build_tab_objects() {
     insignia_ = std::make_unique<IngameInsignia>(run_frame);
     damage_ = std::make_unique<DamageStickerGenerator>(tab_damage);
     cap_ = std::make_unique<NewCapCircleGenerator>(tab_cap);
-    tib_ = std::make_unique<TankIconBuilderTab>(tab_tib);
+    tib_ = std::make_unique<TankIconBuilderTab>(tab_tib, &jobs_);
     instructions_ = std::make_unique<InstructionsTab>(tab_instructions);
     change_log_ = std::make_unique<ChangeLogTab>(tab_change_log);
 }
@@ -229,6 +229,7 @@ void MainApplication::on_closing() {
     closed_ = true;
     if (tib_) tib_->_stop_watchdog();
     if (insignia_ && insignia_->watcher_running()) insignia_->stop_watcher(INSIGNIA_STOP_WAIT_ON_CLOSE_MS);
+    jobs_.shutdown(JobRunner::CLOSE_WAIT_MS);
 }
 
 bool MainApplication::eventFilter(QObject* watched, QEvent* event) {

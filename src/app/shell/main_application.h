@@ -1,6 +1,6 @@
 #pragma once
-// The one main window: the header with the theme selector, the six tab pages with their tab objects, and
-// the wiring across tabs (new DDS sets, arrow keys, theme changes, closing).
+// The one main window: the header with the theme selector, the six tab pages with their tab objects, the
+// runner of the long jobs, and the wiring across tabs (new DDS sets, arrow keys, theme changes, closing).
 
 #include <QApplication>
 #include <QObject>
@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include "app/common/job_runner.h"
 
 class QComboBox;
 class QMainWindow;
@@ -56,7 +58,8 @@ class MainApplication : public QObject {
     void _change_theme(const QString& theme_name);
     // Selects a freshly written DDS set in the insignia browser that exists now.
     void _on_dds_set_created(const QString& base_filename);
-    // Stops both folder watchers with bounded waits; runs when the window is asked to close.
+    // Stops both folder watchers, cancels the running batch and waits for the long jobs, each with a
+    // bounded wait; runs when the window is asked to close.
     void on_closing();
 
     QMainWindow* master;
@@ -78,6 +81,8 @@ class MainApplication : public QObject {
     TankIconBuilderTab* tank_icon_builder_instance() const { return tib_.get(); }
     InstructionsTab* instructions_instance() const { return instructions_.get(); }
     ChangeLogTab* change_log_instance() const { return change_log_.get(); }
+    // The long jobs of the tank icon builder; they outlive a theme change.
+    JobRunner& jobs() { return jobs_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,6 +94,7 @@ class MainApplication : public QObject {
     void _destroy_tab_objects();
     void _handle_tib_key(int key);
 
+    JobRunner jobs_;  // before the tabs, which use it
     std::unique_ptr<ImagePreviewGenerator> moe_;
     std::unique_ptr<IngameInsignia> insignia_;
     std::unique_ptr<DamageStickerGenerator> damage_;

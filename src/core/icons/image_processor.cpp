@@ -15,7 +15,8 @@ using namespace recolour;
 namespace {
 
 // Grey value -> mask value.
-const ToneLut& sheen_lut_metallic() {  // _SHEEN_LUT_METALLIC: ramp from 165, full from 250
+// Sheen of the metallic modes: ramp from 165, full from 250.
+const ToneLut& sheen_lut_metallic() {
     static const ToneLut lut = [] {
         ToneLut t;
         for (int p = 0; p < 256; ++p) t[p] = static_cast<uint8_t>(std::clamp((p - 165) * 3, 0, 255));
@@ -23,7 +24,8 @@ const ToneLut& sheen_lut_metallic() {  // _SHEEN_LUT_METALLIC: ramp from 165, fu
     }();
     return lut;
 }
-const ToneLut& spec_lut_metallic() {  // _SPEC_LUT_METALLIC: steep ramp from 220, full from 246
+// Highlight of the metallic modes: steep ramp from 220, full from 246.
+const ToneLut& spec_lut_metallic() {
     static const ToneLut lut = [] {
         ToneLut t;
         for (int p = 0; p < 256; ++p) t[p] = static_cast<uint8_t>(std::clamp((p - 220) * 10, 0, 255));
@@ -31,7 +33,8 @@ const ToneLut& spec_lut_metallic() {  // _SPEC_LUT_METALLIC: steep ramp from 220
     }();
     return lut;
 }
-const ToneLut& sheen_lut_other() {  // _SHEEN_LUT_OTHER: hard threshold above 220
+// Sheen of the other modes: hard threshold above 220.
+const ToneLut& sheen_lut_other() {
     static const ToneLut lut = [] {
         ToneLut t;
         for (int p = 0; p < 256; ++p) t[p] = p > 220 ? 255 : 0;
@@ -40,7 +43,7 @@ const ToneLut& sheen_lut_other() {  // _SHEEN_LUT_OTHER: hard threshold above 22
     return lut;
 }
 
-const QSet<QString>& metallic_modes() {  // _METALLIC_MODES
+const QSet<QString>& metallic_modes() {
     static const QSet<QString> modes = {"gold",
                                         "silver",
                                         "steel",
@@ -114,7 +117,7 @@ ColourTable recolour_table(ModeClass cls, double intensity, Rgb dark, Rgb light)
 
 void add_enhancements(std::vector<Enhancement>& steps, double contrast, double brightness, double saturation,
                       double sharpness) {
-    // _enhance_rgb: fixed order, a factor of exactly 1.0 is skipped.
+    // In this fixed order; a factor of exactly 1.0 is skipped.
     if (contrast != 1.0) steps.push_back({Enhancement::Kind::Contrast, contrast});
     if (brightness != 1.0) steps.push_back({Enhancement::Kind::Brightness, brightness});
     if (saturation != 1.0) steps.push_back({Enhancement::Kind::Color, saturation});
@@ -125,8 +128,8 @@ void add_enhancements(std::vector<Enhancement>& steps, double contrast, double b
 TonePicture recolour_stage(const Image& src, const RecolourParams& p, ModeClass cls,
                            std::vector<Enhancement>& steps) {
     const int w = src.width(), h = src.height();
-    // _luminance_mask (HSV value): only its histograms over all and over the opaque pixels are kept; the
-    // value itself is taken again where the colour table is looked up.
+    // The luminance mask (HSV value): only its histograms over all and over the opaque pixels are kept;
+    // the value itself is taken again where the colour table is looked up.
     Histogram all{}, opaque{};
     const uint8_t* s = src.data();
     const size_t count = static_cast<size_t>(w) * h;
@@ -170,9 +173,9 @@ TonePicture recolour_stage(const Image& src, const RecolourParams& p, ModeClass 
 ModeClass mode_class(const QString& mode) {
     if (mode == QLatin1String("none")) return ModeClass::None;
     if (mode == QLatin1String("grayscale")) return ModeClass::Grayscale;
-    if (mode == QLatin1String("plastic")) return ModeClass::Plastic;  // _PLASTIC_MODES
+    if (mode == QLatin1String("plastic")) return ModeClass::Plastic;
     if (mode == QLatin1String("stone") || mode == QLatin1String("concrete"))
-        return ModeClass::Matte;  // _MATTE_MODES
+        return ModeClass::Matte;
     if (metallic_modes().contains(mode)) return ModeClass::Metallic;
     return ModeClass::Standard;
 }

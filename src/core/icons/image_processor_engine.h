@@ -28,8 +28,8 @@ struct ToneRange {
 };
 std::optional<ToneRange> opaque_tone_range(const Histogram& opaque, double cutoff);
 
-// `_normalize_tone`: the stretch table for the opaque values, or autocontrast over all pixels when there
-// are none, or the identity when the range is empty.
+// The tone normalisation: the stretch table for the opaque values, or autocontrast over all pixels when
+// there are none, or the identity when the range is empty.
 ToneLut normalize_tone_lut(const Histogram& opaque, const Histogram& all, double cutoff);
 // The reference library's autocontrast table of a histogram.
 ToneLut autocontrast_lut(const Histogram& hist, double cutoff);

@@ -1,5 +1,6 @@
 #include "core/image/image_ops_tone_kernels.h"
 
+#include <atomic>
 #include <cstddef>
 #include <initializer_list>
 
@@ -117,27 +118,45 @@ __attribute__((target("avx2"))) uint64_t row_luma_sum_avx2(const uint8_t* rgba, 
 }
 
 bool cpu_has_avx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return __builtin_cpu_supports("avx2");
+}
+
+#else
+
+bool cpu_has_avx2() {
+    return false;
 }
 
 #endif
 
+std::atomic<bool>& simd_flag() {
+    static std::atomic<bool> flag{cpu_has_avx2()};
+    return flag;
+}
+
 }  // namespace
+
+bool simd_enabled() {
+    return simd_flag().load(std::memory_order_relaxed);
+}
+
+void set_simd_enabled(bool on) {
+    simd_flag().store(on && cpu_has_avx2(), std::memory_order_relaxed);
+}
 
 void sharpen_row(const uint8_t* above, const uint8_t* mid, const uint8_t* below, uint8_t* out, int width,
                  float t) {
     const size_t stride = static_cast<size_t>(width) * 4;
     for (size_t k = 0; k < 4; ++k) out[k] = mid[k], out[stride - 4 + k] = mid[stride - 4 + k];
 #ifdef TARROWIND_TONE_AVX2
-    if (cpu_has_avx2()) return sharpen_row_avx2(above, mid, below, out, stride, t);
+    if (simd_enabled()) return sharpen_row_avx2(above, mid, below, out, stride, t);
 #endif
     sharpen_pixels_portable(above, mid, below, out, 4, stride - 4, t);
 }
 
 uint64_t row_luma_sum(const uint8_t* rgba, int width) {
 #ifdef TARROWIND_TONE_AVX2
-    if (cpu_has_avx2()) return row_luma_sum_avx2(rgba, width);
+    if (simd_enabled()) return row_luma_sum_avx2(rgba, width);
 #endif
     uint64_t sum = 0;
     for (int x = 0; x < width; ++x) sum += recolour::luma(rgba[x * 4], rgba[x * 4 + 1], rgba[x * 4 + 2]);

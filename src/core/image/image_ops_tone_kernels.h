@@ -16,4 +16,9 @@ void sharpen_row(const uint8_t* above, const uint8_t* mid, const uint8_t* below,
 // The sum of the luma of the `width` RGBA pixels of a row, each rounded as recolour::luma does.
 uint64_t row_luma_sum(const uint8_t* rgba, int width);
 
+// Whether the vector loops run; they are on wherever the processor has AVX2. Tests switch them off to
+// check the portable loops give the same results.
+bool simd_enabled();
+void set_simd_enabled(bool on);
+
 }  // namespace tarrowind::tone_detail

@@ -9,12 +9,12 @@
 
 namespace tarrowind {
 
-// _CONFIG_ADJ_DEFAULTS: the eight adjustment keys of configurations and of "image_adjustments", each 100.
+// The eight adjustment keys of configurations and of "image_adjustments"; each defaults to 100.
 inline const std::vector<const char*> CONFIG_ADJ_KEYS = {
     "gold_adj_brightness",   "gold_adj_contrast",   "gold_adj_saturation",   "gold_adj_sharpness",
     "silver_adj_brightness", "silver_adj_contrast", "silver_adj_saturation", "silver_adj_sharpness"};
 
-// _MODE_PRESET_ADJ_DEFAULTS: the four adjustment keys of a mode preset, each 100.
+// The four adjustment keys of a mode preset; each defaults to 100.
 inline const std::vector<const char*> MODE_PRESET_ADJ_KEYS = {"adj_brightness", "adj_contrast",
                                                               "adj_saturation", "adj_sharpness"};
 
@@ -22,11 +22,11 @@ struct ModePresetColours {
     Rgb dark, light;
 };
 
-// _FALLBACK_COLOURS
+// The colours of a mode preset whose name mode_preset_colours does not list.
 inline constexpr ModePresetColours FALLBACK_COLOURS = {{60, 40, 0}, {255, 215, 0}};
 
-// _MODE_PRESET_COLOURS: the colours the migration gives a preset saved without them, by preset name;
-// FALLBACK_COLOURS for names it does not list.
+// The colours the migration gives a preset saved without them, by preset name; FALLBACK_COLOURS for names
+// it does not list.
 ModePresetColours mode_preset_colours(const std::string& preset_name);
 
 // Sorts names by code point (upper case before lower case), as folder and configuration menus list them.

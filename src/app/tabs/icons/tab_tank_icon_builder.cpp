@@ -12,6 +12,7 @@
 #include "app/common/app_folder.h"
 #include "app/common/file_dialogs.h"
 #include "app/common/gui_interaction.h"
+#include "app/common/job_runner.h"
 #include "app/tabs/icons/icon_type_creator.h"
 #include "app/tabs/icons/web_api_dialog.h"
 #include "core/icons/image_processor.h"
@@ -89,8 +90,14 @@ TankIconBuilderTab* TankIconBuilderTab::_current_tib_instance() {
     return current_instance.data();
 }
 
-TankIconBuilderTab::TankIconBuilderTab(QWidget* page)
+TankIconBuilderTab::TankIconBuilderTab(QWidget* page, JobRunner* jobs)
     : frame(page), clock_origin_(std::chrono::steady_clock::now()) {
+    if (!jobs) {
+        own_jobs_ = std::make_unique<JobRunner>();
+        jobs = own_jobs_.get();
+    }
+    jobs_ = jobs;
+    connect(jobs_, &JobRunner::batch_finished, this, &TankIconBuilderTab::_check_thread_completion);
     _root = page ? page->window() : nullptr;
     page_guard_ = page;
     APP_BASE = application_folder();
@@ -135,6 +142,8 @@ TankIconBuilderTab::TankIconBuilderTab(QWidget* page)
 TankIconBuilderTab::~TankIconBuilderTab() {
     _stop_watchdog();
     *self_ = nullptr;
+    // A runner of the tab's own ends its jobs before the tab's fields go.
+    if (own_jobs_) own_jobs_->shutdown(JobRunner::CLOSE_WAIT_MS);
     // The page's widgets outlive the tab until the page is cleared; their callbacks must not reach it.
     if (page_guard_) {
         for (ValueSlider* slider :

@@ -2,12 +2,13 @@
 // The "Tank Icon Builder" page: one tank icon recoloured twice side by side (premium and non-premium
 // column, each with its colour mode, gradient colours, five filter sliders and four post adjustments) over
 // a shared background, saved configurations and mode presets, and the four long jobs (extraction, vehicle
-// data download, icon package, batch export) that run on worker threads.
+// data download, icon package, batch export) that run on the threads of a JobRunner.
 //
 // Threads: everything here runs on the UI thread. Workers hand progress and results to the UI thread
 // through qApp; progress and extraction results go to the tab that is live when they arrive
-// (`_current_tib_instance`), so a tab rebuilt by a theme change receives them. Timers and posted work use
-// the tab as their context or a guarded pointer, so nothing reaches a tab that has been destroyed.
+// (`_current_tib_instance`), so a tab rebuilt by a theme change receives them, and with the first progress
+// of a running batch the rebuilt tab takes up its cancel flag. Timers and posted work use the tab as their
+// context or a guarded pointer, so nothing reaches a tab that has been destroyed.
 
 #include <QColor>
 #include <QMap>
@@ -43,6 +44,8 @@ class QTimer;
 class QVBoxLayout;
 
 namespace tarrowind {
+
+class JobRunner;
 
 // A horizontal slider whose position is a real number: the toolkit's slider counts whole steps, so it
 // moves in hundredths and keeps the exact value set from code.
@@ -94,7 +97,9 @@ struct TibDialogs {
 class TankIconBuilderTab : public QObject {
     Q_OBJECT
   public:
-    explicit TankIconBuilderTab(QWidget* page);
+    // The long jobs run on `jobs` (the main window's runner, which outlives the tab); a tab built without
+    // one keeps a runner of its own.
+    explicit TankIconBuilderTab(QWidget* page, JobRunner* jobs = nullptr);
     ~TankIconBuilderTab() override;
 
     // The tab that background jobs report to (the most recently built one), or null.
@@ -181,6 +186,7 @@ class TankIconBuilderTab : public QObject {
     void _check_startup_flash();
     void _on_extraction_done(const QStringList& files);
     void _on_extraction_empty();
+    void _check_thread_completion(bool cancelled);
     void _on_vehicle_json_done();
     void _on_wotmod_done(const QString& name, const QString& error);
     void show_progress(int pct, const QString& label, const QString& file_name);
@@ -331,7 +337,8 @@ class TankIconBuilderTab : public QObject {
     void start_batch_with(const QList<BatchTarget>& targets, std::optional<bool> premium_filter,
                           const QString& type_filter, const QString& label_text);
     void _start_batch(const QString& label_text);
-    void _check_thread_completion(std::shared_ptr<std::atomic<bool>> finished);
+    void adopt_running_batch();
+    void offer_cancel();
     void set_progress_busy(bool busy);
     void _do_flash(QPushButton* button);
 
@@ -341,6 +348,8 @@ class TankIconBuilderTab : public QObject {
     };
     QMap<QPushButton*, FlashState> flash_;
     std::shared_ptr<Interaction> interaction_;
+    std::unique_ptr<JobRunner> own_jobs_;  // only for a tab built without the window's runner
+    JobRunner* jobs_ = nullptr;
     std::shared_ptr<QPointer<TankIconBuilderTab>> self_;  // read on the UI thread only
     QPointer<QWidget> page_guard_;
     std::chrono::steady_clock::time_point clock_origin_;

@@ -1,5 +1,6 @@
 // The four long jobs of the tank icon builder (extraction, vehicle data, icon package, batch export) on
-// worker threads, their progress display and cancelling, and the two buttons that flash for a new user.
+// the threads of the JobRunner, their progress display and cancelling, and the two buttons that flash for
+// a new user.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -8,9 +9,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
-#include <thread>
 
 #include "app/common/gui_interaction.h"
+#include "app/common/job_runner.h"
 #include "app/tabs/icons/tab_tank_icon_builder.h"
 #include "app/common/theme_engine.h"
 #include "core/icons/icon_package.h"
@@ -21,10 +22,6 @@
 namespace tarrowind {
 
 namespace {
-
-// One batch at a time in the whole process, also across a theme change: two batches would write the same
-// files at once.
-std::atomic<bool> batch_in_progress{false};
 
 // Runs `fn` on the UI thread at its next turn.
 void post_to_ui(std::function<void()> fn) {
@@ -63,6 +60,7 @@ IconProgressCallback TankIconBuilderTab::_make_progress_callback() {
 }
 
 void TankIconBuilderTab::show_progress(int pct, const QString& label, const QString& file_name) {
+    adopt_running_batch();
     progress_bar->setRange(0, 100);
     progress_bar->setValue(std::clamp(pct, 0, 100));
     progress_label->setText(label);
@@ -90,10 +88,13 @@ void TankIconBuilderTab::_extract_threaded() {
     request.on_complete = [](const QStringList& files) {
         post_to_current([files](TankIconBuilderTab& tab) { tab._on_extraction_done(files); });
     };
-    std::thread([request, ui = interaction_] {
-        if (extract_from_pkgs(request, *ui) == 0)
-            post_to_current([](TankIconBuilderTab& tab) { tab._on_extraction_empty(); });
-    }).detach();
+    auto wrote = std::make_shared<bool>(false);
+    jobs_->start(
+        "Extraction", interaction_,
+        [request, wrote](Interaction& ui) { *wrote = extract_from_pkgs(request, ui) > 0; },
+        [wrote](bool) {
+            if (TankIconBuilderTab* tab = _current_tib_instance(); tab && !*wrote) tab->_on_extraction_empty();
+        });
 }
 
 void TankIconBuilderTab::_on_extraction_done(const QStringList& files) {
@@ -104,8 +105,8 @@ void TankIconBuilderTab::_on_extraction_done(const QStringList& files) {
     if (!files.isEmpty()) _load_default_image();
 }
 
-// An extraction that wrote nothing (cancelled prompt, no or broken packages) has told the user why; the
-// display goes back to idle instead of animating on.
+// An extraction that wrote nothing (cancelled prompt, no or broken packages, a failure) has told the user
+// why; the display goes back to idle instead of animating on.
 void TankIconBuilderTab::_on_extraction_empty() {
     set_progress_busy(false);
     progress_label->setText("Ready");
@@ -120,11 +121,11 @@ void TankIconBuilderTab::_download_vehicle_json_threaded() {
         edit_web_api_settings();
         if (load_web_api_settings(APP_BASE).application_id.trimmed().isEmpty()) return;
     }
-    std::thread([app = APP_BASE, ui = interaction_, self = self_] {
-        download_vehicle_json(app, *ui, [self] {
+    jobs_->start("Vehicle data download", interaction_, [app = APP_BASE, self = self_](Interaction& ui) {
+        download_vehicle_json(app, ui, [self] {
             post_to(self, [](TankIconBuilderTab& tab) { tab._on_vehicle_json_done(); });
         });
-    }).detach();
+    });
 }
 
 void TankIconBuilderTab::_on_vehicle_json_done() {
@@ -141,21 +142,31 @@ void TankIconBuilderTab::_create_wotmod_threaded() {
     if (!name) return;
     set_progress_busy(true);
     progress_label->setText("Creating .wotmod…");
-    std::thread([app = APP_BASE, name = *name, self = self_] {
-        const IconPackageResult result = create_wotmod_worker(app, name);
-        post_to_ui([self, result] {
-            if (TankIconBuilderTab* tab = *self) {
-                tab->_on_wotmod_done(result.file_name, result.success ? QString() : result.error);
-                return;
+    jobs_->start(
+        "Icon package", interaction_,
+        [app = APP_BASE, name = *name, self = self_](Interaction&) {
+            const IconPackageResult result = create_wotmod_worker(app, name);
+            post_to_ui([self, result] {
+                if (TankIconBuilderTab* tab = *self) {
+                    tab->_on_wotmod_done(result.file_name, result.success ? QString() : result.error);
+                    return;
+                }
+                // The tab was rebuilt meanwhile: the outcome is still told.
+                GuiInteraction ui;
+                if (result.success)
+                    ui.info("Success",
+                            QString(".wotmod file '%1' created successfully.").arg(result.file_name));
+                else
+                    ui.error("Error", "Failed to create .wotmod file:\n" + result.error);
+            });
+        },
+        [self = self_](bool threw) {
+            // A failure has been shown already; the display goes back to idle.
+            if (TankIconBuilderTab* tab = *self; tab && threw) {
+                tab->set_progress_busy(false);
+                tab->progress_label->setText("Ready");
             }
-            // The tab was rebuilt meanwhile: the outcome is still told.
-            GuiInteraction ui;
-            if (result.success)
-                ui.info("Success", QString(".wotmod file '%1' created successfully.").arg(result.file_name));
-            else
-                ui.error("Error", "Failed to create .wotmod file:\n" + result.error);
         });
-    }).detach();
 }
 
 void TankIconBuilderTab::_on_wotmod_done(const QString& name, const QString& error) {
@@ -202,20 +213,20 @@ void TankIconBuilderTab::_save_all_by_type_threaded(std::optional<bool> is_premi
 }
 
 bool TankIconBuilderTab::batch_running() const {
-    return batch_in_progress.load();
+    return jobs_->batch_cancel_flag() != nullptr;
 }
 
 void TankIconBuilderTab::start_batch_with(const QList<BatchTarget>& targets,
                                           std::optional<bool> premium_filter, const QString& type_filter,
                                           const QString& label_text) {
-    if (batch_in_progress.load()) {
+    if (batch_running()) {
         interaction_->warning("Batch Running",
                               "A batch save is already running.\nWait for it to finish or press Cancel.");
         return;
     }
     if (!_build_proxy()) return;
 
-    // _common_save_args: the request as the controls read now; the batch never looks at the tab again.
+    // The request as the controls read now; the batch never looks at the tab again.
     BatchRequest request;
     request.app_dir = APP_BASE;
     request.targets.assign(targets.begin(), targets.end());
@@ -248,24 +259,24 @@ void TankIconBuilderTab::start_batch_with(const QList<BatchTarget>& targets,
     request.custom_background_path = custom_background_path;
     request.progress = _make_progress_callback();
 
-    _start_batch(label_text);
-    request.cancel = _cancel_event;
-    batch_in_progress = true;
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::thread([request, ui = interaction_, finished] {
-        save_all_process(request, *ui);
-        batch_in_progress = false;
-        *finished = true;
-    }).detach();
-    QTimer::singleShot(200, this, [this, finished] { _check_thread_completion(finished); });
+    _cancel_event = jobs_->start_batch(
+        interaction_, [request](Interaction& ui, const JobRunner::CancelFlag& cancel) mutable {
+            request.cancel = cancel;
+            save_all_process(request, ui);
+        });
+    if (_cancel_event) _start_batch(label_text);
 }
 
+// Shows the batch as running: bar at 0, the job's label, Cancel enabled in the warning colour.
 void TankIconBuilderTab::_start_batch(const QString& label_text) {
-    _cancel_event = std::make_shared<std::atomic<bool>>(false);
     progress_bar->setRange(0, 100);
     progress_bar->setValue(0);
     progress_label->setText(label_text);
     file_processing_label->clear();
+    offer_cancel();
+}
+
+void TankIconBuilderTab::offer_cancel() {
     StyleOptions warning;
     warning.foreground = "#c0392b";
     configure_style("Cancel.TButton", warning);
@@ -280,12 +291,18 @@ void TankIconBuilderTab::_cancel_batch() {
     _cancel_btn->setText("Cancelling…");
 }
 
-void TankIconBuilderTab::_check_thread_completion(std::shared_ptr<std::atomic<bool>> finished) {
-    if (!finished->load()) {
-        QTimer::singleShot(200, this, [this, finished] { _check_thread_completion(finished); });
-        return;
-    }
-    const bool cancelled = _cancel_event && _cancel_event->load();
+// A tab built while a batch runs (after a theme change) starts idle; once that batch's progress reaches it,
+// it takes up the batch's cancel flag and offers Cancel, unless the batch is being cancelled already.
+void TankIconBuilderTab::adopt_running_batch() {
+    const JobRunner::CancelFlag running = jobs_->batch_cancel_flag();
+    if (!running || running == _cancel_event || running->load()) return;
+    _cancel_event = running;
+    offer_cancel();
+}
+
+// Runs when the batch thread has ended, in every tab; only the tab that shows that batch resets its display.
+void TankIconBuilderTab::_check_thread_completion(bool cancelled) {
+    if (!_cancel_event) return;
     _cancel_event.reset();
     set_progress_busy(false);
     progress_label->setText(cancelled ? "Cancelled" : "Done");

@@ -19,7 +19,7 @@ void TankIconBuilderTab::set_p_mode_var(const QString& name) {
     p_mode_var = name;
     if (p_mode_menu && p_mode_menu->currentText() != name) p_mode_menu->setCurrentText(name);
     if (!mode_watches_) return;
-    // _on_p_mode_change: every write applies, also of the same name, so choosing it again resets the column.
+    // Every write applies the mode, also of the same name, so choosing it again resets the column.
     _apply_mode_preset(name, true);
     update_preview();
 }

@@ -180,17 +180,20 @@ void TankIconBuilderTab::save_file() {
         interaction_->error("Error", "Failed to save:\n" + error);
 }
 
+// The path is copied out of the list: loading it replaces the list.
 void TankIconBuilderTab::next_image() {
     if (filtered_files.isEmpty()) return;
     current_index = (current_index + 1) % filtered_files.size();
-    _load_image(filtered_files[current_index]);
+    const QString path = filtered_files[current_index];
+    _load_image(path);
 }
 
 void TankIconBuilderTab::prev_image() {
     if (filtered_files.isEmpty()) return;
     const int n = static_cast<int>(filtered_files.size());
     current_index = ((current_index - 1) % n + n) % n;
-    _load_image(filtered_files[current_index]);
+    const QString path = filtered_files[current_index];
+    _load_image(path);
 }
 
 // ---- watcher ---------------------------------------------------------------------------------------
