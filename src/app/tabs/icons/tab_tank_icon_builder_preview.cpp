@@ -189,9 +189,11 @@ void TankIconBuilderTab::update_preview() {
         jobs[i] = {state.source, variant_params(i == 0), background, placement, size.width(), size.height()};
         stale[i] = !state.shown[i].job || !same_job(*state.shown[i].job, jobs[i]);
     }
-    // Both columns changed: the premium one renders on a thread of its own meanwhile.
+    // Both columns changed: the premium one renders on a thread of its own meanwhile, while the user can
+    // see them (a hidden page, as at start, leaves the other processor to the rest of the program).
     std::future<QImage> premium;
-    if (stale[0] && stale[1]) premium = std::async(std::launch::async, render_job, jobs[0]);
+    if (stale[0] && stale[1] && canvases[0]->isVisible())
+        premium = std::async(std::launch::async, render_job, jobs[0]);
     QImage pictures[2];
     if (stale[1]) pictures[1] = render_job(jobs[1]);
     if (stale[0]) pictures[0] = premium.valid() ? premium.get() : render_job(jobs[0]);
