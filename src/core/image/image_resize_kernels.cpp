@@ -35,8 +35,17 @@ std::pair<int, int> nonzero_pixels(const uint8_t* row, int width) {
         std::memcpy(&v, row + static_cast<size_t>(x) * 4, 4);
         return v == 0;
     };
+    // Four pixels at a time first: whole rows of an icon are clear.
+    const auto zero_four = [row](int x) {
+        uint64_t a, b;
+        std::memcpy(&a, row + static_cast<size_t>(x) * 4, 8);
+        std::memcpy(&b, row + static_cast<size_t>(x) * 4 + 8, 8);
+        return (a | b) == 0;
+    };
     int first = 0, last = width - 1;
+    while (first + 4 <= width && zero_four(first)) first += 4;
     while (first < width && zero_at(first)) ++first;
+    while (last - 4 >= first && zero_four(last - 3)) last -= 4;
     while (last > first && zero_at(last)) --last;
     return {first, last};
 }
