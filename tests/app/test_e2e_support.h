@@ -123,6 +123,8 @@ struct Window {
     Window() {
         master.resize(1400, 900);
         master.show();
+        // The pages not on show are built after the first paint; the roads use them all, so ask for them.
+        (void)app.change_log_instance();
     }
 };
 

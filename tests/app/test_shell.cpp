@@ -108,6 +108,19 @@ class TestShell : public QObject {
         apply_theme(nullptr, "Dark Gold");
     }
 
+    void pages_not_on_show_are_built_after_the_first_paint() {
+        QMainWindow window;
+        MainApplication app(&window);
+        const QList<QWidget*> later = {app.tab_damage, app.tab_cap, app.tab_tib, app.tab_instructions,
+                                       app.tab_change_log};
+        QVERIFY(!app.tab_moe->children().isEmpty());
+        for (QWidget* page : later) QVERIFY(page->children().isEmpty());
+        window.show();
+        // Nothing asks for the tab objects: the first paint alone brings them.
+        for (QWidget* page : later) QTRY_VERIFY(!page->children().isEmpty());
+        for (const auto& object : tab_objects(app)) QVERIFY(object);
+    }
+
     void closing_stops_the_insignia_watcher() {
         QMainWindow window;
         MainApplication app(&window);

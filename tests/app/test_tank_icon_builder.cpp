@@ -10,15 +10,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <deque>
+#include <functional>
 #include <thread>
 
 #include "app/common/app_folder.h"
 #include "app/common/job_runner.h"
+#include "app/common/qt_image.h"
 #include "app/shell/main_application.h"
 #include "app/tabs/icons/tab_tank_icon_builder.h"
 #include "core/icons/colour_modes.h"
 #include "core/image/draw.h"
 #include "core/image/image_io.h"
+#include "core/image/image_ops.h"
 #include "core/icons/vehicle_data.h"
 
 using namespace tarrowind;
@@ -106,6 +109,7 @@ class TestTankIconBuilder : public QObject {
     void configurationRoundTripThroughTheFile();
     void startupSelectsConfigThenFoldersAndGlobalAdjustments();
     void sliderDragIsThrottledAndFinalPositionRendered();
+    void previewsShowTheDirectRenderAfterEveryKindOfChange();
     void navigationWrapsAroundTheFolder();
     void navigationSteps_data();
     void navigationSteps();
@@ -364,6 +368,59 @@ void TestTankIconBuilder::sliderDragIsThrottledAndFinalPositionRendered() {
     tab->update_preview();
     QCOMPARE(canvas_image(tab->p_preview_canvas), shown);  // the last render used the final position
     QCOMPARE(tab->p_intensity_slider->position(), 200.0);
+}
+
+void TestTankIconBuilder::previewsShowTheDirectRenderAfterEveryKindOfChange() {
+    // Whatever a change leaves out of the next render (the other column, an unchanged background), both
+    // canvases show exactly the filter's result, thumbnailed onto the canvas colour.
+    write_icon("icons/one.png", make_icon(152, 122));
+    write_icon("backgrounds/custom.png", Image(120, 90, Rgba{200, 40, 40, 255}));
+    QWidget page;
+    page.resize(1200, 800);
+    auto tab = make_tab(page);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(tab->_load_image(app() + "/icons/one.png"));
+    tab->custom_background_path = app() + "/backgrounds/custom.png";
+    const auto expect_direct_pictures = [&](const char* step) {
+        for (const bool premium : {true, false}) {
+            PreviewCanvas* canvas = premium ? tab->p_preview_canvas : tab->np_preview_canvas;
+            const int cw = canvas->width(), ch = canvas->height();
+            const Image thumb = thumbnail(tab->render_variant(premium, true), cw, ch);
+            Image frame(cw, ch, Rgba{61, 61, 61, 255});
+            paste(frame, thumb, (cw - thumb.width()) / 2, (ch - thumb.height()) / 2, alpha_channel(thumb));
+            QVERIFY2(canvas_image(canvas) == to_pixmap(frame).toImage(),
+                     qPrintable(QString("%1, %2 column").arg(step, premium ? "premium" : "non-premium")));
+        }
+    };
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"premium slider", [&] { tab->p_intensity_slider->set(131.5); }},
+        {"non-premium slider", [&] { tab->np_saturation_slider->set(20); }},
+        {"premium adjustment", [&] {
+             tab->_set_adj(tab->gold_adj_contrast, 140);  // as a configuration load writes it
+             tab->update_preview();
+         }},
+        {"premium mode", [&] { tab->set_p_mode_var("plastic"); }},
+        {"custom background", [&] { tab->set_background_mode("user"); }},
+        {"background placement", [&] { tab->bg_rotate_slider->set(30); }},
+        {"background file rewritten", [&] {
+             write_icon("backgrounds/custom.png", Image(100, 80, Rgba{20, 200, 40, 255}));
+             tab->update_preview();
+         }},
+        {"background file gone", [&] {
+             QFile::remove(app() + "/backgrounds/custom.png");
+             tab->update_preview();
+         }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        QTRY_VERIFY_WITH_TIMEOUT(!tab->_preview_after_id->isActive(), 1000);
+        expect_direct_pictures(change.name);
+    }
 }
 
 void TestTankIconBuilder::navigationWrapsAroundTheFolder() {

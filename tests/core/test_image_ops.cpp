@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "core/image/image_io.h"
@@ -201,6 +202,87 @@ TEST(ImageOpsGolden, PortableToneKernelsMatchToo) {
             EXPECT_EQ(vector_sum, tone_detail::row_luma_sum(mid, width));
             tone_detail::set_simd_enabled(true);
         }
+    }
+}
+
+// The resize written out plainly from its definition: premultiply, every output byte as the clamped
+// fixed-point sum over all its taps, horizontal pass then vertical pass, un-premultiply.
+Image plain_resize(const Image& img, int width, int height) {
+    using namespace resize_detail;
+    const auto clamp8 = [](int32_t ss) { return static_cast<uint8_t>(std::clamp(ss >> PRECISION_BITS, 0, 255)); };
+    Image work(img.width(), img.height());
+    for (size_t i = 0; i < img.byte_size(); i += 4) {
+        const uint32_t a = img.data()[i + 3];
+        for (int ch = 0; ch < 3; ++ch) {
+            const uint32_t t = img.data()[i + ch] * a + 128;
+            work.data()[i + ch] = static_cast<uint8_t>(((t >> 8) + t) >> 8);
+        }
+        work.data()[i + 3] = static_cast<uint8_t>(a);
+    }
+    if (width != work.width()) {
+        const Coefficients c = make_coefficients(work.width(), width);
+        Image out(width, work.height());
+        for (int y = 0; y < work.height(); ++y)
+            for (int x = 0; x < width; ++x)
+                for (int ch = 0; ch < 4; ++ch) {
+                    int32_t ss = 1 << (PRECISION_BITS - 1);
+                    for (int t = 0; t < c.count[x]; ++t)
+                        ss += work.row(y)[(c.first[x] + t) * 4 + ch] * c.weights[static_cast<size_t>(x) * c.ksize + t];
+                    out.row(y)[x * 4 + ch] = clamp8(ss);
+                }
+        work = out;
+    }
+    if (height != work.height()) {
+        const Coefficients c = make_coefficients(work.height(), height);
+        Image out(work.width(), height);
+        for (int y = 0; y < height; ++y)
+            for (int i = 0; i < work.width() * 4; ++i) {
+                int32_t ss = 1 << (PRECISION_BITS - 1);
+                for (int t = 0; t < c.count[y]; ++t)
+                    ss += work.row(c.first[y] + t)[i] * c.weights[static_cast<size_t>(y) * c.ksize + t];
+                out.row(y)[i] = clamp8(ss);
+            }
+        work = out;
+    }
+    for (size_t i = 0; i < work.byte_size(); i += 4) {
+        const uint32_t a = work.data()[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (int ch = 0; ch < 3; ++ch)
+            work.data()[i + ch] = static_cast<uint8_t>(std::min(255u, 255u * work.data()[i + ch] / a));
+    }
+    return work;
+}
+
+TEST(ImageOps, ResizeOfMostlyTransparentPicturesMatchesThePlainSums) {
+    // Icon-like pictures: noise inside a box with clear margins, clear rows and clear pixels with colour
+    // left in them; enlarging and reducing, both kernels.
+    const bool simd = resize_detail::simd_enabled();
+    Random rng(23);
+    for (int i = 0; i < 40; ++i) {
+        Image img(static_cast<int>(rng.randint(1, 120)), static_cast<int>(rng.randint(1, 90)));
+        const int x0 = static_cast<int>(rng.randint(0, img.width() - 1)),
+                  x1 = static_cast<int>(rng.randint(x0, img.width() - 1));
+        const int y0 = static_cast<int>(rng.randint(0, img.height() - 1)),
+                  y1 = static_cast<int>(rng.randint(y0, img.height() - 1));
+        for (int y = y0; y <= y1; ++y) {
+            if (rng.randint(0, 5) == 0) continue;  // a clear row inside the box
+            for (int x = x0; x <= x1; ++x) {
+                const uint64_t v = rng.next_u64();
+                const uint8_t a = (v >> 32) % 3 == 0 ? 0 : static_cast<uint8_t>(v >> 40);
+                img.set_pixel(x, y, {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), a});
+            }
+        }
+        const int w = static_cast<int>(rng.randint(1, 200)), h = static_cast<int>(rng.randint(1, 150));
+        if (w == img.width() && h == img.height()) continue;  // a plain copy, no resampling
+        SCOPED_TRACE(std::to_string(img.width()) + "x" + std::to_string(img.height()) + " -> " +
+                     std::to_string(w) + "x" + std::to_string(h));
+        const Image want = plain_resize(img, w, h);
+        for (const bool vector : {false, true}) {
+            if (vector && !simd) continue;
+            resize_detail::set_simd_enabled(vector);
+            EXPECT_EQ(first_difference(resize_lanczos(img, w, h), want), "") << (vector ? "vector" : "portable");
+        }
+        resize_detail::set_simd_enabled(simd);
     }
 }
 

@@ -75,9 +75,16 @@ TEST(ApplyFilter, MatchesReferenceRenditionBitForBit) {
         const Image icon = load_fixture(QString::fromStdString(c["icon"]));
         Image bg;
         if (c.contains("bg")) bg = load_fixture(QString::fromStdString(c["bg"]));
-        const Image got = apply_filter(icon, p, c.contains("bg") ? &bg : nullptr, place);
         const Image want = load_fixture(QString::fromStdString("expected/" + name + ".png"));
-        EXPECT_EQ(difference(got, want), "") << name;
+        // The vector form of the table stage where the processor has it, and the portable form.
+        const bool simd = recolour::simd_enabled();
+        for (const bool vector : {true, false}) {
+            if (vector && !simd) continue;
+            recolour::set_simd_enabled(vector);
+            const Image got = apply_filter(icon, p, c.contains("bg") ? &bg : nullptr, place);
+            EXPECT_EQ(difference(got, want), "") << name << (vector ? " (vector)" : " (portable)");
+        }
+        recolour::set_simd_enabled(simd);
     }
 }
 

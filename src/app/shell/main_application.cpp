@@ -12,8 +12,10 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
+#include <functional>
 
 #include "app/common/app_folder.h"
 #include "app/mods/mods_window.h"
@@ -175,20 +177,81 @@ void MainApplication::_build_tabs() {
         notebook->addTab(holder, spec.caption);
     }
     notebook->setCurrentIndex(0);
-    _build_tab_objects();
+    _build_tab_objects_after_first_paint();
 }
 
 void MainApplication::_build_tab_objects() {
+    _build_first_page_objects();
+    remaining_tabs_pending_ = true;
+    _build_remaining_tab_objects();
+}
+
+// ---- deferred tab building -------------------------------------------------------------------------
+
+namespace {
+
+// Runs `done` on `context` once the first paint of `window` is over.
+class FirstPaintWatch : public QObject {
+  public:
+    FirstPaintWatch(QWidget* window, QObject* context, std::function<void()> done)
+        : window_(window), context_(context), done_(std::move(done)) {
+        qApp->installEventFilter(this);
+    }
+    ~FirstPaintWatch() override {
+        if (qApp) qApp->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!fired_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_) {
+            fired_ = true;
+            // Queued behind the paint under way and the rest of its round.
+            QTimer::singleShot(0, context_, done_);
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+    QObject* context_;
+    std::function<void()> done_;
+    bool fired_ = false;
+};
+
+}  // namespace
+
+// At start only the first page (the MOE creator with the insignia browser) is built before the window
+// shows; the five other tab objects follow right after the first paint, in the same order, or as soon as
+// something asks for one of them.
+void MainApplication::_build_tab_objects_after_first_paint() {
+    _build_first_page_objects();
+    remaining_tabs_pending_ = true;
+    first_paint_watch_ =
+        std::make_unique<FirstPaintWatch>(master, this, [this] { _build_remaining_tab_objects(); });
+}
+
+void MainApplication::_build_first_page_objects() {
     moe_ = std::make_unique<ImagePreviewGenerator>(
         tab_moe, [this](const QString& base_filename) { _on_dds_set_created(base_filename); });
     QWidget* run_frame = moe_->run_frame;
     if (!run_frame) run_frame = tab_moe;
     insignia_ = std::make_unique<IngameInsignia>(run_frame);
+}
+
+void MainApplication::_build_remaining_tab_objects() {
+    first_paint_watch_.reset();
+    if (!remaining_tabs_pending_) return;
+    remaining_tabs_pending_ = false;
     damage_ = std::make_unique<DamageStickerGenerator>(tab_damage);
     cap_ = std::make_unique<NewCapCircleGenerator>(tab_cap);
     tib_ = std::make_unique<TankIconBuilderTab>(tab_tib, &jobs_);
     instructions_ = std::make_unique<InstructionsTab>(tab_instructions);
     change_log_ = std::make_unique<ChangeLogTab>(tab_change_log);
+}
+
+const MainApplication* MainApplication::built() const {
+    // Building is not a visible change of the object: the tabs exist for its callers either way.
+    const_cast<MainApplication*>(this)->_build_remaining_tab_objects();
+    return this;
 }
 
 void MainApplication::_destroy_tab_objects() {

@@ -74,13 +74,15 @@ class MainApplication : public QObject {
     QWidget* tab_instructions = nullptr;
     QWidget* tab_change_log = nullptr;
 
+    // The tab objects. The pages not on show are built just after the window's first paint; asking for
+    // one of their objects builds them at once if that has not happened yet.
     ImagePreviewGenerator* image_preview_generator_instance() const { return moe_.get(); }
     IngameInsignia* insignia_widget() const { return insignia_.get(); }
-    DamageStickerGenerator* damage_sticker_generator_instance() const { return damage_.get(); }
-    NewCapCircleGenerator* cap_circle_generator_instance() const { return cap_.get(); }
-    TankIconBuilderTab* tank_icon_builder_instance() const { return tib_.get(); }
-    InstructionsTab* instructions_instance() const { return instructions_.get(); }
-    ChangeLogTab* change_log_instance() const { return change_log_.get(); }
+    DamageStickerGenerator* damage_sticker_generator_instance() const { return built()->damage_.get(); }
+    NewCapCircleGenerator* cap_circle_generator_instance() const { return built()->cap_.get(); }
+    TankIconBuilderTab* tank_icon_builder_instance() const { return built()->tib_.get(); }
+    InstructionsTab* instructions_instance() const { return built()->instructions_.get(); }
+    ChangeLogTab* change_log_instance() const { return built()->change_log_.get(); }
     // The long jobs of the tank icon builder; they outlive a theme change.
     JobRunner& jobs() { return jobs_; }
 
@@ -91,6 +93,10 @@ class MainApplication : public QObject {
     void _build_header(QWidget* parent);
     void _build_tabs();
     void _build_tab_objects();
+    void _build_tab_objects_after_first_paint();
+    void _build_first_page_objects();
+    void _build_remaining_tab_objects();
+    const MainApplication* built() const;
     void _destroy_tab_objects();
     void _handle_tib_key(int key);
 
@@ -103,6 +109,8 @@ class MainApplication : public QObject {
     std::unique_ptr<InstructionsTab> instructions_;
     std::unique_ptr<ChangeLogTab> change_log_;
     std::unique_ptr<ArrowKeyRouter> arrow_keys_;
+    std::unique_ptr<QObject> first_paint_watch_;  // while the pages not on show wait for the first paint
+    bool remaining_tabs_pending_ = false;
     bool closed_ = false;
 };
 

@@ -1,10 +1,16 @@
 #include "core/icons/image_processor_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numeric>
 
 #include "core/image/image_ops_tone_kernels.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TARROWIND_RECOLOUR_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace tarrowind::recolour {
 
@@ -29,7 +35,49 @@ std::shared_ptr<std::vector<uint8_t>> blend_table(float t) {
     return table;
 }
 
+#ifdef TARROWIND_RECOLOUR_AVX2
+// Pixels [0, width - width % 8) of a table-form row: per pixel the word of the table at max(R, G, B), with
+// the pixel's own alpha.
+__attribute__((target("avx2"))) int table_row_avx2(const uint8_t* in, uint8_t* out, int width,
+                                                   const uint32_t* table) {
+    const __m256i low_byte = _mm256_set1_epi32(0xff);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x * 4));
+        // The low byte of every word becomes max(R, G, B); the bytes above it are not used.
+        const __m256i m = _mm256_max_epu8(_mm256_max_epu8(v, _mm256_srli_epi32(v, 8)), _mm256_srli_epi32(v, 16));
+        const __m256i rgb =
+            _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), _mm256_and_si256(m, low_byte), 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4),
+                            _mm256_or_si256(rgb, _mm256_and_si256(v, alpha)));
+    }
+    return x;
+}
+
+bool cpu_has_avx2() {
+    return __builtin_cpu_supports("avx2");
+}
+#else
+bool cpu_has_avx2() {
+    return false;
+}
+#endif
+
+std::atomic<bool>& simd_flag() {
+    static std::atomic<bool> flag{cpu_has_avx2()};
+    return flag;
+}
+
 }  // namespace
+
+bool simd_enabled() {
+    return simd_flag().load(std::memory_order_relaxed);
+}
+
+void set_simd_enabled(bool on) {
+    simd_flag().store(on && cpu_has_avx2(), std::memory_order_relaxed);
+}
 
 std::optional<ToneRange> opaque_tone_range(const Histogram& opaque, double cutoff) {
     const uint64_t n = std::accumulate(opaque.begin(), opaque.end(), uint64_t{0});
@@ -195,7 +243,11 @@ void TonePicture::color(float factor) {
 void TonePicture::produce_row(int y, uint8_t* out) const {
     if (table_form_) {
         const uint8_t* in = source_->row(y);
-        for (int x = 0; x < w_; ++x) {
+        int x = 0;
+#ifdef TARROWIND_RECOLOUR_AVX2
+        if (simd_enabled()) x = table_row_avx2(in, out, w_, packed_table_.data());
+#endif
+        for (; x < w_; ++x) {
             const uint8_t* p = in + x * 4;
             const auto& e = table_[std::max(p[0], std::max(p[1], p[2]))];
             out[x * 4] = e[0], out[x * 4 + 1] = e[1], out[x * 4 + 2] = e[2], out[x * 4 + 3] = p[3];
@@ -217,11 +269,17 @@ void TonePicture::produce_row(int y, uint8_t* out) const {
     }
 }
 
+void TonePicture::pack_table() {
+    for (int v = 0; v < 256; ++v)
+        packed_table_[v] = uint32_t{table_[v][0]} | uint32_t{table_[v][1]} << 8 | uint32_t{table_[v][2]} << 16;
+}
+
 void TonePicture::flush(bool want_luma_sum) {
     if (!table_form_ && !has_pending()) return;
     std::optional<uint64_t> sum;
     if (table_form_) {
         sum = luma_sum();
+        pack_table();
         buffer_ = Image(w_, h_);
         const uint8_t* a = source_->data();
         uint8_t* o = buffer_.data();
@@ -238,7 +296,10 @@ void TonePicture::flush(bool want_luma_sum) {
 void TonePicture::sharpen(float factor, bool want_luma_sum) {
     // The reference leaves pictures smaller than the kernel unfiltered, so the blend changes nothing.
     if (w_ < 3 || h_ < 3) return;
-    if (table_form_) buffer_ = Image(w_, h_);
+    if (table_form_) {
+        pack_table();
+        buffer_ = Image(w_, h_);
+    }
     Image& out = buffer_;
 
     // Three source rows with the pending point steps applied; row y of `out` is written only after rows

@@ -61,6 +61,7 @@ class TonePicture {
     uint64_t luma_sum();
     void flush(bool want_luma_sum);
     void produce_row(int y, uint8_t* out) const;
+    void pack_table();
     bool has_pending() const { return pending_lut_ || pending_color_; }
 
     int w_ = 0, h_ = 0;
@@ -69,12 +70,18 @@ class TonePicture {
     const Image* source_ = nullptr;
     Histogram grey_histogram_{};
     ColourTable table_{};
+    std::array<uint32_t, 256> packed_table_{};  // table_ as RGBA words with alpha 0, for the vector form
     // buffer form
     Image buffer_;
     std::optional<uint64_t> luma_sum_;
     std::optional<ToneLut> pending_lut_;
     std::shared_ptr<std::vector<uint8_t>> pending_color_;  // 256 x 256: [luma][value]
 };
+
+// Whether the vector form of the per-pixel table stage runs; it is on wherever the processor has AVX2.
+// Tests switch it off to check the portable form gives the same bytes.
+bool simd_enabled();
+void set_simd_enabled(bool on);
 
 // ---- the background stage ------------------------------------------------------------------------------
 

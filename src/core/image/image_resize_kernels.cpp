@@ -24,6 +24,44 @@ inline uint8_t clip8(int32_t ss) {
     return static_cast<uint8_t>(ss >> PRECISION_BITS);
 }
 
+// Premultiplied pictures are all zero where they are transparent, and a sum of zeros gives zero, so the
+// passes compute only the outputs whose taps reach a non-zero pixel and leave the rest as the new picture
+// starts, cleared. Icons are mostly transparent around the vehicle.
+
+// The pixels [first, last] of a row of `width` pixels that are not zero; first > last when there are none.
+std::pair<int, int> nonzero_pixels(const uint8_t* row, int width) {
+    const auto zero_at = [row](int x) {
+        uint32_t v;
+        std::memcpy(&v, row + static_cast<size_t>(x) * 4, 4);
+        return v == 0;
+    };
+    // Four pixels at a time first: whole rows of an icon are clear.
+    const auto zero_four = [row](int x) {
+        uint64_t a, b;
+        std::memcpy(&a, row + static_cast<size_t>(x) * 4, 8);
+        std::memcpy(&b, row + static_cast<size_t>(x) * 4 + 8, 8);
+        return (a | b) == 0;
+    };
+    int first = 0, last = width - 1;
+    while (first + 4 <= width && zero_four(first)) first += 4;
+    while (first < width && zero_at(first)) ++first;
+    while (last - 4 >= first && zero_four(last - 3)) last -= 4;
+    while (last > first && zero_at(last)) --last;
+    return {first, last};
+}
+
+// The outputs [begin, end) of a pass whose taps may reach the source indices [first, last]; outside it
+// every tap lies on a zero.
+std::pair<int, int> outputs_reaching(const Coefficients& c, int first, int last) {
+    const int n = static_cast<int>(c.first.size());
+    const auto reaches = [&](int i) { return c.count[i] > 0 && c.first[i] <= last && c.first[i] + c.count[i] > first; };
+    int begin = 0, end = n;
+    if (first > last) return {0, 0};
+    while (begin < n && !reaches(begin)) ++begin;
+    while (end > begin && !reaches(end - 1)) --end;
+    return {begin, end};
+}
+
 // ---- portable kernels ---------------------------------------------------------------------------
 
 void premultiply_portable(const uint8_t* p, uint8_t* out, size_t n) {
@@ -45,20 +83,17 @@ void unpremultiply_portable(uint8_t* p, size_t n) {
     }
 }
 
-void horizontal_portable(const Image& in, Image& out, const Coefficients& c) {
-    for (int y = 0; y < in.height(); ++y) {
-        const uint8_t* src = in.row(y);
-        uint8_t* dst = out.row(y);
-        for (int xx = 0; xx < out.width(); ++xx) {
-            const int32_t* k = &c.weights[static_cast<size_t>(xx) * c.ksize];
-            const uint8_t* p = src + c.first[xx] * 4;
-            int32_t s0 = HALF, s1 = HALF, s2 = HALF, s3 = HALF;
-            for (int x = 0; x < c.count[xx]; ++x, p += 4) {
-                s0 += p[0] * k[x], s1 += p[1] * k[x], s2 += p[2] * k[x], s3 += p[3] * k[x];
-            }
-            dst[xx * 4] = clip8(s0), dst[xx * 4 + 1] = clip8(s1), dst[xx * 4 + 2] = clip8(s2);
-            dst[xx * 4 + 3] = clip8(s3);
+// Output pixels [begin, end) of one row.
+void horizontal_row_portable(const uint8_t* src, uint8_t* dst, const Coefficients& c, int begin, int end) {
+    for (int xx = begin; xx < end; ++xx) {
+        const int32_t* k = &c.weights[static_cast<size_t>(xx) * c.ksize];
+        const uint8_t* p = src + c.first[xx] * 4;
+        int32_t s0 = HALF, s1 = HALF, s2 = HALF, s3 = HALF;
+        for (int x = 0; x < c.count[xx]; ++x, p += 4) {
+            s0 += p[0] * k[x], s1 += p[1] * k[x], s2 += p[2] * k[x], s3 += p[3] * k[x];
         }
+        dst[xx * 4] = clip8(s0), dst[xx * 4 + 1] = clip8(s1), dst[xx * 4 + 2] = clip8(s2);
+        dst[xx * 4 + 3] = clip8(s3);
     }
 }
 
@@ -149,58 +184,49 @@ __attribute__((target("avx2"))) inline void store_pixel(uint8_t* dst, __m256i ac
     std::memcpy(dst, &bytes, 4);
 }
 
-__attribute__((target("avx2"))) void horizontal_avx2(const Image& in, Image& out, const Coefficients& c) {
-    // Every weight repeated for the four channels, and the tap count rounded up to an even number with a
-    // zero weight, so two taps are always one 8-lane multiply.
-    const int kpad = (c.ksize + 1) & ~1;
-    std::vector<int32_t> spread(static_cast<size_t>(out.width()) * kpad * 4, 0);
-    for (int xx = 0; xx < out.width(); ++xx) {
+// The weights of a horizontal pass in the layout of the vector kernel: every weight repeated for the four
+// channels, and the tap count rounded up to an even number with a zero weight, so two taps are always one
+// 8-lane multiply.
+std::vector<int32_t> spread_weights(const Coefficients& c, int out_width, int kpad) {
+    std::vector<int32_t> spread(static_cast<size_t>(out_width) * kpad * 4, 0);
+    for (int xx = 0; xx < out_width; ++xx) {
         for (int t = 0; t < c.count[xx]; ++t) {
             std::fill_n(&spread[(static_cast<size_t>(xx) * kpad + t) * 4], 4,
                         c.weights[static_cast<size_t>(xx) * c.ksize + t]);
         }
     }
-    // Padded copies of two rows: the extra pixel of an odd tap count meets a zero weight.
-    const size_t row_bytes = static_cast<size_t>(in.width()) * 4;
-    std::vector<uint8_t> rows(2 * (row_bytes + 8), 0);
-    uint8_t* r0 = rows.data();
-    uint8_t* r1 = rows.data() + row_bytes + 8;
-    int y = 0;
-    for (; y + 1 < in.height(); y += 2) {
-        std::memcpy(r0, in.row(y), row_bytes);
-        std::memcpy(r1, in.row(y + 1), row_bytes);
-        uint8_t* d0 = out.row(y);
-        uint8_t* d1 = out.row(y + 1);
-        for (int xx = 0; xx < out.width(); ++xx) {
-            const int32_t* k = &spread[static_cast<size_t>(xx) * kpad * 4];
-            const size_t off = static_cast<size_t>(c.first[xx]) * 4;
-            const uint8_t* p0 = r0 + off;
+    return spread;
+}
+
+// Output pixels [begin, end) of one or two rows (r1 null for one); the rows are padded by one pixel, so
+// the extra pixel of an odd tap count meets a zero weight.
+__attribute__((target("avx2"))) void horizontal_rows_avx2(const uint8_t* r0, const uint8_t* r1, uint8_t* d0,
+                                                          uint8_t* d1, const Coefficients& c,
+                                                          const int32_t* spread, int kpad, int begin,
+                                                          int end) {
+    for (int xx = begin; xx < end; ++xx) {
+        const int32_t* k = spread + static_cast<size_t>(xx) * kpad * 4;
+        const size_t off = static_cast<size_t>(c.first[xx]) * 4;
+        const int n = c.count[xx];
+        const uint8_t* p0 = r0 + off;
+        __m256i a0 = _mm256_setzero_si256();
+        if (r1) {
             const uint8_t* p1 = r1 + off;
-            const int n = c.count[xx];
-            __m256i a0 = _mm256_setzero_si256(), a1 = _mm256_setzero_si256();
+            __m256i a1 = _mm256_setzero_si256();
             for (int t = 0; t < n; t += 2) {
                 const __m256i kk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k + t * 4));
                 a0 = _mm256_add_epi32(a0, _mm256_mullo_epi32(widen2(p0 + t * 4), kk));
                 a1 = _mm256_add_epi32(a1, _mm256_mullo_epi32(widen2(p1 + t * 4), kk));
             }
-            store_pixel(d0 + xx * 4, a0);
             store_pixel(d1 + xx * 4, a1);
-        }
-    }
-    for (; y < in.height(); ++y) {
-        std::memcpy(r0, in.row(y), row_bytes);
-        uint8_t* d0 = out.row(y);
-        for (int xx = 0; xx < out.width(); ++xx) {
-            const int32_t* k = &spread[static_cast<size_t>(xx) * kpad * 4];
-            const uint8_t* p0 = r0 + static_cast<size_t>(c.first[xx]) * 4;
-            __m256i a0 = _mm256_setzero_si256();
-            for (int t = 0; t < c.count[xx]; t += 2) {
+        } else {
+            for (int t = 0; t < n; t += 2) {
                 a0 = _mm256_add_epi32(
                     a0, _mm256_mullo_epi32(widen2(p0 + t * 4),
                                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k + t * 4))));
             }
-            store_pixel(d0 + xx * 4, a0);
         }
+        store_pixel(d0 + xx * 4, a0);
     }
 }
 
@@ -209,11 +235,11 @@ __attribute__((target("avx2"))) inline __m256i widen8(const uint8_t* p) {
 }
 
 __attribute__((target("avx2"))) void vertical_rows_avx2(const uint8_t* const* rows, const int32_t* k,
-                                                        int taps, uint8_t* dst, int n) {
+                                                        int taps, uint8_t* dst, int begin, int end) {
     const __m256i half = _mm256_set1_epi32(HALF);
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-    int i = 0;
-    for (; i + 32 <= n; i += 32) {
+    int i = begin;
+    for (; i + 32 <= end; i += 32) {
         __m256i a0 = half, a1 = half, a2 = half, a3 = half;
         for (int t = 0; t < taps; ++t) {
             const uint8_t* r = rows[t] + i;
@@ -230,7 +256,7 @@ __attribute__((target("avx2"))) void vertical_rows_avx2(const uint8_t* const* ro
         const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(w01, w23), order);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), bytes);
     }
-    vertical_rows_portable(rows, k, taps, dst, i, n);
+    vertical_rows_portable(rows, k, taps, dst, i, end);
 }
 
 bool cpu_has_avx2() {
@@ -280,14 +306,41 @@ void unpremultiply(Image& img) {
 }
 
 Image resample_horizontal(const Image& in, const Coefficients& c) {
-    Image out(static_cast<int>(c.first.size()), in.height());
+    const int out_w = static_cast<int>(c.first.size());
+    Image out(out_w, in.height());
+    const auto range = [&](int y) {
+        const auto [first, last] = nonzero_pixels(in.row(y), in.width());
+        return outputs_reaching(c, first, last);
+    };
 #ifdef TARROWIND_RESIZE_AVX2
     if (simd_enabled()) {
-        horizontal_avx2(in, out, c);
+        const int kpad = (c.ksize + 1) & ~1;
+        const std::vector<int32_t> spread = spread_weights(c, out_w, kpad);
+        const size_t row_bytes = static_cast<size_t>(in.width()) * 4;
+        std::vector<uint8_t> rows(2 * (row_bytes + 8), 0);
+        uint8_t* r0 = rows.data();
+        uint8_t* r1 = rows.data() + row_bytes + 8;
+        // Two rows at a time share the weights, over the outputs either of them needs.
+        for (int y = 0; y < in.height(); y += 2) {
+            const bool pair = y + 1 < in.height();
+            auto [begin, end] = range(y);
+            if (pair) {
+                const auto [b1, e1] = range(y + 1);
+                if (b1 < e1) begin = begin < end ? std::min(begin, b1) : b1, end = std::max(end, e1);
+            }
+            if (begin >= end) begin = end = 0;
+            std::memcpy(r0, in.row(y), row_bytes);
+            if (pair) std::memcpy(r1, in.row(y + 1), row_bytes);
+            horizontal_rows_avx2(r0, pair ? r1 : nullptr, out.row(y), pair ? out.row(y + 1) : nullptr, c,
+                                 spread.data(), kpad, begin, end);
+        }
         return out;
     }
 #endif
-    horizontal_portable(in, out, c);
+    for (int y = 0; y < in.height(); ++y) {
+        const auto [begin, end] = range(y);
+        horizontal_row_portable(in.row(y), out.row(y), c, begin, end);
+    }
     return out;
 }
 
@@ -295,17 +348,30 @@ Image resample_vertical(const Image& in, const Coefficients& c) {
     const int out_h = static_cast<int>(c.first.size());
     const int n = in.width() * 4;
     Image out(in.width(), out_h);
+    // The non-zero bytes [first, end) of every source row.
+    std::vector<std::pair<int, int>> spans(static_cast<size_t>(in.height()));
+    for (int y = 0; y < in.height(); ++y) {
+        const auto [first, last] = nonzero_pixels(in.row(y), in.width());
+        spans[y] = first <= last ? std::pair{first * 4, (last + 1) * 4} : std::pair{n, 0};
+    }
     std::vector<const uint8_t*> rows(c.ksize);
     for (int yy = 0; yy < out_h; ++yy) {
-        for (int t = 0; t < c.count[yy]; ++t) rows[t] = in.row(c.first[yy] + t);
+        int begin = n, end = 0;
+        for (int t = 0; t < c.count[yy]; ++t) {
+            rows[t] = in.row(c.first[yy] + t);
+            begin = std::min(begin, spans[c.first[yy] + t].first);
+            end = std::max(end, spans[c.first[yy] + t].second);
+        }
+        if (begin >= end) begin = end = 0;
+        uint8_t* dst = out.row(yy);
         const int32_t* k = &c.weights[static_cast<size_t>(yy) * c.ksize];
 #ifdef TARROWIND_RESIZE_AVX2
         if (simd_enabled()) {
-            vertical_rows_avx2(rows.data(), k, c.count[yy], out.row(yy), n);
+            vertical_rows_avx2(rows.data(), k, c.count[yy], dst, begin, end);
             continue;
         }
 #endif
-        vertical_rows_portable(rows.data(), k, c.count[yy], out.row(yy), 0, n);
+        vertical_rows_portable(rows.data(), k, c.count[yy], dst, begin, end);
     }
     return out;
 }

@@ -30,6 +30,7 @@
 #include "core/settings/file_manager.h"
 #include "core/support/folder_watcher.h"
 #include "core/icons/icon_extraction.h"
+#include "core/icons/image_processor.h"
 #include "core/image/image.h"
 #include "core/support/interaction.h"
 
@@ -160,6 +161,8 @@ class TankIconBuilderTab : public QObject {
     void _restore_global_adj();
     // One column's variant as the preview renders it, with or without the background.
     Image render_variant(bool premium, bool with_background);
+    // What the canvases show and what it was rendered from (defined with the rendering).
+    struct PreviewState;
 
     // ---- configurations
     ConfigSettings _cfg_args() const;
@@ -330,6 +333,11 @@ class TankIconBuilderTab : public QObject {
     void fill_folder_menu(QComboBox* menu, QString& var, const QString& folder);
     void set_folder_var(QComboBox* menu, QString& var, const QString& name);
     std::shared_ptr<const Image> background_for_preview() const;
+    RecolourParams variant_params(bool premium);
+    BackgroundPlacement preview_placement() const;
+    static QSize canvas_picture_size(const PreviewCanvas* canvas);
+    PreviewState& preview_state() const;
+    mutable std::shared_ptr<PreviewState> preview_state_;
 
     // Jobs.
     QList<BatchTarget> _target_folders_sizes() const;

@@ -2,12 +2,14 @@
 // stepping through icons, the watcher that reloads an icon changed on disk, and the start-up data.
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "app/common/qt_image.h"
 #include "app/tabs/icons/tab_tank_icon_builder.h"
@@ -46,6 +48,68 @@ void TankIconBuilderTab::_do_scheduled_preview() {
 
 // ---- rendering -------------------------------------------------------------------------------------
 
+// What each canvas shows and what it was drawn from. A render whose inputs equal those of the picture on
+// show is skipped (a slider step changes one column only), the two columns that do change are rendered on
+// two threads at once, and the custom background is decoded again only when its file changes.
+struct TankIconBuilderTab::PreviewState {
+    // One column's render: everything the picture on its canvas depends on.
+    struct Job {
+        std::shared_ptr<const Image> source;
+        RecolourParams params;
+        BackgroundPtr background;
+        BackgroundPlacement placement;
+        int width = 0, height = 0;
+    };
+    struct Shown {
+        std::optional<Job> job;
+        QPixmap picture;
+    };
+    std::shared_ptr<const Image> source;  // a copy of the loaded icon, shared with the render threads
+    Shown shown[2];                       // premium, non-premium
+    QString custom_path;
+    QDateTime custom_modified;
+    qint64 custom_size = -1;
+    BackgroundPtr custom;
+};
+
+namespace {
+
+using PreviewJob = TankIconBuilderTab::PreviewState::Job;
+
+bool same_job(const PreviewJob& a, const PreviewJob& b) {
+    const RecolourParams &p = a.params, &q = b.params;
+    return a.source == b.source && a.background == b.background && a.width == b.width &&
+           a.height == b.height && a.placement.scale == b.placement.scale &&
+           a.placement.rotate == b.placement.rotate && a.placement.x_offset == b.placement.x_offset &&
+           a.placement.y_offset == b.placement.y_offset && p.mode == q.mode && p.intensity == q.intensity &&
+           p.brightness == q.brightness && p.contrast == q.contrast && p.saturation == q.saturation &&
+           p.sharpness == q.sharpness && p.adj_brightness == q.adj_brightness &&
+           p.adj_contrast == q.adj_contrast && p.adj_saturation == q.adj_saturation &&
+           p.adj_sharpness == q.adj_sharpness && p.custom_dark == q.custom_dark &&
+           p.custom_light == q.custom_light;
+}
+
+// The picture a canvas of cw x ch shows for `img`: its thumbnail centred on #3d3d3d.
+Image framed(const Image& img, int cw, int ch) {
+    const Image thumb = thumbnail(img, cw, ch);
+    Image frame_img(cw, ch, Rgba{61, 61, 61, 255});
+    paste(frame_img, thumb, (cw - thumb.width()) / 2, (ch - thumb.height()) / 2, alpha_channel(thumb));
+    return frame_img;
+}
+
+// Runs on the UI thread or a render thread: reads only the job.
+QImage render_job(const PreviewJob& job) {
+    return to_qimage(framed(apply_filter(*job.source, job.params, job.background, job.placement), job.width,
+                            job.height));
+}
+
+}  // namespace
+
+TankIconBuilderTab::PreviewState& TankIconBuilderTab::preview_state() const {
+    if (!preview_state_) preview_state_ = std::make_shared<PreviewState>();
+    return *preview_state_;
+}
+
 std::shared_ptr<const Image> TankIconBuilderTab::background_for_preview() const {
     const QString& mode = background_mode_var;
     if (mode == "nation" || mode == "tier" || mode == "type") {
@@ -58,15 +122,25 @@ std::shared_ptr<const Image> TankIconBuilderTab::background_for_preview() const 
         return get_type_background(record.type, selected_type_folder_var, TYPE_FOLDERS_DIR);
     }
     if (mode == "user" && !custom_background_path.isEmpty()) {
-        // Decoded anew for every render, so an edited picture shows at once; a broken one means none.
-        ImageLoadResult loaded = load_image(custom_background_path);
-        if (!loaded.ok()) return nullptr;
-        return std::make_shared<const Image>(std::move(loaded.image));
+        // Read again whenever the file changes, so an edited picture shows at once; a broken one means none.
+        PreviewState& state = preview_state();
+        const QFileInfo file(custom_background_path);
+        const QDateTime modified = file.lastModified();
+        const qint64 size = file.exists() ? file.size() : -1;
+        if (state.custom_path != custom_background_path || state.custom_modified != modified ||
+            state.custom_size != size || !modified.isValid()) {
+            ImageLoadResult loaded = load_image(custom_background_path);
+            state.custom_path = custom_background_path;
+            state.custom_modified = modified;
+            state.custom_size = size;
+            state.custom = loaded.ok() ? std::make_shared<const Image>(std::move(loaded.image)) : nullptr;
+        }
+        return state.custom;
     }
     return nullptr;
 }
 
-Image TankIconBuilderTab::render_variant(bool premium, bool with_background) {
+RecolourParams TankIconBuilderTab::variant_params(bool premium) {
     Column c = column(premium);
     RecolourParams params;
     params.mode = c.mode_var;
@@ -81,33 +155,67 @@ Image TankIconBuilderTab::render_variant(bool premium, bool with_background) {
     params.adj_sharpness = *c.adj[3] / 100.0;
     params.custom_dark = c.dark;
     params.custom_light = c.light;
-    if (!with_background) return apply_filter(*_preview_img, params);
+    return params;
+}
+
+BackgroundPlacement TankIconBuilderTab::preview_placement() const {
     BackgroundPlacement placement;
     placement.scale = bg_scale_slider->position() / 100;
     placement.rotate = bg_rotate_slider->position();
     placement.x_offset = std::trunc(bg_x_slider->position());
     placement.y_offset = std::trunc(bg_y_slider->position());
-    return apply_filter(*_preview_img, params, background_for_preview(), placement);
+    return placement;
+}
+
+Image TankIconBuilderTab::render_variant(bool premium, bool with_background) {
+    const RecolourParams params = variant_params(premium);
+    if (!with_background) return apply_filter(*_preview_img, params);
+    return apply_filter(*_preview_img, params, background_for_preview(), preview_placement());
 }
 
 void TankIconBuilderTab::update_preview() {
     if (!_preview_img) return;
     ++preview_renders;
-    const Image premium = render_variant(true, true);
-    const Image non_premium = render_variant(false, true);
-    _draw_canvas(p_preview_canvas, premium);
-    _draw_canvas(np_preview_canvas, non_premium);
+    PreviewState& state = preview_state();
+    if (!state.source || *state.source != *_preview_img) state.source = std::make_shared<const Image>(*_preview_img);
+    const BackgroundPtr background = background_for_preview();
+    // Without a background the placement changes nothing.
+    const BackgroundPlacement placement = background ? preview_placement() : BackgroundPlacement{};
+    PreviewCanvas* canvases[2] = {p_preview_canvas, np_preview_canvas};
+    PreviewJob jobs[2];
+    bool stale[2];
+    for (int i = 0; i < 2; ++i) {
+        const QSize size = canvas_picture_size(canvases[i]);
+        jobs[i] = {state.source, variant_params(i == 0), background, placement, size.width(), size.height()};
+        stale[i] = !state.shown[i].job || !same_job(*state.shown[i].job, jobs[i]);
+    }
+    // Both columns changed: the premium one renders on a thread of its own meanwhile, while the user can
+    // see them (a hidden page, as at start, leaves the other processor to the rest of the program).
+    std::future<QImage> premium;
+    if (stale[0] && stale[1] && canvases[0]->isVisible())
+        premium = std::async(std::launch::async, render_job, jobs[0]);
+    QImage pictures[2];
+    if (stale[1]) pictures[1] = render_job(jobs[1]);
+    if (stale[0]) pictures[0] = premium.valid() ? premium.get() : render_job(jobs[0]);
+    for (int i = 0; i < 2; ++i) {
+        if (stale[i]) state.shown[i] = {jobs[i], QPixmap::fromImage(pictures[i])};
+        canvases[i]->show_picture(state.shown[i].picture);
+    }
+}
+
+// Before the canvas has been laid out it has no real size yet; assume the carousel size.
+QSize TankIconBuilderTab::canvas_picture_size(const PreviewCanvas* canvas) {
+    const bool sized = canvas->laid_out();
+    return {sized && canvas->width() > 1 ? canvas->width() : PREVIEW_W,
+            sized && canvas->height() > 1 ? canvas->height() : PREVIEW_H};
 }
 
 void TankIconBuilderTab::_draw_canvas(PreviewCanvas* canvas, const Image& img) {
-    // Before the canvas has been laid out it has no real size yet; assume the carousel size.
-    const bool sized = canvas->laid_out();
-    const int cw = sized && canvas->width() > 1 ? canvas->width() : PREVIEW_W;
-    const int ch = sized && canvas->height() > 1 ? canvas->height() : PREVIEW_H;
-    const Image thumb = thumbnail(img, cw, ch);
-    Image frame_img(cw, ch, Rgba{61, 61, 61, 255});
-    paste(frame_img, thumb, (cw - thumb.width()) / 2, (ch - thumb.height()) / 2, alpha_channel(thumb));
-    canvas->show_picture(to_pixmap(frame_img));
+    const QSize size = canvas_picture_size(canvas);
+    canvas->show_picture(to_pixmap(framed(img, size.width(), size.height())));
+    // The picture on show no longer comes from a known render.
+    PreviewState& state = preview_state();
+    state.shown[canvas == p_preview_canvas ? 0 : 1].job.reset();
 }
 
 void TankIconBuilderTab::_on_canvas_resize() {
