@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #ifdef Q_OS_UNIX
@@ -120,7 +121,9 @@ TEST(CliTools, HostileInputEndsWithAMessage) {
         const CliRun run = cli(c.args);
         EXPECT_FALSE(run.crashed);
         EXPECT_NE(run.code, 0);
-        EXPECT_EQ(run.err.trimmed().count('\n'), 0) << run.err.toStdString();
+        // One line of ours; libpng may add a warning of its own.
+        const QStringList lines = run.err.trimmed().split('\n').filter(QRegularExpression("^(?!libpng)"));
+        EXPECT_EQ(lines.size(), 1) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(c.error)) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(out));
     }

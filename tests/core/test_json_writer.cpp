@@ -124,5 +124,6 @@ TEST(JsonWriter, WritesAnyDepthWithoutRecursion) {
     const QByteArray text = write_json(doc, 0, false);
     EXPECT_EQ(text.count('\n'), 2 * depth);
     EXPECT_TRUE(text.startsWith("[\n{\n\"k\": [\n{"));
-    EXPECT_TRUE(text.endsWith("\"k\": 1\n}\n]\n}\n]"));
+    EXPECT_TRUE(text.contains("[\n{\n\"k\": 1\n}\n]\n}"));
+    EXPECT_TRUE(text.endsWith("]\n}\n]\n}\n]"));
 }

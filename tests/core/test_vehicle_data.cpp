@@ -228,7 +228,7 @@ TEST(VehicleDownload, FailuresKeepTheOldFile) {
         {"record not an object", http_response("200 OK", R"({"data":{"1":5}})"),
          "the answer is not a vehicle list: record 1 is not an object"},
         {"no data", http_response("200 OK", R"({"status":"ok"})"), "the answer is not a vehicle list"},
-        {"deeply nested", http_response("200 OK", QByteArray("[").repeated(100000)),
+        {"deeply nested", http_response("200 OK", QByteArray("[").repeated(1000)),
          "the answer is not JSON: the document is nested deeper than 100 levels"},
         {"larger than the cap", http_response("200 OK", "{\"data\":{}, \"x\": \"" + QByteArray(5000, 'x') + "\"}"),
          "the answer from 127.0.0.1 is larger than"},

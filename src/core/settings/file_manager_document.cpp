@@ -85,9 +85,7 @@ DataFileLoad _load_data_file(const QString& app_dir, Interaction& ui) {
             return result;
         }
         ui.warning(QStringLiteral("Warning"),
-                   DATA_FILE_NAME + QStringLiteral(" is invalid. Creating a new file.
-The old file was kept as:
-") +
+                   DATA_FILE_NAME + QStringLiteral(" is invalid. Creating a new file.\nThe old file was kept as:\n") +
                        QDir::toNativeSeparators(kept));
         result.doc = new_document();
         return result;

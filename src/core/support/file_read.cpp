@@ -49,6 +49,8 @@ QString write_file_checked(const QByteArray& bytes, const QString& path) {
         error = file.errorString();
     }
     if (error.isEmpty()) return {};
+    // Qt has no text of its own for a write cut short (a full disk, a file size limit).
+    if (error == QLatin1String("Unknown error")) error = QStringLiteral("not every byte could be written (is the disk full?)");
     return QStringLiteral("Cannot write %1: %2").arg(path, error);
 }
 
