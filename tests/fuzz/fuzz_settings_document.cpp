@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     SilentInteraction ui;
     load_mode_presets(dir.path(), ui);
-    (void)load_image_adjustments(dir.path());
+    (void)load_image_adjustments(dir.path(), ui);
     (void)load_web_api_settings(dir.path());
     const QByteArray after = read_all(path);
     if (after != input) {
