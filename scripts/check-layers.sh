@@ -8,7 +8,7 @@ cd "$root/src"
 # What each folder may include, itself included.
 declare -A allowed=(
   [core/support]="core/support"
-  [core/image]="core/image"
+  [core/image]="core/image core/support"
   [core/packaging]="core/packaging core/image core/support"
   [core/settings]="core/settings core/image core/support"
   [core/icons]="core/icons core/settings core/packaging core/image core/support"

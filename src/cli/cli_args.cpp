@@ -1,5 +1,6 @@
 #include "cli/cli_args.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace tarrowind {
@@ -29,9 +30,10 @@ CliArgs parse_cli_args(const QStringList& args, const QStringList& value_options
 double CliArgs::number(const QString& name, double fallback) {
     if (!values.contains(name)) return fallback;
     bool ok = false;
-    const double value = values[name].toDouble(&ok);
+    const double parsed = values[name].toDouble(&ok);
+    ok = ok && std::isfinite(parsed);  // "inf" and "nan" read as numbers
     if (!ok && error.isEmpty()) error = QString("%1 needs a number, not '%2'").arg(name, values[name]);
-    return ok ? value : fallback;
+    return ok ? parsed : fallback;
 }
 
 std::optional<Rgb> CliArgs::rgb(const QString& name) {

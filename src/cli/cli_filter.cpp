@@ -1,6 +1,8 @@
 // tarrowind-cli filter IN OUT [options]: recolours one tank icon with the factors apply_filter takes
 // (1.0 = unchanged) and writes an RGBA PNG.
 
+#include <cmath>
+
 #include "cli/cli_args.h"
 #include "cli/cli_command.h"
 #include "core/image/image_io.h"
@@ -13,6 +15,9 @@ const char* const USAGE =
     "filter IN OUT [--mode M] [--intensity F] [--brightness F] [--contrast F] [--saturation F] [--sharpness F] "
     "[--dark R,G,B] [--light R,G,B] [--bg FILE] [--bg-scale F] [--bg-rotate DEG] [--bg-x F] [--bg-y F] "
     "[--adj-brightness F] [--adj-contrast F] [--adj-saturation F] [--adj-sharpness F]";
+
+// Far beyond any picture: an offset this large moves the background out of sight.
+constexpr int MAX_OFFSET = 100000;
 
 int filter_command(const QStringList& words) {
     CliArgs args = parse_cli_args(
@@ -39,6 +44,8 @@ int filter_command(const QStringList& words) {
     placement.rotate = args.number("--bg-rotate", placement.rotate);
     placement.x_offset = args.number("--bg-x", placement.x_offset);
     placement.y_offset = args.number("--bg-y", placement.y_offset);
+    if (args.error.isEmpty() && (std::fabs(placement.x_offset) > MAX_OFFSET || std::fabs(placement.y_offset) > MAX_OFFSET))
+        args.error = QString("--bg-x and --bg-y must be from -%1 to %1").arg(MAX_OFFSET);
     if (!args.error.isEmpty()) return cli_fail(args.error, 2);
 
     const ImageLoadResult icon = load_image(args.positional[0]);
@@ -47,6 +54,19 @@ int filter_command(const QStringList& words) {
     if (args.values.contains("--bg")) {
         ImageLoadResult bg = load_image(args.values["--bg"]);
         if (!bg.ok()) return cli_fail(bg.error);
+        // The scaled background is a picture of its own and keeps to the decoders' size limit.
+        const double scaled_w = std::nearbyint(bg.image.width() * placement.scale);
+        const double scaled_h = std::nearbyint(bg.image.height() * placement.scale);
+        if (!(placement.scale > 0) || scaled_w < 1 || scaled_h < 1 || scaled_w * scaled_h > MAX_DECODED_PIXELS)
+            return cli_fail(QString("--bg-scale %1 makes the %2x%3 background %4x%5 pixels; it must give at least "
+                                    "one pixel and at most %6 megapixels")
+                                .arg(placement.scale)
+                                .arg(bg.image.width())
+                                .arg(bg.image.height())
+                                .arg(scaled_w)
+                                .arg(scaled_h)
+                                .arg(MAX_DECODED_PIXELS / 1'000'000),
+                            2);
         background = std::move(bg.image);
     }
     const Image out = apply_filter(icon.image, params, background ? &*background : nullptr, placement);

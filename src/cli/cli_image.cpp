@@ -31,6 +31,8 @@ int resize_command(const QStringList& words) {
     const int height = args.positional[3].toInt(&h_ok);
     if (!w_ok || !h_ok || width < 1 || height < 1 || width > 32768 || height > 32768)
         return cli_fail("WIDTH and HEIGHT must be whole numbers from 1 to 32768", 2);
+    if (int64_t(width) * height > MAX_DECODED_PIXELS)
+        return cli_fail(QString("WIDTH x HEIGHT must be at most %1 megapixels").arg(MAX_DECODED_PIXELS / 1'000'000), 2);
     const ImageLoadResult loaded = load_image(args.positional[0]);
     if (!loaded.ok()) return cli_fail(loaded.error);
     return write_png(resize_lanczos(loaded.image, width, height), args.positional[1]);
@@ -69,6 +71,7 @@ int info_command(const QStringList& words) {
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead()) return cli_fail(QString("%1: not a picture this program can read").arg(path));
     const QSize size = reader.size();
+    if (!size.isValid()) return cli_fail(QString("%1: the picture's header is damaged").arg(path));
     std::printf("%s: %s %dx%d, %s\n", qPrintable(path), reader.format().toUpper().constData(), size.width(),
                 size.height(), qPrintable(describe_format(reader.imageFormat())));
     return 0;

@@ -1,6 +1,5 @@
 // tarrowind-cli mark / barrel: render one mark level, flat or on the 3D barrel, to a PNG.
 
-#include <QFile>
 #include <cstdio>
 #include <optional>
 
@@ -8,6 +7,7 @@
 #include "core/marks/barrel_render.h"
 #include "core/image/image_io.h"
 #include "core/marks/mark_renderer.h"
+#include "core/support/file_read.h"
 
 namespace tarrowind {
 
@@ -35,11 +35,11 @@ MarkArgs parse_args(const QStringList& args, bool with_thickness) {
         const bool has_value = i + 1 < args.size();
         if (arg == "--settings") {
             if (!has_value) return failed("--settings needs a file name");
-            QFile file(args[++i]);
-            if (!file.open(QIODevice::ReadOnly))
-                return failed(QString("Cannot read %1: %2").arg(file.fileName(), file.errorString()));
-            MarkSettingsParseResult read = mark_settings_from_json(file.readAll());
-            if (!read.ok()) return failed(QString("%1: %2").arg(file.fileName(), read.error));
+            const QString path = args[++i];
+            const FileRead file = read_regular_file(path, MAX_JSON_FILE_BYTES);
+            if (!file.ok()) return failed(file.error);
+            MarkSettingsParseResult read = mark_settings_from_json(file.bytes);
+            if (!read.ok()) return failed(QString("%1: %2").arg(path, read.error));
             parsed.settings = read.settings;
         } else if (with_thickness && arg == "--thickness") {
             bool ok = false;

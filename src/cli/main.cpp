@@ -5,6 +5,11 @@
 #include <cstdio>
 #include <map>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #ifndef TARROWIND_VERSION
 #define TARROWIND_VERSION "V4"
 #endif
@@ -32,17 +37,29 @@ static void print_usage() {
     for (const auto& [name, command] : commands()) std::fprintf(stderr, "  %s\n", qPrintable(command.usage));
 }
 
+#ifdef Q_OS_UNIX
+// Without a desktop session Qt would warn about the missing runtime folder on every run, so the CLI makes
+// one in the temporary folder. It is named by user id (names can repeat or be unset), created private,
+// and used only when it is a real folder owned by this user: another user may have made it first.
+static void use_private_runtime_dir() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+    const uid_t uid = getuid();
+    const QByteArray path =
+        QFile::encodeName(QDir::tempPath() + "/tarrowind-cli-runtime-" + QString::number(qulonglong(uid)));
+    mkdir(path.constData(), 0700);  // fails harmlessly when the folder exists; checked below
+    struct stat st {};
+    if (lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid) return;
+    if ((st.st_mode & 07777) != 0700 && chmod(path.constData(), 0700) != 0) return;
+    qputenv("XDG_RUNTIME_DIR", path);
+}
+#endif
+
 int main(int argc, char** argv) {
     // A GUI application object without a display: text drawing needs the font database.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Without a desktop session Qt would warn about the missing runtime folder on every run.
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QString runtime = QDir::tempPath() + "/tarrowind-cli-runtime-" + qEnvironmentVariable("USER", "user");
-        if (QDir().mkpath(runtime)) {
-            QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-        }
-    }
+#ifdef Q_OS_UNIX
+    use_private_runtime_dir();
+#endif
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();

@@ -3,7 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "core/image/image_io.h"
 
@@ -12,13 +18,16 @@ namespace {
 struct CliRun {
     int code = -1;
     QString out, err;
+    bool crashed = false;
 };
 
-CliRun cli(const QStringList& args) {
+CliRun cli(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(QString(TARROWIND_APP_DIR) + "/tarrowind-cli", args);
     p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()),
+            p.exitStatus() != QProcess::NormalExit};
 }
 
 }  // namespace
@@ -69,3 +78,72 @@ TEST(CliTools, FailuresExitNonZeroWithOneLine) {
     }
     EXPECT_FALSE(QFile::exists(tmp.filePath("o.png")));
 }
+
+// Input that used to crash, hang or pass as success ends with a one-line message, an exit status that says
+// so, and no output file.
+TEST(CliTools, HostileInputEndsWithAMessage) {
+    QTemporaryDir tmp;
+    ASSERT_EQ(tarrowind::save_png(tarrowind::Image(16, 16, {9, 9, 9, 255}), tmp.filePath("in.png")), "");
+    QFile broken(tmp.filePath("broken.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, '\x7f'));
+    broken.close();
+    QFile huge_number(tmp.filePath("huge.json"));
+    ASSERT_TRUE(huge_number.open(QIODevice::WriteOnly));
+    huge_number.write("{\"stripe_height\": 1e400}");
+    huge_number.close();
+    const QString out = tmp.filePath("o.png");
+    struct Case {
+        QStringList args;
+        const char* error;
+    };
+    std::vector<Case> cases = {
+        {{"resize", tmp.filePath("in.png"), out, "32768", "32768"}, "at most 100 megapixels"},
+        {{"filter", tmp.filePath("in.png"), out, "--bg", tmp.filePath("in.png"), "--bg-scale", "1000"},
+         "--bg-scale 1000 makes the 16x16 background 16000x16000 pixels"},
+        {{"filter", tmp.filePath("in.png"), out, "--bg", tmp.filePath("in.png"), "--bg-scale", "0"}, "--bg-scale 0"},
+        {{"filter", tmp.filePath("in.png"), out, "--bg-scale", "inf"}, "--bg-scale needs a number"},
+        {{"filter", tmp.filePath("in.png"), out, "--bg-x", "1e300"}, "--bg-x and --bg-y must be from"},
+        {{"info", tmp.filePath("broken.png")}, "the picture's header is damaged"},
+        {{"mark", "1", out, "--settings", tmp.filePath("huge.json")}, "number overflow"},
+        {{"barrel", "1", out, "--settings", tmp.filePath("huge.json")}, "number overflow"},
+    };
+#ifdef Q_OS_UNIX
+    ASSERT_EQ(mkfifo(QFile::encodeName(tmp.filePath("pipe.png")).constData(), 0600), 0);
+    cases.push_back({{"resize", "/dev/zero", out, "8", "8"}, "it is not a regular file"});
+    cases.push_back({{"resize", tmp.filePath("pipe.png"), out, "8", "8"}, "it is not a regular file"});
+    cases.push_back({{"dds-decode", "/dev/zero", out}, "it is not a regular file"});
+    cases.push_back({{"dds-decode", tmp.filePath("pipe.png"), out}, "it is not a regular file"});
+    cases.push_back({{"mark", "1", out, "--settings", "/dev/zero"}, "it is not a regular file"});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun run = cli(c.args);
+        EXPECT_FALSE(run.crashed);
+        EXPECT_NE(run.code, 0);
+        // One line of ours; libpng may add a warning of its own.
+        const QStringList lines = run.err.trimmed().split('\n').filter(QRegularExpression("^(?!libpng)"));
+        EXPECT_EQ(lines.size(), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.error)) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+#ifdef Q_OS_UNIX
+// Without a desktop session the CLI makes its runtime folder in the temporary folder, named by user id
+// (user names repeat or are unset) and private to the user.
+TEST(CliTools, RuntimeFolderIsPrivateAndNamedByUserId) {
+    QTemporaryDir tmp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("XDG_RUNTIME_DIR");
+    env.remove("USER");
+    env.insert("TMPDIR", tmp.path());
+    EXPECT_EQ(cli({"--version"}, env).code, 0);
+    const QString runtime = tmp.filePath("tarrowind-cli-runtime-" + QString::number(getuid()));
+    struct stat st {};
+    ASSERT_EQ(lstat(QFile::encodeName(runtime).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+}
+#endif

@@ -124,12 +124,14 @@ TEST(CapCircleEdges, EveryStyleIsStableAcrossRedraws) {
 // clipped at the image border, so an out-of-range write shows up under a sanitizer build.
 TEST(CapCircleEdges, ThicknessLimitsAndClipping) {
     const QStringList zone_bound = {"Dark Line",     "Highlight Line", "Gradient Fade", "Rough",
-                                    "Dust Gradient", "Vignette",       "Edge Wear",     "Vertical Streaks",
-                                    "Sun Fade",      "Noise Overlay"};
+                                    "Scratches",     "Dust Gradient",  "Vignette",      "Edge Wear",
+                                    "Vertical Streaks", "Sun Fade",    "Noise Overlay"};
     for (const QString& name : zone_bound) {
-        const auto [first, last] = painted_rows(edge_overlay(style(name, 30)));
-        EXPECT_GE(first, 154) << name.toStdString();
-        EXPECT_LE(last, 229) << name.toStdString();
+        for (int t = 1; t <= 30; ++t) {
+            const auto [first, last] = painted_rows(edge_overlay(style(name, t)));
+            EXPECT_GE(first, 154) << name.toStdString() << " at " << t;
+            EXPECT_LE(last, 229) << name.toStdString() << " at " << t;
+        }
     }
     const Image img = zone_texture();
     for (const int t : {200, 1000}) {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "core/settings/file_manager.h"
@@ -103,15 +104,41 @@ TEST_F(FileManager, FirstStartAndInvalidFilesGiveAFreshDocument) {
     EXPECT_EQ(read_file(data), fresh);
     EXPECT_TRUE(ui.entries.empty());
 
-    for (const QByteArray bad : {QByteArray("{\"configs\": {"), QByteArray("\xEF\xBB\xBF{}")}) {
+    // An unreadable file is kept beside the fresh one before anything replaces it, and the warning says where.
+    const QByteArray deep = QByteArray("[").repeated(100000) + QByteArray("]").repeated(100000);
+    for (const QByteArray bad : {QByteArray("{\"configs\": {\"mine\": {"), deep, QByteArray("{\"a\": 1e400}")}) {
         ui.clear();
         write_data(bad);
         load_mode_presets(app, ui);
-        EXPECT_EQ(read_file(data), fresh) << bad.toStdString();
-        EXPECT_EQ(
-            ui.summary(),
-            QStringList{"warning|Warning|Tank_Icon_Builder_data.json is invalid. Creating a new file."});
+        EXPECT_EQ(read_file(data), fresh) << bad.left(40).toStdString();
+        EXPECT_EQ(read_file(data + ".bad"), bad);
+        EXPECT_EQ(ui.summary(),
+                  QStringList{"warning|Warning|Tank_Icon_Builder_data.json is invalid. Creating a new file.\n"
+                              "The old file was kept as:\n" +
+                              QDir::toNativeSeparators(data + ".bad")});
     }
+}
+
+// Editors on Windows save UTF-8 with a byte-order mark; the file is read as it is, nothing is lost.
+TEST_F(FileManager, ByteOrderMarkIsReadAndDroppedAtTheNextWrite) {
+    write_data("\xEF\xBB\xBF{\"configs\": {\"mine\": {}}, \"web_api\": {\"application_id\": \"abc\"}}");
+    load_mode_presets(app, ui);
+    EXPECT_TRUE(ui.entries.empty()) << ui.summary().join('\n').toStdString();
+    EXPECT_EQ(config_names(), QStringList{"mine"});
+    EXPECT_EQ(load_web_api_settings(app).application_id, "abc");
+    EXPECT_FALSE(read_file(data).startsWith("\xEF"));
+    EXPECT_FALSE(QFile::exists(data + ".bad"));
+}
+
+// What cannot be read is refused without touching the file: a folder or a device in its place, a file
+// above the size limit.
+TEST_F(FileManager, FolderInPlaceOfTheDataFileIsRefused) {
+    QDir().mkpath(data);
+    EXPECT_TRUE(load_mode_presets(app, ui).empty());
+    ASSERT_EQ(ui.entries.size(), 1u);
+    EXPECT_TRUE(ui.entries[0].text.startsWith("Failed to read data file:\nCannot read " + data))
+        << ui.entries[0].text.toStdString();
+    EXPECT_TRUE(QFileInfo(data).isDir());
 }
 
 TEST_F(FileManager, FileOfWrongLayoutIsNeverOverwritten) {

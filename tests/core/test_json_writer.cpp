@@ -66,12 +66,64 @@ TEST(JsonWriter, ScalarsAndEmptyCollectionsHaveNoLineBreaks) {
     EXPECT_EQ(write_json(nlohmann::ordered_json(-3), 4, true), "-3");
 }
 
-TEST(JsonReader, RejectsByteOrderMarkAndMalformedText) {
-    EXPECT_FALSE(read_json("\xEF\xBB\xBF{}").doc);
+TEST(JsonReader, SkipsAByteOrderMarkAndRejectsMalformedText) {
+    const JsonReadResult bom = read_json("\xEF\xBB\xBF{\"a\": 1}");
+    ASSERT_TRUE(bom.doc) << bom.error.toStdString();
+    EXPECT_EQ((*bom.doc)["a"], 1);
     EXPECT_FALSE(read_json("{\"a\": 1,}").doc);
     EXPECT_FALSE(read_json("").doc);
     const JsonReadResult ok = read_json("{\"b\": 1, \"a\": 2.0}");
     ASSERT_TRUE(ok.doc);
     EXPECT_EQ(ok.doc->begin().key(), "b");  // insertion order kept
     EXPECT_TRUE((*ok.doc)["a"].is_number_float());
+}
+
+// Hostile documents are refused with a message before anything deep is built; nothing throws.
+TEST(JsonReader, HostileTextIsRefusedWithoutThrowing) {
+    const auto nested = [](int depth, const char* open = "[", const char* close = "]") {
+        return QByteArray(open).repeated(depth) + QByteArray(close).repeated(depth);
+    };
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* error;  // nullptr: valid
+    } cases[] = {
+        {"100 levels", nested(MAX_JSON_DEPTH), nullptr},
+        {"101 levels", nested(MAX_JSON_DEPTH + 1), "nested deeper than 100 levels"},
+        {"100000 levels", nested(100000), "nested deeper than 100 levels"},
+        {"100000 unclosed objects", QByteArray("{\"a\":").repeated(100000), "nested deeper than 100 levels"},
+        {"brackets inside strings", "[\"" + QByteArray("[{\\\"").repeated(500) + "\"]", nullptr},
+        {"number beyond a double", "{\"a\": 1e400}", "number overflow"},
+        {"negative overflow", "[-1e400]", "number overflow"},
+        {"invalid escape", "[\"\\x\"]", "parse error"},
+    };
+    for (const auto& c : cases) {
+        JsonReadResult r;
+        ASSERT_NO_THROW(r = read_json(c.text)) << c.name;
+        if (!c.error) {
+            EXPECT_TRUE(r.doc) << c.name << ": " << r.error.toStdString();
+        } else {
+            EXPECT_FALSE(r.doc) << c.name;
+            EXPECT_TRUE(r.error.contains(c.error)) << c.name << ": " << r.error.toStdString();
+        }
+    }
+}
+
+// The writer keeps its own stack: a document far deeper than any call stack allows is laid out whole.
+TEST(JsonWriter, WritesAnyDepthWithoutRecursion) {
+    constexpr int depth = 200000;
+    nlohmann::ordered_json doc = 1;
+    for (int i = 0; i < depth; ++i) {
+        nlohmann::ordered_json outer = i % 2 ? nlohmann::ordered_json::array() : nlohmann::ordered_json::object();
+        if (i % 2)
+            outer.push_back(std::move(doc));
+        else
+            outer["k"] = std::move(doc);
+        doc = std::move(outer);
+    }
+    const QByteArray text = write_json(doc, 0, false);
+    EXPECT_EQ(text.count('\n'), 2 * depth);
+    EXPECT_TRUE(text.startsWith("[\n{\n\"k\": [\n{"));
+    EXPECT_TRUE(text.contains("[\n{\n\"k\": 1\n}\n]\n}"));
+    EXPECT_TRUE(text.endsWith("]\n}\n]\n}\n]"));
 }

@@ -7,6 +7,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -141,10 +146,17 @@ TEST_F(TexconvTest, ErrorsAndExitCodes) {
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("\x89PNG not really");
     bad.close();
+    // A header declaring 16384x16384 pixels (1 GB decoded) in a file of a few bytes.
+    QFile huge(path("huge.png"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x40\0\0\0\x40\0\x08\x06\0\0\0\0\0\0\0", 33));
+    huge.close();
     struct Case {
         QStringList args;
         const char* err_part;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
+        {{path("huge.png")}, "16384x16384 pixels, more than the limit of 100 megapixels"},
         {{"-zz", path("pic.png")}, "ERROR: Unknown option: -zz"},
         {{"-f", "BC7_UNORM", path("pic.png")}, "Invalid value specified with -f (BC7_UNORM)"},
         {{"-m", "x", path("pic.png")}, "Invalid value specified with -m (x)"},
@@ -154,6 +166,11 @@ TEST_F(TexconvTest, ErrorsAndExitCodes) {
         {{path("broken.png")}, "FAILED"},
         {{path("nothing.png")}, "FAILED"},
     };
+#ifdef Q_OS_UNIX
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("pipe.png")).constData(), 0600), 0);
+    cases.push_back({{path("pipe.png")}, "it is not a regular file"});
+    cases.push_back({{"/dev/zero"}, "it is not a regular file"});
+#endif
     for (const Case& c : cases) {
         const ToolRun r = run_texconv(c.args, dir());
         EXPECT_EQ(r.exit_code, 1) << c.args.join(' ').toStdString();

@@ -12,6 +12,11 @@
 #include <future>
 #include <thread>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 #include "core/icons/vehicle_data.h"
 #include "support/recording_interaction.h"
 #include "support/test_files.h"
@@ -153,6 +158,9 @@ TEST(VehicleLoad, FailuresReportAndEmptyTheTable) {
         {"{not json", "Error", "Failed to load vehicle.json:\n"},
         {R"({"data": {"1": [1, 2]}})", "Error", "Failed to load vehicle.json:\n"},
         {R"({"data": {"1": {"tag": 7}}})", "Error", "Failed to load vehicle.json:\n"},
+        {"[1, 2]", "Error", "Failed to load vehicle.json:\nthe top level is not an object"},
+        {"null", "Error", "Failed to load vehicle.json:\nthe top level is not an object"},
+        {R"({"data": [1]})", "Error", "Failed to load vehicle.json:\nthe member 'data' is not an object"},
         {R"({"status": "ok"})", nullptr, ""},
     };
     for (const Case& c : cases) {
@@ -214,6 +222,16 @@ TEST(VehicleDownload, FailuresKeepTheOldFile) {
          http_response("200 OK", R"({"status":"error","error":{"message":"INVALID_APPLICATION_ID"}})"),
          "the web API reported an error: INVALID_APPLICATION_ID"},
         {"refused", {}, "Connection refused"},
+        {"null answer", http_response("200 OK", "null"), "the answer is not a vehicle list: the top level"},
+        {"data not an object", http_response("200 OK", R"({"data":[1]})"),
+         "the answer is not a vehicle list: the member 'data' is not an object"},
+        {"record not an object", http_response("200 OK", R"({"data":{"1":5}})"),
+         "the answer is not a vehicle list: record 1 is not an object"},
+        {"no data", http_response("200 OK", R"({"status":"ok"})"), "the answer is not a vehicle list"},
+        {"deeply nested", http_response("200 OK", QByteArray("[").repeated(1000)),
+         "the answer is not JSON: the document is nested deeper than 100 levels"},
+        {"larger than the cap", http_response("200 OK", "{\"data\":{}, \"x\": \"" + QByteArray(5000, 'x') + "\"}"),
+         "the answer from 127.0.0.1 is larger than"},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
@@ -230,7 +248,9 @@ TEST(VehicleDownload, FailuresKeepTheOldFile) {
             closed.listen(QHostAddress::LocalHost, 0);
             host = QString("http://127.0.0.1:%1").arg(closed.serverPort());
         }
-        EXPECT_FALSE(download_vehicle_json(dir.path(), host, "abc", ui, [&] { called = true; }));
+        WebApiLimits limits;
+        limits.max_body_bytes = 4096;
+        EXPECT_FALSE(download_vehicle_json(dir.path(), host, "abc", ui, [&] { called = true; }, limits));
         EXPECT_FALSE(called) << c.name;
         EXPECT_EQ(read_file(vehicle_json_path(dir.path())), "old") << c.name;
         ASSERT_EQ(ui.entries.size(), 1u) << c.name;
@@ -250,3 +270,53 @@ TEST(VehicleDownload, MissingIdentifierSaysWhereToEnterIt) {
               "https://api.example.eu/wot/encyclopedia/vehicles/?application_id=a%26b"
               "&fields=tag%2C+is_premium%2C+nation%2C+type%2C+tier%2C+short_name");
 }
+
+// A server that takes the connection and never answers ends the download after the idle time-out with
+// a message naming the host; the old file stays.
+TEST(VehicleDownload, SilentServerTimesOut) {
+    app();
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QTemporaryDir dir;
+    write_file(vehicle_json_path(dir.path()), "old");
+    RecordingInteraction ui;
+    WebApiLimits limits;
+    limits.idle_timeout_ms = 300;
+    // The connection is accepted by the system's listen queue; nobody ever reads or answers it.
+    const bool ok =
+        download_vehicle_json(dir.path(), QString("http://127.0.0.1:%1").arg(server.serverPort()), "abc", ui, {}, limits);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(read_file(vehicle_json_path(dir.path())), "old");
+    ASSERT_EQ(ui.entries.size(), 1u);
+    EXPECT_EQ(ui.entries[0].text, "Failed to download vehicle.json:\nno answer from 127.0.0.1 for 0.3 s");
+}
+
+#ifdef Q_OS_UNIX
+// A full disk while vehicle.json is written: the old file stays, and the failure is reported.
+TEST(VehicleDownload, FullDiskKeepsTheOldFile) {
+    app();
+    QTemporaryDir dir;
+    const QString path = vehicle_json_path(dir.path());
+    write_file(path, "old");
+    RecordingInteraction ui;
+    const QByteArray body = R"({"data":{"1":{"tag":")" + QByteArray(4000, 'a') + R"("}}})";
+    OneShotServer server(http_response("200 OK", body));
+    bool ok = true;
+    {
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+        ok = download_vehicle_json(dir.path(), server.host(), "abc", ui);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, handler);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(read_file(path), "old");
+    ASSERT_EQ(ui.entries.size(), 1u);
+    EXPECT_TRUE(ui.entries[0].text.startsWith("Failed to download vehicle.json:\nCannot write " + path + ": "))
+        << ui.entries[0].text.toStdString();
+}
+#endif

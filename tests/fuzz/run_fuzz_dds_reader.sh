@@ -14,6 +14,7 @@ python3 "$here/make_dds_seeds.py" "$work/corpus"
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -fPIC \
   -I "$root/src" $(pkg-config --cflags Qt6Core) \
   "$here/fuzz_dds_reader.cpp" "$root/src/core/image/dds_reader.cpp" "$root/src/core/image/image.cpp" \
+  "$root/src/core/support/file_read.cpp" \
   $(pkg-config --libs Qt6Core) -o "$work/fuzz_dds_reader"
 
 "$work/fuzz_dds_reader" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$work/corpus"

@@ -1,7 +1,9 @@
 #include "picture_reader.h"
 
-#include <QFile>
 #include <cstring>
+
+#include "core/image/image_load_result.h"
+#include "core/support/file_read.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -14,14 +16,19 @@
 namespace tarrowind::texconv {
 
 PictureRead read_picture(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString()};
-    const QByteArray bytes = file.readAll();
+    const FileRead file = read_regular_file(path, MAX_PICTURE_FILE_BYTES);
+    if (!file.ok()) return {{}, file.error};
+    const QByteArray& bytes = file.bytes;
     if (bytes.isEmpty()) return {{}, "empty file"};
 
+    const auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.constData());
+    const int encoded_size = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.constData()),
-                                            static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    // The declared size is checked before anything is allocated for it.
+    if (!stbi_info_from_memory(encoded, encoded_size, &width, &height, &channels))
+        return {{}, QString::fromLatin1(stbi_failure_reason())};
+    if (QString problem = decoded_size_problem(width, height, path); !problem.isEmpty()) return {{}, problem};
+    stbi_uc* pixels = stbi_load_from_memory(encoded, encoded_size, &width, &height, &channels, 4);
     if (!pixels) return {{}, QString::fromLatin1(stbi_failure_reason())};
     PictureRead result{Image(width, height), {}};
     std::memcpy(result.image.data(), pixels, result.image.byte_size());

@@ -45,6 +45,12 @@ class Overlay {
             image.set_pixel(static_cast<int>(x), static_cast<int>(y), ink(alpha));
     }
 
+    // Clears every row above `top` and below `bottom`.
+    void keep_rows(int top, int bottom) {
+        for (int y = 0; y < W; ++y)
+            if (y < top || y > bottom) std::fill(image.row(y), image.row(y) + W * 4, uint8_t(0));
+    }
+
     Image image;
 
   private:
@@ -115,6 +121,8 @@ void scratches(Overlay& o, int64_t T) {
         const int64_t a = rng.randint(35, 120);
         draw_line(o.image, {{double(x1), double(y1)}, {double(x2), double(y2)}}, o.ink(a), width);
     }
+    // A line of width 2 on the zone's top or bottom row spreads one row beyond it; scratches stay inside.
+    o.keep_rows(Y0, Y1 - 1);
 }
 
 void dust_gradient(Overlay& o, int64_t) {
@@ -169,7 +177,9 @@ void rust_spots(Overlay& o, int64_t T) {
     const int64_t count = std::max<int64_t>(8, 2 * T);
     for (int64_t k = 0; k < count; ++k) {
         const int64_t x = rng.randint(0, 255);
-        const int64_t y = rng.either<int64_t>(Y0, Y1) + rng.randint(-10, 10);
+        // Two statements: the order of two draws inside one expression is left to the compiler.
+        const int64_t edge = rng.either<int64_t>(Y0, Y1);
+        const int64_t y = edge + rng.randint(-10, 10);
         const int64_t q = rng.randint(3, 10);
         const int64_t a = rng.randint(80, 180);
         circle_at(o, x, y, q, a);

@@ -3,15 +3,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
+#include <QTimer>
 #include <QUrl>
 #include <atomic>
 
 #include "core/settings/file_manager.h"
+#include "core/support/file_read.h"
 #include "core/support/json_writer.h"
 
 namespace tarrowind {
@@ -72,27 +72,71 @@ struct HttpResult {
     QString error;
 };
 
-// One GET in a local event loop, so it works on any thread that has no loop of its own.
-HttpResult http_get(const QUrl& url) {
+// One GET in a local event loop, so it works on any thread that has no loop of its own. The transfer ends
+// when the server sends nothing for `limits.idle_timeout_ms` or more than `limits.max_body_bytes`.
+HttpResult http_get(const QUrl& url, const WebApiLimits& limits) {
     if (!QCoreApplication::instance()) return {{}, "no application object for network access"};
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
     QNetworkReply* reply = manager.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) loop.exec();
     HttpResult result;
+    QString abort_reason;
+    QEventLoop loop;
+    QTimer idle;
+    idle.setSingleShot(true);
+    const auto stop = [&](const QString& reason) {
+        if (abort_reason.isEmpty()) abort_reason = reason;
+        reply->abort();  // finishes the reply, which quits the loop
+    };
+    QObject::connect(&idle, &QTimer::timeout, &loop, [&] {
+        stop(QString("no answer from %1 for %2 s").arg(url.host()).arg(limits.idle_timeout_ms / 1000.0));
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        result.body += reply->readAll();
+        if (result.body.size() > limits.max_body_bytes) {
+            stop(QString("the answer from %1 is larger than %2 MB")
+                     .arg(url.host())
+                     .arg(double(limits.max_body_bytes) / (1 << 20), 0, 'g', 3));
+            return;
+        }
+        idle.start(limits.idle_timeout_ms);
+    });
+    // Progress of any kind (connecting, sending, headers) counts as the server being alive.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] { idle.start(limits.idle_timeout_ms); });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    idle.start(limits.idle_timeout_ms);
+    if (!reply->isFinished()) loop.exec();
+    idle.stop();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && status.toInt() >= 400) {
+    if (!abort_reason.isEmpty()) {
+        result.error = abort_reason;
+    } else if (status.isValid() && status.toInt() >= 400) {
         const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         result.error = QString("HTTP %1 %2").arg(status.toInt()).arg(reason).trimmed();
     } else if (reply->error() != QNetworkReply::NoError) {
         result.error = reply->errorString();
     } else {
-        result.body = reply->readAll();
+        result.body += reply->readAll();
     }
+    if (!result.error.isEmpty()) result.body.clear();
     delete reply;
     return result;
+}
+
+// The vehicle records of a parsed vehicle.json or web API answer, in file order; an error text for the
+// faults that make the whole document unusable. A document without `data` has no records.
+QString records_of(const nlohmann::ordered_json& doc, std::vector<VehicleRecord>& records) {
+    if (!doc.is_object()) return "the top level is not an object";
+    const auto data = doc.find("data");
+    if (data == doc.end()) return {};
+    if (!data->is_object()) return "the member 'data' is not an object";
+    for (const auto& [id, rec] : data->items()) {
+        std::optional<VehicleRecord> record;
+        const QString error = parse_record(id, rec, record);
+        if (!error.isEmpty()) return error;
+        if (record) records.push_back(std::move(*record));
+    }
+    return {};
 }
 
 // The API answers a bad request (an unknown identifier, say) with status 200 and an error document.
@@ -148,22 +192,12 @@ void load_vehicle_data(const QString& app_dir, Interaction& ui) {
         set_vehicle_data(nullptr);
         ui.error("Error", "Failed to load vehicle.json:\n" + error);
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
-    const JsonReadResult parsed = read_json(file.readAll());
+    const FileRead file = read_regular_file(path, MAX_JSON_FILE_BYTES);
+    if (!file.ok()) return fail(file.error);
+    const JsonReadResult parsed = read_json(file.bytes);
     if (!parsed.doc) return fail(parsed.error);
-    const nlohmann::ordered_json& doc = *parsed.doc;
     std::vector<VehicleRecord> records;
-    if (doc.is_object() && doc.contains("data")) {
-        const nlohmann::ordered_json& data = doc["data"];
-        if (!data.is_object()) return fail("the member 'data' is not an object");
-        for (const auto& [id, rec] : data.items()) {
-            std::optional<VehicleRecord> record;
-            const QString error = parse_record(id, rec, record);
-            if (!error.isEmpty()) return fail(error);
-            if (record) records.push_back(std::move(*record));
-        }
-    }
+    if (const QString error = records_of(*parsed.doc, records); !error.isEmpty()) return fail(error);
     set_vehicle_data(build_vehicle_table(records));
 }
 
@@ -202,7 +236,7 @@ QString vehicle_request_url(const QString& host, const QString& application_id) 
 }
 
 bool download_vehicle_json(const QString& app_dir, const QString& host, const QString& application_id,
-                           Interaction& ui, const std::function<void()>& on_complete) {
+                           Interaction& ui, const std::function<void()>& on_complete, const WebApiLimits& limits) {
     auto fail = [&](const QString& error) {
         ui.error("Error", "Failed to download vehicle.json:\n" + error);
         return false;
@@ -215,17 +249,21 @@ bool download_vehicle_json(const QString& app_dir, const QString& host, const QS
         QUrl::fromEncoded(vehicle_request_url(host, application_id).toLatin1(), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return fail(QString("the web API host '%1' is not a valid address").arg(host));
-    const HttpResult reply = http_get(url);
+    const HttpResult reply = http_get(url, limits);
     if (!reply.error.isEmpty()) return fail(reply.error);
     const JsonReadResult parsed = read_json(reply.body);
     if (!parsed.doc) return fail("the answer is not JSON: " + parsed.error);
     if (const QString api_error = api_error_of(*parsed.doc); !api_error.isEmpty()) return fail(api_error);
+    // Only an answer that loads as a vehicle table may replace the file.
+    std::vector<VehicleRecord> records;
+    if (const QString error = records_of(*parsed.doc, records); !error.isEmpty())
+        return fail("the answer is not a vehicle list: " + error);
+    if (!parsed.doc->contains("data")) return fail("the answer is not a vehicle list: it has no member 'data'");
 
     if (!QDir().mkpath(QDir(app_dir).filePath("json"))) return fail("cannot create the json folder");
-    QSaveFile file(vehicle_json_path(app_dir));
-    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-    file.write(write_json(*parsed.doc, 4, true));
-    if (!file.commit()) return fail(file.errorString());
+    if (const QString error = write_file_checked(write_json(*parsed.doc, 4, true), vehicle_json_path(app_dir));
+        !error.isEmpty())
+        return fail(error);
 
     ui.info("Success", "vehicle.json downloaded successfully.");
     load_vehicle_data(app_dir, ui);

@@ -58,10 +58,18 @@ VehicleRecord get_vehicle_info_by_filename(const VehicleTable& table, const QStr
 // empty text when the name has none.
 QString tag_from_filename(const QString& file_name);
 
+// How long the web API may stay silent and how large its answer may be.
+struct WebApiLimits {
+    int idle_timeout_ms = 30000;
+    qint64 max_body_bytes = qint64(64) << 20;
+};
+
 // Downloads the catalogue from `host` with `application_id`, writes json/vehicle.json, reloads the table
-// and then calls `on_complete`. Every outcome is reported through `ui`. Returns true on success.
+// and then calls `on_complete`. Every outcome is reported through `ui`. Returns true on success. An
+// answer that is not a vehicle list (no `data` object of records) leaves the file as it was.
 bool download_vehicle_json(const QString& app_dir, const QString& host, const QString& application_id,
-                           Interaction& ui, const std::function<void()>& on_complete = {});
+                           Interaction& ui, const std::function<void()>& on_complete = {},
+                           const WebApiLimits& limits = {});
 
 // The same with the host and identifier of the web API settings of the settings store.
 bool download_vehicle_json(const QString& app_dir, Interaction& ui,

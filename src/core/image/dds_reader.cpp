@@ -1,7 +1,8 @@
 #include "core/image/dds_reader.h"
 
-#include <QFile>
 #include <cstdint>
+
+#include "core/support/file_read.h"
 
 namespace tarrowind {
 
@@ -222,6 +223,10 @@ ImageLoadResult decode_dds(const QByteArray& bytes, const QString& name_for_erro
     if (width == 0 || height == 0) return fail(QStringLiteral("DDS texture has no pixels"));
     if (width > MAX_SIDE || height > MAX_SIDE)
         return fail(QStringLiteral("DDS texture too large (%1x%2)").arg(width).arg(height));
+    if (QString problem = decoded_size_problem(width, height, name_for_errors); !problem.isEmpty()) {
+        result.error = std::move(problem);
+        return result;
+    }
 
     Format format;
     uint64_t data_offset = HEADER_END;
@@ -254,13 +259,13 @@ ImageLoadResult decode_dds(const QByteArray& bytes, const QString& name_for_erro
 }
 
 ImageLoadResult load_dds(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    FileRead file = read_regular_file(path, MAX_PICTURE_FILE_BYTES);
+    if (!file.ok()) {
         ImageLoadResult result;
-        result.error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        result.error = std::move(file.error);
         return result;
     }
-    return decode_dds(file.readAll(), path);
+    return decode_dds(file.bytes, path);
 }
 
 }  // namespace tarrowind

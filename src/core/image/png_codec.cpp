@@ -199,6 +199,11 @@ std::optional<ImageLoadResult> decode_plain_png(const QByteArray& bytes, const Q
     if (depth != 8 || (colour != 2 && colour != 6) || interlace != 0 || width == 0 || height == 0 ||
         width > 16384 || height > 16384)
         return std::nullopt;
+    if (QString problem = decoded_size_problem(width, height, name_for_errors); !problem.isEmpty()) {
+        ImageLoadResult refused;
+        refused.error = std::move(problem);
+        return refused;
+    }
     const int bpp = colour == 6 ? 4 : 3;
 
     QByteArray idat;

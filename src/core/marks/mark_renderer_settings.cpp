@@ -3,6 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "core/support/json_writer.h"
+
 namespace tarrowind {
 
 namespace {
@@ -112,13 +114,12 @@ const QStringList& mark_shape_names() {
 
 MarkSettingsParseResult mark_settings_from_json(const QByteArray& json) {
     MarkSettingsParseResult result;
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(json.constData(), json.constData() + json.size());
-    } catch (const nlohmann::json::parse_error& e) {
-        result.error = QString("Malformed JSON: %1").arg(QString::fromUtf8(e.what()));
+    JsonReadResult read = read_json(json);
+    if (!read.doc) {
+        result.error = QString("Malformed JSON: %1").arg(read.error);
         return result;
     }
+    const nlohmann::ordered_json& doc = *read.doc;
     if (!doc.is_object()) {
         result.error = "The settings must be a JSON object whose members are setting names.";
         return result;

@@ -1,13 +1,12 @@
 // Reading, checking, repairing and writing the settings document.
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include "core/settings/file_manager.h"
 #include "core/settings/file_manager_tables.h"
+#include "core/support/file_read.h"
 #include "core/support/json_writer.h"
 
 namespace tarrowind {
@@ -63,12 +62,12 @@ DataFileLoad _load_data_file(const QString& app_dir, Interaction& ui) {
         result.doc = new_document();
         return result;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
+    FileRead file = read_regular_file(path, MAX_JSON_FILE_BYTES);
+    if (!file.ok()) {
+        result.error = std::move(file.error);
         return result;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = file.bytes;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     (void)QString(utf8(bytes));
     if (utf8.hasError()) {
@@ -77,8 +76,17 @@ DataFileLoad _load_data_file(const QString& app_dir, Interaction& ui) {
     }
     JsonReadResult parsed = read_json(bytes);
     if (!parsed.doc) {
+        // The fresh document replaces the file at the next write, so the user's file is kept beside it
+        // first; without that copy nothing may replace it.
+        const QString kept = path + QStringLiteral(".bad");
+        if (const QString error = write_file_checked(bytes, kept); !error.isEmpty()) {
+            result.error = QStringLiteral("%1 is invalid (%2) and no copy of it could be kept: %3")
+                               .arg(DATA_FILE_NAME, parsed.error, error);
+            return result;
+        }
         ui.warning(QStringLiteral("Warning"),
-                   DATA_FILE_NAME + QStringLiteral(" is invalid. Creating a new file."));
+                   DATA_FILE_NAME + QStringLiteral(" is invalid. Creating a new file.\nThe old file was kept as:\n") +
+                       QDir::toNativeSeparators(kept));
         result.doc = new_document();
         return result;
     }
@@ -100,13 +108,7 @@ bool _save_data_file(const QString& app_dir, const OrderedJson& doc, Interaction
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         error = QStringLiteral("Cannot create the folder %1").arg(QFileInfo(path).absolutePath());
     } else {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            error = file.errorString();
-        } else {
-            const QByteArray text = write_json(doc, 4, true);
-            if (file.write(text) != text.size() || !file.commit()) error = file.errorString();
-        }
+        error = write_file_checked(write_json(doc, 4, true), path);
     }
     if (error.isEmpty()) return true;
     ui.error(QStringLiteral("Error"), QStringLiteral("Failed to save data file:\n") + error);

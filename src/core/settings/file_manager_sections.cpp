@@ -7,6 +7,7 @@
 
 #include "core/settings/file_manager.h"
 #include "core/settings/file_manager_tables.h"
+#include "core/support/file_read.h"
 #include "core/support/json_writer.h"
 
 namespace tarrowind {
@@ -133,9 +134,9 @@ bool save_type_creator_presets(const QString& app_dir, const OrderedJson& preset
 
 WebApiSettings load_web_api_settings(const QString& app_dir) {
     WebApiSettings settings;
-    QFile file(data_file_path(app_dir));
-    if (!file.open(QIODevice::ReadOnly)) return settings;
-    const JsonReadResult parsed = read_json(file.readAll());
+    const FileRead file = read_regular_file(data_file_path(app_dir), MAX_JSON_FILE_BYTES);
+    if (!file.ok()) return settings;
+    const JsonReadResult parsed = read_json(file.bytes);
     if (!parsed.doc || !parsed.doc->is_object()) return settings;
     const auto section = parsed.doc->find("web_api");
     if (section == parsed.doc->end() || !section->is_object()) return settings;

@@ -1,8 +1,10 @@
 #include "core/support/json_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace tarrowind {
 
@@ -94,73 +96,123 @@ void append_string(std::string& out, const std::string& s) {
     out += '"';
 }
 
-struct Writer {
-    int indent;
-    const char* newline;
-    std::string out;
+// Writes iteratively with a stack of open containers, so the depth of a document never depends on the
+// size of the call stack.
+class Writer {
+public:
+    Writer(int indent, const char* newline) : indent_(indent), newline_(newline) {}
 
-    void line_break(int depth) {
-        out += newline;
-        out.append(static_cast<size_t>(indent) * depth, ' ');
+    std::string write(const Json& doc) {
+        if (!open(doc)) scalar(doc);
+        while (!stack_.empty()) {
+            Frame& top = stack_.back();
+            const int depth = static_cast<int>(stack_.size());
+            if (top.object_it == top.container->end() && top.array_index >= top.container->size()) {
+                line_break(depth - 1);
+                out_ += top.container->is_object() ? '}' : ']';
+                stack_.pop_back();
+                continue;
+            }
+            if (!top.first) out_ += ',';
+            top.first = false;
+            line_break(depth);
+            const Json* child;
+            if (top.container->is_object()) {
+                append_string(out_, top.object_it.key());
+                out_ += ": ";
+                child = &top.object_it.value();
+                ++top.object_it;
+            } else {
+                child = &(*top.container)[top.array_index];
+                ++top.array_index;
+            }
+            if (!open(*child)) scalar(*child);
+        }
+        return std::move(out_);
     }
 
-    void value(const Json& v, int depth) {
+private:
+    struct Frame {
+        const Json* container;
+        Json::const_iterator object_it;  // objects: the next member, arrays: end()
+        size_t array_index;              // arrays: the next element, objects: size()
+        bool first = true;
+    };
+
+    // Starts a non-empty container and returns true; writes nothing for anything else.
+    bool open(const Json& v) {
+        if (!v.is_object() && !v.is_array()) return false;
+        if (v.empty()) {
+            out_ += v.is_object() ? "{}" : "[]";
+            return true;
+        }
+        out_ += v.is_object() ? '{' : '[';
+        if (v.is_object())
+            stack_.push_back({&v, v.begin(), v.size()});
+        else
+            stack_.push_back({&v, v.end(), 0});
+        return true;
+    }
+
+    void line_break(int depth) {
+        out_ += newline_;
+        out_.append(static_cast<size_t>(indent_) * depth, ' ');
+    }
+
+    void scalar(const Json& v) {
         switch (v.type()) {
-            case Json::value_t::object:
-                if (v.empty()) {
-                    out += "{}";
-                    return;
-                }
-                out += '{';
-                {
-                    bool first = true;
-                    for (auto it = v.begin(); it != v.end(); ++it) {
-                        if (!first) out += ',';
-                        first = false;
-                        line_break(depth + 1);
-                        append_string(out, it.key());
-                        out += ": ";
-                        value(it.value(), depth + 1);
-                    }
-                }
-                line_break(depth);
-                out += '}';
-                return;
-            case Json::value_t::array:
-                if (v.empty()) {
-                    out += "[]";
-                    return;
-                }
-                out += '[';
-                for (size_t k = 0; k < v.size(); ++k) {
-                    if (k) out += ',';
-                    line_break(depth + 1);
-                    value(v[k], depth + 1);
-                }
-                line_break(depth);
-                out += ']';
-                return;
             case Json::value_t::string:
-                append_string(out, v.get_ref<const std::string&>());
+                append_string(out_, v.get_ref<const std::string&>());
                 return;
             case Json::value_t::boolean:
-                out += v.get<bool>() ? "true" : "false";
+                out_ += v.get<bool>() ? "true" : "false";
                 return;
             case Json::value_t::number_integer:
-                out += std::to_string(v.get<int64_t>());
+                out_ += std::to_string(v.get<int64_t>());
                 return;
             case Json::value_t::number_unsigned:
-                out += std::to_string(v.get<uint64_t>());
+                out_ += std::to_string(v.get<uint64_t>());
                 return;
             case Json::value_t::number_float:
-                out += format_json_double(v.get<double>());
+                out_ += format_json_double(v.get<double>());
                 return;
             default:
-                out += "null";
+                out_ += "null";
                 return;
         }
     }
+
+    int indent_;
+    const char* newline_;
+    std::string out_;
+    std::vector<Frame> stack_;
 };
+
+// The deepest nesting of arrays and objects in the text, counted outside strings. Parsing is refused
+// above MAX_JSON_DEPTH before the parser builds anything: copying or destroying a deep document recurses
+// once per level.
+int nesting_depth(const QByteArray& text) {
+    int depth = 0, deepest = 0;
+    bool in_string = false, escaped = false;
+    for (const char c : text) {
+        if (in_string) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > MAX_JSON_DEPTH) return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 }  // namespace
 
@@ -217,19 +269,19 @@ std::string format_json_double(double value) {
 }
 
 QByteArray write_json(const nlohmann::ordered_json& doc, int indent, bool crlf) {
-    Writer w{indent, crlf ? "\r\n" : "\n", {}};
-    w.value(doc, 0);
-    return QByteArray::fromStdString(w.out);
+    return QByteArray::fromStdString(Writer(indent, crlf ? "\r\n" : "\n").write(doc));
 }
 
 JsonReadResult read_json(const QByteArray& text) {
     JsonReadResult result;
-    if (text.startsWith("\xEF\xBB\xBF")) {
-        result.error = QStringLiteral("Unexpected UTF-8 byte-order mark");
+    // A byte-order mark is not part of the document; editors on Windows put one in front of UTF-8.
+    const QByteArray body = text.startsWith("\xEF\xBB\xBF") ? text.sliced(3) : text;
+    if (nesting_depth(body) > MAX_JSON_DEPTH) {
+        result.error = QStringLiteral("the document is nested deeper than %1 levels").arg(MAX_JSON_DEPTH);
         return result;
     }
     try {
-        result.doc = nlohmann::ordered_json::parse(text.constBegin(), text.constEnd());
+        result.doc = nlohmann::ordered_json::parse(body.constBegin(), body.constEnd());
     } catch (const nlohmann::json::exception& e) {
         result.error = QString::fromUtf8(e.what());
     }

@@ -11,6 +11,7 @@
 
 namespace tarrowind {
 
+// Any depth: the writer keeps its own stack.
 QByteArray write_json(const nlohmann::ordered_json& doc, int indent, bool crlf);
 
 // A double in its shortest round-trip form with Python's repr layout: "1.0", "0.1", "1e-05", "1e+16",
@@ -22,8 +23,11 @@ struct JsonReadResult {
     QString error;
 };
 
-// Parses UTF-8 JSON text. A leading byte-order mark makes the text invalid, as it does for the files'
-// original reader.
+// No file this program reads nests more than a few levels.
+constexpr int MAX_JSON_DEPTH = 100;
+
+// Parses UTF-8 JSON text, skipping a leading byte-order mark. Text nested deeper than MAX_JSON_DEPTH and
+// numbers out of the range of a double are invalid; no exception leaves this function.
 JsonReadResult read_json(const QByteArray& text);
 
 }  // namespace tarrowind

@@ -1,0 +1,28 @@
+#pragma once
+// Reading and writing whole files safely. Every reader of a user's file goes through read_regular_file, so
+// that a device (/dev/zero), a named pipe or a folder given as input is refused at once instead of filling
+// memory or blocking forever, and a file above the reader's size limit is refused before it is read.
+// write_file_checked writes through a temporary file and only replaces the target when every byte was
+// written, so a full disk leaves the old file in place and the error names the path.
+
+#include <QByteArray>
+#include <QString>
+
+namespace tarrowind {
+
+struct FileRead {
+    QByteArray bytes;
+    QString error;  // empty on success; otherwise names the file and the reason
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Limits of the readers: pictures and textures, and JSON documents.
+constexpr qint64 MAX_PICTURE_FILE_BYTES = qint64(512) << 20;
+constexpr qint64 MAX_JSON_FILE_BYTES = qint64(64) << 20;
+
+FileRead read_regular_file(const QString& path, qint64 max_bytes);
+
+// Empty on success, otherwise "Cannot write {path}: {reason}"; the target is untouched on failure.
+QString write_file_checked(const QByteArray& bytes, const QString& path);
+
+}  // namespace tarrowind

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds one of the reader fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+# and runs it. Usage: tests/fuzz/run_fuzz.sh TARGET [seconds, default 180] [work folder]
+#   TARGET: png_codec | settings_document | vehicle_json
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+target="${1:?usage: run_fuzz.sh png_codec|settings_document|vehicle_json [seconds] [work folder]}"
+seconds="${2:-180}"
+work="${3:-$root/build-fuzz}/$target"
+mkdir -p "$work/corpus"
+command -v clang++ >/dev/null || { echo "clang++ is missing (apt-get install clang)" >&2; exit 1; }
+
+src="$root/src/core"
+support=("$src/support/file_read.cpp" "$src/support/json_writer.cpp" "$src/support/interaction.cpp")
+settings=("$src/settings/file_manager_configs.cpp" "$src/settings/file_manager_document.cpp"
+          "$src/settings/file_manager_presets.cpp" "$src/settings/file_manager_sections.cpp")
+modules=(Qt6Core)
+case "$target" in
+  png_codec)
+    sources=("$src/image/png_codec.cpp" "$src/image/image.cpp")
+    libs=(-lz -ldeflate)
+    max_len=65536
+    # Seeds: small plain PNGs in both layouts from the golden pictures.
+    n=0
+    for f in $(find "$root/tests/data" -name '*.png' -size -8k | head -40); do
+      cp "$f" "$work/corpus/seed$((n++)).png"
+    done
+    ;;
+  settings_document)
+    sources=("${settings[@]}" "${support[@]}" "$src/image/image.cpp")
+    libs=()
+    max_len=16384
+    find "$root/tests/data/settings" -name '*.json' | xargs -r cp -t "$work/corpus"
+    ;;
+  vehicle_json)
+    sources=("$src/icons/vehicle_data.cpp" "${settings[@]}" "${support[@]}" "$src/image/image.cpp")
+    libs=()
+    modules+=(Qt6Network)
+    max_len=16384
+    printf '%s' '{"status":"ok","data":{"1":{"tag":"R04_T-34","is_premium":false,"nation":"ussr","type":"mediumTank","tier":5,"short_name":"T-34"},"2":{"tag":"a-b_c"},"3":{"tag":null}}}' \
+      > "$work/corpus/seed.json"
+    ;;
+  *) echo "unknown target $target" >&2; exit 2 ;;
+esac
+
+clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -fPIC \
+  -I "$root/src" $(pkg-config --cflags "${modules[@]}") \
+  "$here/fuzz_$target.cpp" "${sources[@]}" \
+  $(pkg-config --libs "${modules[@]}") "${libs[@]}" -o "$work/fuzz_$target"
+
+"$work/fuzz_$target" -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 "$work/corpus"
