@@ -21,6 +21,18 @@
 #include <cstring>
 #endif
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <set>
+#endif
+
 namespace tarrowind {
 
 struct FolderWatcher::State {
@@ -29,12 +41,17 @@ struct FolderWatcher::State {
     Handler handler;
 
     std::atomic<bool> stop{false};
-    std::mutex mutex;  // guards finished and every call of the handler
-    std::condition_variable finished_cv;
+    std::mutex mutex;  // guards ready, start_error, finished and every call of the handler
+    std::condition_variable cv;
+    bool ready = false;  // the backend is set up: changes from now on are reported
+    QString start_error;
     bool finished = true;
 #ifdef Q_OS_LINUX
     int inotify_fd = -1;
     int wake_fd = -1;
+#endif
+#ifdef Q_OS_WIN
+    HANDLE stop_event = nullptr;
 #endif
 
     // Hands an event on unless a stop has been requested; request_stop() takes the same lock, so no
@@ -43,10 +60,16 @@ struct FolderWatcher::State {
         std::lock_guard lock(mutex);
         if (!stop.load()) handler(event);
     }
+    void mark_ready(const QString& error = {}) {
+        std::lock_guard lock(mutex);
+        ready = true;
+        start_error = error;
+        cv.notify_all();
+    }
     void mark_finished() {
         std::lock_guard lock(mutex);
         finished = true;
-        finished_cv.notify_all();
+        cv.notify_all();
     }
 };
 
@@ -80,10 +103,11 @@ std::map<QString, Entry> snapshot(const QString& root, bool recursive) {
 
 void run_polling(std::shared_ptr<State> state) {
     auto previous = snapshot(state->root, state->recursive);
+    state->mark_ready();
     while (!state->stop.load()) {
         {
             std::unique_lock lock(state->mutex);
-            state->finished_cv.wait_for(lock, std::chrono::milliseconds(500), [&] { return state->stop.load(); });
+            state->cv.wait_for(lock, std::chrono::milliseconds(500), [&] { return state->stop.load(); });
         }
         if (state->stop.load()) break;
         auto current = snapshot(state->root, state->recursive);
@@ -233,15 +257,203 @@ private:
 };
 #endif
 
+#ifdef Q_OS_WIN
+// ---- ReadDirectoryChangesW backend -------------------------------------------------------------
+
+QString system_error_text(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    QString result = n ? QString::fromWCharArray(text, static_cast<int>(n)).trimmed()
+                       : QString("System error %1").arg(code);
+    if (text) LocalFree(text);
+    return result;
+}
+
+class DirectoryWatch {
+public:
+    explicit DirectoryWatch(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    ~DirectoryWatch() {
+        if (pending_) {
+            CancelIoEx(dir_, &overlapped_);
+            DWORD ignored = 0;
+            GetOverlappedResult(dir_, &overlapped_, &ignored, TRUE);
+        }
+        if (dir_ != INVALID_HANDLE_VALUE) CloseHandle(dir_);
+        if (overlapped_.hEvent) CloseHandle(overlapped_.hEvent);
+    }
+    DirectoryWatch(const DirectoryWatch&) = delete;
+    DirectoryWatch& operator=(const DirectoryWatch&) = delete;
+
+    // Opens the folder and issues the first read, from which on the system records every change.
+    QString open() {
+        const std::wstring native = QDir::toNativeSeparators(state_->root).toStdWString();
+        dir_ = CreateFileW(native.c_str(), FILE_LIST_DIRECTORY,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+        if (dir_ == INVALID_HANDLE_VALUE) return system_error_text(GetLastError());
+        overlapped_.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        if (!overlapped_.hEvent) return system_error_text(GetLastError());
+        remember_folders(state_->root, false);
+        if (!issue_read()) return system_error_text(GetLastError());
+        return {};
+    }
+
+    void run() {
+        const HANDLE handles[2] = {overlapped_.hEvent, state_->stop_event};
+        while (!state_->stop.load()) {
+            if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) != WAIT_OBJECT_0) break;
+            DWORD bytes = 0;
+            pending_ = false;
+            if (!GetOverlappedResult(dir_, &overlapped_, &bytes, FALSE)) break;  // the folder went away
+            dispatch(bytes);
+            if (!issue_read()) break;
+        }
+    }
+
+private:
+    bool issue_read() {
+        ResetEvent(overlapped_.hEvent);
+        constexpr DWORD FILTER = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
+                                 FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE;
+        pending_ = ReadDirectoryChangesW(dir_, buffer_.data(), static_cast<DWORD>(buffer_.size() * sizeof(DWORD)),
+                                         state_->recursive ? TRUE : FALSE, FILTER, nullptr, &overlapped_,
+                                         nullptr) != 0;
+        return pending_;
+    }
+
+    // The notifications do not say whether a name is a folder, and a deleted one cannot be asked; the
+    // folders of the watched tree are therefore kept by name (lower case, as Windows compares them).
+    static QString key(const QString& path) { return path.toLower(); }
+
+    void remember_folders(const QString& folder, bool include_self) {
+        if (include_self) folders_.insert(key(folder));
+        QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        state_->recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+        while (it.hasNext()) folders_.insert(key(QDir::cleanPath(it.next())));
+    }
+
+    // Drops `path` and what lies below it; returns whether it was a known folder.
+    bool forget_folders(const QString& path) {
+        const QString k = key(path);
+        const bool was_folder = folders_.erase(k) > 0;
+        for (auto it = folders_.lower_bound(k + '/'); it != folders_.end() && it->startsWith(k + '/');)
+            it = folders_.erase(it);
+        return was_folder;
+    }
+
+    bool rename_folders(const QString& from, const QString& to) {
+        const QString k = key(from);
+        if (!folders_.count(k)) return false;
+        std::vector<QString> moved;
+        for (auto it = folders_.lower_bound(k); it != folders_.end() && (*it == k || it->startsWith(k + '/'));)
+        {
+            moved.push_back(key(to) + it->mid(k.size()));
+            it = folders_.erase(it);
+        }
+        folders_.insert(moved.begin(), moved.end());
+        return true;
+    }
+
+    void flush_unpaired_rename() {
+        if (rename_from_.isEmpty()) return;
+        const bool is_dir = forget_folders(rename_from_);
+        state_->emit_event({EventType::Deleted, rename_from_, {}, is_dir});
+        rename_from_.clear();
+    }
+
+    void dispatch(DWORD bytes) {
+        if (bytes == 0) return;  // the system's buffer overflowed and the changes were dropped
+        const auto* base = reinterpret_cast<const char*>(buffer_.data());
+        QString last_modified;
+        for (DWORD offset = 0;;) {
+            const auto* info = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(base + offset);
+            QString name = QString::fromWCharArray(info->FileName,
+                                                   static_cast<int>(info->FileNameLength / sizeof(WCHAR)));
+            name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            const QString path = state_->root + '/' + name;
+            if (info->Action != FILE_ACTION_MODIFIED) last_modified.clear();
+            if (info->Action != FILE_ACTION_RENAMED_NEW_NAME && info->Action != FILE_ACTION_RENAMED_OLD_NAME)
+                flush_unpaired_rename();
+
+            switch (info->Action) {
+                case FILE_ACTION_ADDED: {
+                    const bool is_dir = QFileInfo(path).isDir();
+                    if (is_dir) remember_folders(path, true);
+                    state_->emit_event({EventType::Created, path, {}, is_dir});
+                    break;
+                }
+                case FILE_ACTION_REMOVED: {
+                    const bool is_dir = forget_folders(path);
+                    state_->emit_event({EventType::Deleted, path, {}, is_dir});
+                    break;
+                }
+                case FILE_ACTION_MODIFIED:
+                    // A folder "changes" whenever its entries do; like inotify, report files only. A large
+                    // write arrives as a burst of modifications; one event per burst is enough.
+                    if (folders_.count(key(path)) || path == last_modified) break;
+                    state_->emit_event({EventType::Modified, path, {}, false});
+                    last_modified = path;
+                    break;
+                case FILE_ACTION_RENAMED_OLD_NAME:
+                    flush_unpaired_rename();
+                    rename_from_ = path;
+                    break;
+                case FILE_ACTION_RENAMED_NEW_NAME:
+                    if (rename_from_.isEmpty()) {
+                        const bool is_dir = QFileInfo(path).isDir();
+                        if (is_dir) remember_folders(path, true);
+                        state_->emit_event({EventType::Created, path, {}, is_dir});
+                    } else {
+                        const bool is_dir = rename_folders(rename_from_, path);
+                        state_->emit_event({EventType::Moved, rename_from_, path, is_dir});
+                        rename_from_.clear();
+                    }
+                    break;
+                default: break;
+            }
+            if (info->NextEntryOffset == 0) break;
+            offset += info->NextEntryOffset;
+        }
+        flush_unpaired_rename();
+    }
+
+    std::shared_ptr<State> state_;
+    HANDLE dir_ = INVALID_HANDLE_VALUE;
+    OVERLAPPED overlapped_{};
+    bool pending_ = false;
+    std::vector<DWORD> buffer_ = std::vector<DWORD>(16 * 1024);  // 64 KiB, DWORD-aligned as required
+    std::set<QString> folders_;
+    QString rename_from_;
+};
+
+void run_directory_watch(std::shared_ptr<State> state) {
+    {
+        DirectoryWatch watch(state);
+        const QString error = watch.open();
+        state->mark_ready(error);
+        if (error.isEmpty()) watch.run();
+    }
+    // Closed only after `finished` is set: request_stop() signals the event while it is not.
+    state->mark_finished();
+    CloseHandle(state->stop_event);
+}
+#endif
+
 }  // namespace
 
 FolderWatcher::FolderWatcher(Backend backend) : backend_(backend) {}
 
-FolderWatcher::~FolderWatcher() { request_stop(); }
+FolderWatcher::~FolderWatcher() {
+    request_stop();
+    if (thread_.joinable()) thread_.join();
+}
 
 QString FolderWatcher::start(const QString& folder, bool recursive, Handler handler) {
     if (is_running()) return "The watcher is already running.";
     if (!QFileInfo(folder).isDir()) return QString("Folder '%1' does not exist.").arg(folder);
+    if (thread_.joinable()) thread_.join();  // an earlier run, already asked to stop
 
     auto state = std::make_shared<State>();
     state->root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -249,6 +461,7 @@ QString FolderWatcher::start(const QString& folder, bool recursive, Handler hand
     state->handler = std::move(handler);
     state->finished = false;
 
+    bool started = false;
 #ifdef Q_OS_LINUX
     if (backend_ == Backend::Native) {
         state->inotify_fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
@@ -265,18 +478,35 @@ QString FolderWatcher::start(const QString& folder, bool recursive, Handler hand
             close(state->wake_fd);
             return error;
         }
-        std::thread([state, loop] {
+        thread_ = std::thread([state, loop] {
+            state->mark_ready();  // the watches exist already
             loop->run();
             // Closed only after `finished` is set: request_stop() writes to wake_fd while it is not.
             state->mark_finished();
             close(state->inotify_fd);
             close(state->wake_fd);
-        }).detach();
-        state_ = std::move(state);
-        return {};
+        });
+        started = true;
     }
 #endif
-    std::thread(run_polling, state).detach();
+#ifdef Q_OS_WIN
+    if (backend_ == Backend::Native) {
+        state->stop_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        if (!state->stop_event) return system_error_text(GetLastError());
+        thread_ = std::thread(run_directory_watch, state);
+        started = true;
+    }
+#endif
+    if (!started) thread_ = std::thread(run_polling, state);
+
+    std::unique_lock lock(state->mutex);
+    state->cv.wait(lock, [&] { return state->ready; });
+    if (!state->start_error.isEmpty()) {
+        const QString error = state->start_error;
+        lock.unlock();
+        thread_.join();
+        return error;
+    }
     state_ = std::move(state);
     return {};
 }
@@ -285,20 +515,28 @@ void FolderWatcher::request_stop() {
     if (!state_) return;
     std::lock_guard lock(state_->mutex);
     if (state_->stop.exchange(true)) return;
-    state_->finished_cv.notify_all();
+    state_->cv.notify_all();
+    if (state_->finished) return;
 #ifdef Q_OS_LINUX
-    if (state_->wake_fd >= 0 && !state_->finished) {
+    if (state_->wake_fd >= 0) {
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = write(state_->wake_fd, &one, sizeof one);
     }
+#endif
+#ifdef Q_OS_WIN
+    if (state_->stop_event) SetEvent(state_->stop_event);
 #endif
 }
 
 bool FolderWatcher::join(int timeout_ms) {
     if (!state_) return true;
-    std::unique_lock lock(state_->mutex);
-    return state_->finished_cv.wait_for(lock, std::chrono::milliseconds(timeout_ms),
-                                        [&] { return state_->finished; });
+    {
+        std::unique_lock lock(state_->mutex);
+        if (!state_->cv.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return state_->finished; }))
+            return false;
+    }
+    if (thread_.joinable()) thread_.join();  // it has finished its work; this only reaps it
+    return true;
 }
 
 bool FolderWatcher::is_running() const {
