@@ -91,7 +91,20 @@ echo "Archive:        $BUILD_DIR/Tarrowind-windows-x64.zip ($(stat -c %s "$BUILD
 echo "== Test suite under Wine"
 export WINEPREFIX=${WINEPREFIX:-$ROOT/$BUILD_DIR/wineprefix}
 bash scripts/wine-run.sh --prepare
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
+# One Wine server for the whole run instead of one per test program.
+wineserver -p60
+trap 'wineserver -k 2>/dev/null || true' EXIT
+ctest_status=0
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" || ctest_status=$?
+# Checks that a test skipped under Windows, each with its reason (from the tests' own output).
+echo "Checks not run under Wine:"
+awk '
+  /^[0-9]+\/[0-9]+ Testing: / { program = $3 }
+  /: Skipped$/ { getline reason; pending = reason; next }
+  /^\[  SKIPPED \] / && pending != "" { printf "  %s %s: %s\n", program, $4, pending; pending = "" }
+  /^SKIP   : / { sub(/^SKIP   : /, ""); printf "  %s %s\n", program, $0 }
+' "$BUILD_DIR/Testing/Temporary/LastTest.log" | sort -u
+[ "$ctest_status" -eq 0 ] || exit "$ctest_status"
 
 echo "== Headless demo under Wine, compared with the Linux demo"
 bash scripts/windows-demo.sh "$RELEASE" "${LINUX_APP_DIR:-build/bin}"

@@ -183,6 +183,9 @@ TEST_F(CapCircleModTest, PackageHoldsOneSrgbDxt5Texture) {
 
     // Pillow reads BC3 only behind the legacy header, so hand it the same blocks that way and compare
     // the decoded zone with the texture.
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the Pillow check needs python3, a Linux tool";
+#endif
     QProcess probe;
     probe.start("/usr/bin/python3", {"-c", "import PIL"});
     if (!probe.waitForFinished() || probe.exitCode() != 0) GTEST_SKIP() << "python3 with Pillow missing";

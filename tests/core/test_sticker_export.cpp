@@ -160,7 +160,8 @@ TEST(StickerExport, WritesNineTexturesOfTheGameIntoThePackage) {
         EXPECT_EQ(right.a, 0) << probe.texture;
     }
 
-    // An independent reader, where one is installed.
+    // An independent reader, where one is installed (Python with Pillow, a Linux tool).
+#ifndef Q_OS_WIN
     if (QProcess::execute("/usr/bin/python3", {"-c", "import PIL"}) == 0) {
         const QString extracted = work_dir.filePath("check.dds");
         QFile out(extracted);
@@ -176,6 +177,7 @@ TEST(StickerExport, WritesNineTexturesOfTheGameIntoThePackage) {
         ASSERT_TRUE(python.waitForFinished(30000));
         EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed().left(12), "128 128 (255");
     }
+#endif
 }
 
 TEST(StickerExport, EveryWayOutLeavesNoTemporaryFiles) {

@@ -303,7 +303,14 @@ public:
     void run() {
         const HANDLE handles[2] = {overlapped_.hEvent, state_->stop_event};
         while (!state_->stop.load()) {
-            if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) != WAIT_OBJECT_0) break;
+            // A rename's new name normally comes in the same batch as its old one; give a late one a
+            // moment before the old name counts as moved out of the tree.
+            const DWORD which = WaitForMultipleObjects(2, handles, FALSE, rename_from_.isEmpty() ? INFINITE : 50);
+            if (which == WAIT_TIMEOUT) {
+                flush_unpaired_rename();
+                continue;
+            }
+            if (which != WAIT_OBJECT_0) break;
             DWORD bytes = 0;
             pending_ = false;
             if (!GetOverlappedResult(dir_, &overlapped_, &bytes, FALSE)) break;  // the folder went away
@@ -416,7 +423,6 @@ private:
             if (info->NextEntryOffset == 0) break;
             offset += info->NextEntryOffset;
         }
-        flush_unpaired_rename();
     }
 
     std::shared_ptr<State> state_;
