@@ -24,6 +24,7 @@
 
 #include "app/common/app_folder.h"
 #include "app/shell/main_application.h"
+#include "support/converter_files.h"
 #include "support/zip_listing.h"
 
 namespace e2e {
@@ -47,7 +48,7 @@ class AppFolder {
     AppFolder() : previous_(QDir::currentPath()) {
         const QDir shipped(TARROWIND_APP_DIR);
         ok = dir_.isValid() && copy_tree(shipped.filePath("demo"), file("demo")) &&
-             QFile::copy(shipped.filePath("texconv"), file("texconv"));
+             QFile::copy(tarrowind::testing::built_converter(), file(tarrowind::testing::CONVERTER_FILE_NAME));
         for (const char* folder : {"BackGround", "Shape", "Distress", "nation", "tier", "type"})
             ok = ok &&
                  copy_tree(shipped.filePath(QString("images/") + folder), file(QString("images/") + folder));

@@ -9,6 +9,7 @@
 #include "core/marks/dds_set_export.h"
 #include "core/image/image_io.h"
 #include "core/marks/mark_renderer.h"
+#include "support/converter_files.h"
 
 using namespace tarrowind;
 
@@ -241,11 +242,12 @@ TEST(DdsSetExport, RenderFailureStopsBeforeConverting) {
 
 // The real converter: nine BC3 levels whose top level is the rendered mark within block-compression loss.
 TEST(DdsSetExport, RealConverterWritesNineMipLevels) {
-    const QString converter = QDir(TARROWIND_APP_DIR).filePath("texconv");
+    const QString converter = tarrowind::testing::built_converter();
     if (!QFile::exists(converter)) GTEST_SKIP() << "texconv not built";
     QTemporaryDir app;
-    ASSERT_TRUE(QFile::copy(converter, app.filePath("texconv")));
-    QFile(app.filePath("texconv")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString installed = app.filePath(tarrowind::testing::CONVERTER_FILE_NAME);
+    ASSERT_TRUE(QFile::copy(converter, installed));
+    QFile(installed).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const std::array<MarkSettings, 3> marks = three_marks();
     RecordingInteraction ui;
     ui.name = "real";

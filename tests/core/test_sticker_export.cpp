@@ -12,6 +12,7 @@
 #include "core/image/dds_reader.h"
 #include "core/image/image_io.h"
 #include "core/stickers/sticker_export.h"
+#include "support/converter_files.h"
 #include "support/recording_interaction.h"
 
 using namespace tarrowind;
@@ -40,7 +41,8 @@ struct Sandbox {
         EXPECT_EQ(save_png(make_sticker(), image_path), "");
     }
     void link_real_converter() {
-        ASSERT_TRUE(QFile::link(TARROWIND_APP_DIR "/texconv", app_dir.filePath("texconv")));
+        ASSERT_TRUE(QFile::copy(tarrowind::testing::built_converter(),
+                                app_dir.filePath(tarrowind::testing::CONVERTER_FILE_NAME)));
     }
     void install_failing_converter() {
         QFile script(app_dir.filePath("texconv"));
