@@ -69,6 +69,9 @@ deploy_runtime() {
 deploy_runtime "$BUILD_DIR/bin"
 deploy_runtime "$BUILD_DIR/tests"
 cp -u "$MINGW/qt6/bin/Qt6Test.dll" "$BUILD_DIR/tests/"
+# The DLLs alone, for the search path of programs that tests copy into temporary folders (a folder
+# without executables, so that no converter is found on PATH by accident).
+deploy_runtime "$BUILD_DIR/runtime"
 
 # ---- the release folder -------------------------------------------------------------------------
 RELEASE="$BUILD_DIR/Tarrowind"
@@ -91,6 +94,8 @@ echo "Archive:        $BUILD_DIR/Tarrowind-windows-x64.zip ($(stat -c %s "$BUILD
 echo "== Test suite under Wine"
 export WINEPREFIX=${WINEPREFIX:-$ROOT/$BUILD_DIR/wineprefix}
 bash scripts/wine-run.sh --prepare
+WINEPATH=$(WINEDEBUG=-all winepath -w "$ROOT/$BUILD_DIR/runtime")
+export WINEPATH
 # One Wine server for the whole run instead of one per test program.
 wineserver -p60
 trap 'wineserver -k 2>/dev/null || true' EXIT
