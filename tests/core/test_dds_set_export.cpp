@@ -46,7 +46,7 @@ class RecordingInteraction : public Interaction {
 // A stand-in converter: logs its arguments and "converts" by copying the PNG to OUT/<stem>.dds, failing
 // for level 2 when asked to.
 void write_fake_converter(const QString& app_dir, bool fail_level_2, bool executable = true) {
-    QFile script(QDir(app_dir).filePath("texconv"));
+    QFile script(QDir(app_dir).filePath(tarrowind::testing::CONVERTER_FILE_NAME));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write(
         "#!/bin/sh\n"
@@ -124,6 +124,7 @@ TEST(DdsSetExport, RefusedNamesWriteNothing) {
 }
 
 TEST(DdsSetExport, WritesThreeLevelsAndReplacesThemOnRepeat) {
+    if (!tarrowind::testing::SHELL_SCRIPT_CONVERTERS) GTEST_SKIP() << tarrowind::testing::NO_SHELL_SCRIPTS;
     QTemporaryDir app;
     write_fake_converter(app.path(), false);
     std::array<MarkSettings, 3> marks = three_marks();
@@ -173,6 +174,7 @@ TEST(DdsSetExport, MissingConverterLeavesNoTemporaryPng) {
 
 // Level 2 fails: level 1 is written, the older level-2 and level-3 files stay, nothing temporary remains.
 TEST(DdsSetExport, FailedLevelStopsAndCleansUp) {
+    if (!tarrowind::testing::SHELL_SCRIPT_CONVERTERS) GTEST_SKIP() << tarrowind::testing::NO_SHELL_SCRIPTS;
     QTemporaryDir app;
     write_fake_converter(app.path(), true);
     QDir().mkpath(app.filePath("images/Insignia"));
@@ -197,6 +199,7 @@ TEST(DdsSetExport, FailedLevelStopsAndCleansUp) {
 }
 
 TEST(DdsSetExport, ExecutionErrorsNameThePng) {
+    if (!tarrowind::testing::SHELL_SCRIPT_CONVERTERS) GTEST_SKIP() << tarrowind::testing::NO_SHELL_SCRIPTS;
     // A converter that cannot be started.
     {
         QTemporaryDir app;

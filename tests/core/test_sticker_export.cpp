@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cstdio>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -45,7 +47,7 @@ struct Sandbox {
                                 app_dir.filePath(tarrowind::testing::CONVERTER_FILE_NAME)));
     }
     void install_failing_converter() {
-        QFile script(app_dir.filePath("texconv"));
+        QFile script(app_dir.filePath(tarrowind::testing::CONVERTER_FILE_NAME));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\necho 'cannot read input' >&2\nexit 1\n");
         script.close();
@@ -212,6 +214,10 @@ TEST(StickerExport, EveryWayOutLeavesNoTemporaryFiles) {
     const QByteArray saved_path = qgetenv("PATH");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.converter == Converter::Failing && !tarrowind::testing::SHELL_SCRIPT_CONVERTERS) {
+            std::printf("not run: %s: %s\n", c.what, tarrowind::testing::NO_SHELL_SCRIPTS);
+            continue;
+        }
         Sandbox box;
         if (c.converter == Converter::Real) box.link_real_converter();
         if (c.converter == Converter::Failing) box.install_failing_converter();
