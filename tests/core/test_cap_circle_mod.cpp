@@ -67,8 +67,9 @@ class CapCircleModTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(work.isValid() && app.isValid());
         const QString converter = tarrowind::testing::built_converter();
-        if (QFileInfo::exists(converter))
+        if (QFileInfo::exists(converter)) {
             ASSERT_TRUE(QFile::copy(converter, app.filePath(tarrowind::testing::CONVERTER_FILE_NAME)));
+        }
     }
     QTemporaryDir work, app;
     RecordingInteraction ui;
