@@ -30,6 +30,7 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <set>
 #endif
 
@@ -271,74 +272,134 @@ QString system_error_text(DWORD code) {
     return result;
 }
 
+// One folder's watch. Each folder of the tree has its own, as with inotify: the names it reports are
+// relative to that folder alone, so a renamed folder only needs its path updated.
+struct FolderHandle {
+    OVERLAPPED overlapped{};  // first member: the completion routine finds its watch through it
+    class DirectoryWatch* owner = nullptr;
+    HANDLE dir = INVALID_HANDLE_VALUE;
+    QString path;
+    bool pending = false;
+    std::vector<DWORD> buffer = std::vector<DWORD>(4096);  // 16 KiB, DWORD-aligned as required
+};
+
 class DirectoryWatch {
 public:
     explicit DirectoryWatch(std::shared_ptr<State> state) : state_(std::move(state)) {}
     ~DirectoryWatch() {
-        if (pending_) {
-            CancelIoEx(dir_, &overlapped_);
-            DWORD ignored = 0;
-            GetOverlappedResult(dir_, &overlapped_, &ignored, TRUE);
-        }
-        if (dir_ != INVALID_HANDLE_VALUE) CloseHandle(dir_);
-        if (overlapped_.hEvent) CloseHandle(overlapped_.hEvent);
+        for (auto& [key, watch] : watches_) retire(std::move(watch));
+        watches_.clear();
+        // Cancelled reads still call their completion routine, which must find its watch alive.
+        for (int i = 0; i < 100 && !retired_.empty(); ++i) SleepEx(10, TRUE);
+        // A read the system never completed keeps its buffer: leaked rather than written after release.
+        for (auto& watch : retired_) watch.release();
     }
     DirectoryWatch(const DirectoryWatch&) = delete;
     DirectoryWatch& operator=(const DirectoryWatch&) = delete;
 
-    // Opens the folder and issues the first read, from which on the system records every change.
+    // Opens the folder (and, when recursive, every folder below it) and issues the first reads, from
+    // which on the system records every change.
     QString open() {
-        const std::wstring native = QDir::toNativeSeparators(state_->root).toStdWString();
-        dir_ = CreateFileW(native.c_str(), FILE_LIST_DIRECTORY,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
-        if (dir_ == INVALID_HANDLE_VALUE) return system_error_text(GetLastError());
-        overlapped_.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        if (!overlapped_.hEvent) return system_error_text(GetLastError());
-        remember_folders(state_->root, false);
-        if (!issue_read()) return system_error_text(GetLastError());
+        const QString error = add_watch(state_->root);
+        if (!error.isEmpty()) return error;
+        QDirIterator it(state_->root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        state_->recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+        while (it.hasNext()) {
+            const QString folder = QDir::cleanPath(it.next());
+            folders_.insert(key(folder));
+            if (state_->recursive) add_watch(folder);  // a folder vanishing meanwhile is not an error
+        }
         return {};
     }
 
     void run() {
-        const HANDLE handles[2] = {overlapped_.hEvent, state_->stop_event};
         while (!state_->stop.load()) {
-            // A rename's new name normally comes in the same batch as its old one; give a late one a
-            // moment before the old name counts as moved out of the tree.
-            const DWORD which = WaitForMultipleObjects(2, handles, FALSE, rename_from_.isEmpty() ? INFINITE : 50);
-            if (which == WAIT_TIMEOUT) {
+            // Completion routines run inside this wait. A rename's new name normally comes in the same
+            // batch as its old one; a late one gets a moment before the old name counts as moved out.
+            const DWORD result =
+                WaitForSingleObjectEx(state_->stop_event, rename_from_.isEmpty() ? INFINITE : 50, TRUE);
+            if (result == WAIT_IO_COMPLETION) continue;
+            if (result == WAIT_TIMEOUT) {
                 flush_unpaired_rename();
                 continue;
             }
-            if (which != WAIT_OBJECT_0) break;
-            DWORD bytes = 0;
-            pending_ = false;
-            if (!GetOverlappedResult(dir_, &overlapped_, &bytes, FALSE)) break;  // the folder went away
-            dispatch(bytes);
-            if (!issue_read()) break;
+            break;
         }
     }
 
 private:
-    bool issue_read() {
-        ResetEvent(overlapped_.hEvent);
-        constexpr DWORD FILTER = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
-                                 FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE;
-        pending_ = ReadDirectoryChangesW(dir_, buffer_.data(), static_cast<DWORD>(buffer_.size() * sizeof(DWORD)),
-                                         state_->recursive ? TRUE : FALSE, FILTER, nullptr, &overlapped_,
-                                         nullptr) != 0;
-        return pending_;
+    static void CALLBACK on_completed(DWORD error, DWORD bytes, OVERLAPPED* overlapped) {
+        auto* watch = reinterpret_cast<FolderHandle*>(overlapped);
+        watch->pending = false;
+        watch->owner->completed(watch, error, bytes);
     }
 
-    // The notifications do not say whether a name is a folder, and a deleted one cannot be asked; the
-    // folders of the watched tree are therefore kept by name (lower case, as Windows compares them).
-    static QString key(const QString& path) { return path.toLower(); }
+    static QString key(const QString& path) { return path.toLower(); }  // as Windows compares names
 
-    void remember_folders(const QString& folder, bool include_self) {
-        if (include_self) folders_.insert(key(folder));
-        QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                        state_->recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
-        while (it.hasNext()) folders_.insert(key(QDir::cleanPath(it.next())));
+    QString add_watch(const QString& folder) {
+        auto watch = std::make_unique<FolderHandle>();
+        watch->owner = this;
+        watch->path = folder;
+        const std::wstring native = QDir::toNativeSeparators(folder).toStdWString();
+        watch->dir = CreateFileW(native.c_str(), FILE_LIST_DIRECTORY,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+        if (watch->dir == INVALID_HANDLE_VALUE) return system_error_text(GetLastError());
+        if (!issue_read(*watch)) {
+            const QString error = system_error_text(GetLastError());
+            CloseHandle(watch->dir);
+            return error;
+        }
+        watches_[key(folder)] = std::move(watch);
+        return {};
+    }
+
+    bool issue_read(FolderHandle& watch) {
+        constexpr DWORD FILTER = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
+                                 FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE;
+        watch.pending = ReadDirectoryChangesW(watch.dir, watch.buffer.data(),
+                                              static_cast<DWORD>(watch.buffer.size() * sizeof(DWORD)), FALSE,
+                                              FILTER, nullptr, &watch.overlapped, &DirectoryWatch::on_completed) != 0;
+        return watch.pending;
+    }
+
+    // Stops a watch; it is kept until its cancelled read has completed.
+    void retire(std::unique_ptr<FolderHandle> watch) {
+        if (!watch->pending) {
+            CloseHandle(watch->dir);
+            return;
+        }
+        CancelIoEx(watch->dir, &watch->overlapped);
+        retired_.push_back(std::move(watch));
+    }
+
+    void completed(FolderHandle* watch, DWORD error, DWORD bytes) {
+        const auto retired = std::find_if(retired_.begin(), retired_.end(),
+                                          [&](const auto& w) { return w.get() == watch; });
+        if (retired != retired_.end()) {
+            CloseHandle(watch->dir);
+            retired_.erase(retired);
+            return;
+        }
+        const QString watch_key = key(watch->path);
+        if (error != ERROR_SUCCESS) {  // the folder went away
+            auto it = watches_.find(watch_key);
+            if (it != watches_.end()) {
+                CloseHandle(it->second->dir);
+                watches_.erase(it);
+            }
+            return;
+        }
+        dispatch(watch->path, watch->buffer, bytes);
+        // The batch may have renamed or dropped this folder's watch; read on only if it is still kept.
+        for (auto& [k, w] : watches_) {
+            if (w.get() != watch) continue;
+            if (!issue_read(*watch)) {
+                CloseHandle(watch->dir);
+                watches_.erase(k);
+            }
+            break;
+        }
     }
 
     // Drops `path` and what lies below it; returns whether it was a known folder.
@@ -347,20 +408,58 @@ private:
         const bool was_folder = folders_.erase(k) > 0;
         for (auto it = folders_.lower_bound(k + '/'); it != folders_.end() && it->startsWith(k + '/');)
             it = folders_.erase(it);
+        for (auto it = watches_.begin(); it != watches_.end();) {
+            if (it->first == k || it->first.startsWith(k + '/')) {
+                retire(std::move(it->second));
+                it = watches_.erase(it);
+            } else {
+                ++it;
+            }
+        }
         return was_folder;
     }
 
     bool rename_folders(const QString& from, const QString& to) {
         const QString k = key(from);
         if (!folders_.count(k)) return false;
+        const auto below = [&](const QString& other) { return other == k || other.startsWith(k + '/'); };
         std::vector<QString> moved;
-        for (auto it = folders_.lower_bound(k); it != folders_.end() && (*it == k || it->startsWith(k + '/'));)
-        {
+        for (auto it = folders_.lower_bound(k); it != folders_.end() && below(*it);) {
             moved.push_back(key(to) + it->mid(k.size()));
             it = folders_.erase(it);
         }
         folders_.insert(moved.begin(), moved.end());
+        std::vector<std::unique_ptr<FolderHandle>> renamed;
+        for (auto it = watches_.begin(); it != watches_.end();) {
+            if (!below(it->first)) {
+                ++it;
+                continue;
+            }
+            it->second->path = to + it->second->path.mid(from.size());
+            renamed.push_back(std::move(it->second));
+            it = watches_.erase(it);
+        }
+        for (auto& watch : renamed) watches_[key(watch->path)] = std::move(watch);
         return true;
+    }
+
+    void created(const QString& path) {
+        const bool is_dir = QFileInfo(path).isDir();
+        if (is_dir) {
+            folders_.insert(key(path));
+            if (state_->recursive) {
+                add_watch(path);
+                // What the folder brought along (a folder moved in, or files made before the watch).
+                QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                QDirIterator::Subdirectories);
+                while (it.hasNext()) {
+                    const QString folder = QDir::cleanPath(it.next());
+                    folders_.insert(key(folder));
+                    add_watch(folder);
+                }
+            }
+        }
+        state_->emit_event({EventType::Created, path, {}, is_dir});
     }
 
     void flush_unpaired_rename() {
@@ -370,27 +469,22 @@ private:
         rename_from_.clear();
     }
 
-    void dispatch(DWORD bytes) {
+    void dispatch(const QString& folder, const std::vector<DWORD>& buffer, DWORD bytes) {
         if (bytes == 0) return;  // the system's buffer overflowed and the changes were dropped
-        const auto* base = reinterpret_cast<const char*>(buffer_.data());
+        const auto* base = reinterpret_cast<const char*>(buffer.data());
         QString last_modified;
         for (DWORD offset = 0;;) {
             const auto* info = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(base + offset);
-            QString name = QString::fromWCharArray(info->FileName,
-                                                   static_cast<int>(info->FileNameLength / sizeof(WCHAR)));
-            name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-            const QString path = state_->root + '/' + name;
+            const QString name = QString::fromWCharArray(info->FileName,
+                                                         static_cast<int>(info->FileNameLength / sizeof(WCHAR)));
+            const QString path = folder + '/' + name;
             if (info->Action != FILE_ACTION_MODIFIED) last_modified.clear();
-            if (info->Action != FILE_ACTION_RENAMED_NEW_NAME && info->Action != FILE_ACTION_RENAMED_OLD_NAME)
-                flush_unpaired_rename();
+            if (info->Action != FILE_ACTION_RENAMED_NEW_NAME) flush_unpaired_rename();
 
             switch (info->Action) {
-                case FILE_ACTION_ADDED: {
-                    const bool is_dir = QFileInfo(path).isDir();
-                    if (is_dir) remember_folders(path, true);
-                    state_->emit_event({EventType::Created, path, {}, is_dir});
+                case FILE_ACTION_ADDED:
+                    created(path);
                     break;
-                }
                 case FILE_ACTION_REMOVED: {
                     const bool is_dir = forget_folders(path);
                     state_->emit_event({EventType::Deleted, path, {}, is_dir});
@@ -404,14 +498,11 @@ private:
                     last_modified = path;
                     break;
                 case FILE_ACTION_RENAMED_OLD_NAME:
-                    flush_unpaired_rename();
                     rename_from_ = path;
                     break;
                 case FILE_ACTION_RENAMED_NEW_NAME:
                     if (rename_from_.isEmpty()) {
-                        const bool is_dir = QFileInfo(path).isDir();
-                        if (is_dir) remember_folders(path, true);
-                        state_->emit_event({EventType::Created, path, {}, is_dir});
+                        created(path);  // moved in from outside the watched tree
                     } else {
                         const bool is_dir = rename_folders(rename_from_, path);
                         state_->emit_event({EventType::Moved, rename_from_, path, is_dir});
@@ -426,11 +517,9 @@ private:
     }
 
     std::shared_ptr<State> state_;
-    HANDLE dir_ = INVALID_HANDLE_VALUE;
-    OVERLAPPED overlapped_{};
-    bool pending_ = false;
-    std::vector<DWORD> buffer_ = std::vector<DWORD>(16 * 1024);  // 64 KiB, DWORD-aligned as required
-    std::set<QString> folders_;
+    std::map<QString, std::unique_ptr<FolderHandle>> watches_;  // by lower-case path
+    std::vector<std::unique_ptr<FolderHandle>> retired_;
+    std::set<QString> folders_;                                 // the tree's folders, lower case
     QString rename_from_;
 };
 
