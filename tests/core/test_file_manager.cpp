@@ -370,8 +370,9 @@ TEST_F(FileManager, SubfoldersSortedByCodePoint) {
     EXPECT_EQ(get_subfolders(app + "/missing"), QStringList{NO_FOLDERS_FOUND});
     write_file(app + "/sets/file.png", "x");
     EXPECT_EQ(get_subfolders(app + "/sets"), QStringList{NO_FOLDERS_FOUND});
-    for (const char* name : {"b", "A", "a"}) QDir().mkpath(app + "/sets/" + name);
-    EXPECT_EQ(get_subfolders(app + "/sets"), (QStringList{"A", "a", "b"}));
+    // Names that differ in more than letter case, so they are three folders on Windows too.
+    for (const char* name : {"b", "C", "a"}) QDir().mkpath(app + "/sets/" + name);
+    EXPECT_EQ(get_subfolders(app + "/sets"), (QStringList{"C", "a", "b"}));
 }
 
 }  // namespace
