@@ -83,7 +83,7 @@ cp "$BUILD_DIR/bin/tarrowind.exe" "$BUILD_DIR/bin/tarrowind-cli.exe" "$RELEASE/"
 # Our converter ships under the name the program runs; Microsoft's Texconv.exe can replace it.
 cp "$BUILD_DIR/bin/texconv.exe" "$RELEASE/Texconv.exe"
 deploy_runtime "$RELEASE"
-rm -f "$RELEASE/platforms/qoffscreen.dll" "$RELEASE/platforms/qminimal.dll"
+rm -f "$RELEASE/platforms/qminimal.dll"  # tarrowind-cli draws offscreen
 (cd "$BUILD_DIR" && zip -qr9 Tarrowind-windows-x64.zip Tarrowind)
 echo "Release folder: $RELEASE"
 echo "Archive:        $BUILD_DIR/Tarrowind-windows-x64.zip ($(stat -c %s "$BUILD_DIR/Tarrowind-windows-x64.zip") bytes)"
