@@ -103,7 +103,7 @@ echo "== Inspect and install into a copy of the demo game folder"
 mkdir -p "$OUT/game/mods"
 cp "$DEMO/game/version.xml" "$OUT/game/version.xml"
 for kind in "ICONS-Demo" "MOE-Demo" "Damage-Sticker-Demo" "CapCircle-Demo"; do
-  printf '  %-28s %s\n' "$kind.wotmod" "$("$CLI" inspect "$OUT/$kind.wotmod" | tail -1)"
+  printf '  %-28s %s\n' "$kind.wotmod" "$(cli inspect "$OUT/$kind.wotmod" | tail -1)"
 done
-"$CLI" install "$OUT"/*.wotmod --game-dir "$OUT/game"
+cli install "$OUT"/*.wotmod --game-dir "$OUT/game"
 
