@@ -4,16 +4,28 @@
 # into a copy of the demo game folder.
 # Usage: scripts/headless-demo.sh APP_DIR   (the folder holding tarrowind-cli, texconv and demo/)
 # The packages go to demo-output/ in the current folder, which serves as the application folder.
+# An APP_DIR holding tarrowind-cli.exe (the Windows release folder) runs its programs under Wine.
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
   echo "Usage: $0 APP_DIR" >&2
   exit 2
 fi
+SCRIPTS=$(cd "$(dirname "$0")" && pwd)
 APP_DIR=$(cd "$1" && pwd)
-CLI="$APP_DIR/tarrowind-cli"
 OUT="$PWD/demo-output"
-[ -x "$CLI" ] || { echo "tarrowind-cli not found in $APP_DIR" >&2; exit 1; }
+if [ -f "$APP_DIR/tarrowind-cli.exe" ]; then
+  RUN=(bash "$SCRIPTS/wine-run.sh")
+  CLI_PROGRAM="$APP_DIR/tarrowind-cli.exe"
+  TEXCONV_PROGRAM="$APP_DIR/Texconv.exe"
+else
+  RUN=()
+  CLI_PROGRAM="$APP_DIR/tarrowind-cli"
+  TEXCONV_PROGRAM="$APP_DIR/texconv"
+  [ -x "$CLI_PROGRAM" ] || { echo "tarrowind-cli not found in $APP_DIR" >&2; exit 1; }
+fi
+cli() { "${RUN[@]}" "$CLI_PROGRAM" "$@"; }
+texconv() { "${RUN[@]}" "$TEXCONV_PROGRAM" "$@"; }
 
 # The converter is looked up in the application folder first, then on PATH.
 export PATH="$APP_DIR:$PATH"
@@ -26,7 +38,7 @@ cd "$OUT"  # package build folders are made in the current folder
 DEMO="$APP_DIR/demo"
 if [ ! -f "$DEMO/gui-part1.pkg" ]; then
   echo "== No shipped demo data: making it"
-  "$CLI" make-demo-data "$OUT/demo-data" --app-dir "$APP_DIR"
+  cli make-demo-data "$OUT/demo-data" --app-dir "$APP_DIR"
   DEMO="$OUT/demo-data"
 fi
 for set in nation tier type; do
@@ -40,9 +52,9 @@ cat > "$OUT/json/Tank_Icon_Builder_data.json" <<'JSON'
 {"configs": {"Demo": {"premium_mode": "gold", "non_premium_mode": "steel", "background_mode": "nation",
  "nation_folder": "Demo"}}, "mode_presets": {}, "type_creator_presets": []}
 JSON
-"$CLI" extract-icons --pkg-dir "$DEMO" --app-dir "$OUT"
-"$CLI" batch --app-dir "$OUT" --config Demo --sizes both
-"$CLI" pack-icons Demo --app-dir "$OUT"
+cli extract-icons --pkg-dir "$DEMO" --app-dir "$OUT"
+cli batch --app-dir "$OUT" --config Demo --sizes both
+cli pack-icons Demo --app-dir "$OUT"
 
 echo "== Marks of excellence: three levels, a DDS set, the game's own sets, the mod"
 cat > "$OUT/mark.json" <<'JSON'
@@ -51,20 +63,20 @@ cat > "$OUT/mark.json" <<'JSON'
 JSON
 mkdir -p "$OUT/marks" "$OUT/images/Insignia"
 for level in 1 2 3; do
-  "$CLI" mark "$level" "$OUT/marks/Demo_$level.png" --settings "$OUT/mark.json"
+  cli mark "$level" "$OUT/marks/Demo_$level.png" --settings "$OUT/mark.json"
   texconv -nologo -y -f dxt5 -m 9 --separate-alpha -o "$OUT/images/Insignia" "$OUT/marks/Demo_$level.png" >/dev/null
 done
 rm -rf "$OUT/marks" "$OUT/mark.json"
-"$CLI" insignia-extract "$DEMO" "$OUT/images/Insignia"
-"$CLI" insignia-mod "$OUT/images/Insignia" Demo MOE-Demo --app-dir "$OUT"
+cli insignia-extract "$DEMO" "$OUT/images/Insignia"
+cli insignia-mod "$OUT/images/Insignia" Demo MOE-Demo --app-dir "$OUT"
 
 echo "== Damage sticker: a seeded splat, recoloured per hit type"
 mkdir -p "$OUT/images/paint"
-"$CLI" splat "$OUT/images/paint/demo_splat.png" --seed 4242 --size Large --splatter Many --drips Few
-"$CLI" sticker-mod "$OUT/images/paint/demo_splat.png" Demo --app-dir "$OUT"
+cli splat "$OUT/images/paint/demo_splat.png" --seed 4242 --size Large --splatter Many --drips Few
+cli sticker-mod "$OUT/images/paint/demo_splat.png" Demo --app-dir "$OUT"
 
 echo "== Cap circle: hex grid with weathered edges"
-"$CLI" capcircle-mod Demo --pattern "Hex Grid" --edge-style "Tank Tracks" --app-dir "$OUT"
+cli capcircle-mod Demo --pattern "Hex Grid" --edge-style "Tank Tracks" --app-dir "$OUT"
 
 echo
 echo "Packages made in $OUT:"
@@ -91,7 +103,7 @@ echo "== Inspect and install into a copy of the demo game folder"
 mkdir -p "$OUT/game/mods"
 cp "$DEMO/game/version.xml" "$OUT/game/version.xml"
 for kind in "ICONS-Demo" "MOE-Demo" "Damage-Sticker-Demo" "CapCircle-Demo"; do
-  printf '  %-28s %s\n' "$kind.wotmod" "$("$CLI" inspect "$OUT/$kind.wotmod" | tail -1)"
+  printf '  %-28s %s\n' "$kind.wotmod" "$(cli inspect "$OUT/$kind.wotmod" | tail -1)"
 done
-"$CLI" install "$OUT"/*.wotmod --game-dir "$OUT/game"
+cli install "$OUT"/*.wotmod --game-dir "$OUT/game"
 

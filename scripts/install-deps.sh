@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package Tarrowind needs to build, test and look at itself.
+# With --windows, also the MinGW-w64 cross compilers and Wine that the Windows build and its tests use.
 # Safe to run again: packages already present are left as they are.
 set -euo pipefail
 
@@ -10,6 +11,16 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-noto-color-emoji xvfb xauth imagemagick xdotool unzip python3-pil
 )
+WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine xz-utils zip
+)
+
+for arg in "$@"; do
+  case "$arg" in
+    --windows) PACKAGES+=("${WINDOWS_PACKAGES[@]}") ;;
+    *) echo "usage: $0 [--windows]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -32,15 +32,15 @@ void TestE2eCapCircle::patternBecomesTheCircleTexture() {
     QVERIFY2(QFile::exists(package), qPrintable(answers.messages.join(" | ")));
     QVERIFY(answers.last_message().startsWith("Success"));
 
-    const std::optional<QStringList> entries = e2e::unzip_entries(package);
-    if (!entries) QSKIP("unzip is not installed");
+    const std::optional<QStringList> entries = e2e::archive_entries(package);
+    QVERIFY2(entries, "the package does not open");
     QCOMPARE(entries->filter(QRegularExpression("[^/]$")),
              QStringList{"res/content/Interface/CheckPoint/circle.dds"});
-    QVERIFY(e2e::unzip_test_passes(package));
+    QVERIFY(e2e::archive_intact(package));
 
     const auto stats =
         e2e::pillow_stats(package, "res/content/Interface/CheckPoint/circle.dds", QColor(200, 30, 30));
-    if (!stats) QSKIP("python3 with Pillow is not installed");
+    if (!stats) QSKIP(e2e::NO_PILLOW);
     QCOMPARE(stats->value("format"), QString("DDS"));
     QCOMPARE(stats->value("width"), QString("256"));
     QCOMPARE(stats->value("height"), QString("256"));

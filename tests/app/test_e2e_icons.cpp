@@ -89,18 +89,18 @@ void TestE2eIcons::demoPackagesBecomeAnIconMod() {
                               qPrintable(person->log().join(" | ")), 15000);
     QVERIFY2(QFile::exists(package), qPrintable(person->log().join(" | ")));
 
-    const std::optional<QStringList> entries = e2e::unzip_entries(package);
-    if (!entries) QSKIP("unzip is not installed");
+    const std::optional<QStringList> entries = e2e::archive_entries(package);
+    QVERIFY2(entries, "the package does not open");
     const QStringList files = entries->filter(QRegularExpression("[^/]$"));
     QCOMPARE(files.size(), 33);
     QVERIFY(files.contains("res/gui/maps/icons/vehicle/x120x96/usa-A90_Ridgeback.png"));
     QVERIFY(files.filter("x380x304").isEmpty());
-    QVERIFY(e2e::unzip_test_passes(package));
+    QVERIFY(e2e::archive_intact(package));
 
     // Each icon sits on its own nation's backdrop, found through the vehicle list.
     const QString folder = "res/gui/maps/icons/vehicle/x120x96/";
     const auto usa = e2e::pillow_stats(package, folder + "usa-A90_Ridgeback.png", QColor(40, 60, 110));
-    if (!usa) QSKIP("python3 with Pillow is not installed");
+    if (!usa) QSKIP(e2e::NO_PILLOW);
     const auto ussr = e2e::pillow_stats(package, folder + "ussr-R90_Taiga.png", QColor(120, 30, 30));
     const auto usa_on_red = e2e::pillow_stats(package, folder + "usa-A90_Ridgeback.png", QColor(120, 30, 30));
     QCOMPARE(usa->value("format"), QString("PNG"));

@@ -44,20 +44,20 @@ void TestE2eMoe::markDesignBecomesAModForEveryNation() {
     QVERIFY(answers.last_message().startsWith("Success"));
     QVERIFY(QDir(app.path()).entryList({"temp_*"}, QDir::Dirs).isEmpty());
 
-    const std::optional<QStringList> entries = e2e::unzip_entries(package);
-    if (!entries) QSKIP("unzip is not installed");
+    const std::optional<QStringList> entries = e2e::archive_entries(package);
+    QVERIFY2(entries, "the package does not open");
     const QStringList files = entries->filter(QRegularExpression("[^/]$"));
     QCOMPARE(files.size(), 30);
     for (const char* nation : {"usa", "ussr", "france_uk", "italian", "china"})
         for (int level = 1; level <= 3; ++level)
             QVERIFY(files.contains(
                 QString("res/gui/maps/vehicles/decals/insignia/gun_%1_%2.dds").arg(nation).arg(level)));
-    QVERIFY(e2e::unzip_test_passes(package));
+    QVERIFY(e2e::archive_intact(package));
 
     // Level 3 shows three stars in the sample's gold over a clear ground.
     const auto stats = e2e::pillow_stats(package, "res/gui/maps/vehicles/decals/insignia/gun_sweden_3.dds",
                                          QColor(235, 200, 60));
-    if (!stats) QSKIP("python3 with Pillow is not installed");
+    if (!stats) QSKIP(e2e::NO_PILLOW);
     QCOMPARE(stats->value("format"), QString("DDS"));
     QCOMPARE(stats->value("width"), QString("256"));
     QCOMPARE(stats->value("height"), QString("256"));

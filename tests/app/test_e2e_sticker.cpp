@@ -34,20 +34,20 @@ void TestE2eSticker::generatedSplatBecomesNineColouredTextures() {
     QVERIFY(answers.last_message().startsWith("Mod Created"));
     QVERIFY(QDir(app.path()).entryList({"*.png"}, QDir::Files).isEmpty());  // no temporary renders left
 
-    const std::optional<QStringList> entries = e2e::unzip_entries(package);
-    if (!entries) QSKIP("unzip is not installed");
+    const std::optional<QStringList> entries = e2e::archive_entries(package);
+    QVERIFY2(entries, "the package does not open");
     QStringList expected;
     for (const char* name :
          {"D_02_AM", "D_07_AM", "D_08_AM", "D_09_AM", "D_11_AM", "D_12_AM", "D_4_AM", "D_5_AM", "D_6_AM"})
         expected << QString("res/maps/fx/damage_stickers/%1.dds").arg(name);
     expected.sort();
     QCOMPARE(entries->filter(QRegularExpression("[^/]$")), expected);
-    QVERIFY(e2e::unzip_test_passes(package));
+    QVERIFY(e2e::archive_intact(package));
 
     // A penetration texture carries the picked green, the ricochet texture keeps the default red.
     const QString folder = "res/maps/fx/damage_stickers/";
     const auto pen = e2e::pillow_stats(package, folder + "D_07_AM.dds", QColor(30, 200, 90));
-    if (!pen) QSKIP("python3 with Pillow is not installed");
+    if (!pen) QSKIP(e2e::NO_PILLOW);
     const auto ricochet = e2e::pillow_stats(package, folder + "D_12_AM.dds", QColor(255, 0, 0));
     QCOMPARE(pen->value("format"), QString("DDS"));
     QCOMPARE(pen->value("width"), QString("128"));

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the end-to-end tests: a temporary application folder holding the demo data, a dialog answerer
 // that plays the person in front of the window, widget lookup by caption, and package checks with readers
-// that share no code with ours (unzip, Python's zipfile and Pillow).
+// that share no code with ours (libzip, and on Linux Python's zipfile and Pillow).
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,7 +16,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -25,6 +24,8 @@
 
 #include "app/common/app_folder.h"
 #include "app/shell/main_application.h"
+#include "support/converter_files.h"
+#include "support/zip_listing.h"
 
 namespace e2e {
 
@@ -47,7 +48,7 @@ class AppFolder {
     AppFolder() : previous_(QDir::currentPath()) {
         const QDir shipped(TARROWIND_APP_DIR);
         ok = dir_.isValid() && copy_tree(shipped.filePath("demo"), file("demo")) &&
-             QFile::copy(shipped.filePath("texconv"), file("texconv"));
+             QFile::copy(tarrowind::testing::built_converter(), file(tarrowind::testing::CONVERTER_FILE_NAME));
         for (const char* folder : {"BackGround", "Shape", "Distress", "nation", "tier", "type"})
             ok = ok &&
                  copy_tree(shipped.filePath(QString("images/") + folder), file(QString("images/") + folder));
@@ -146,23 +147,20 @@ inline bool click(QWidget* root, const QString& caption) {
     return true;
 }
 
-// Entry names of a ZIP archive as unzip lists them; nothing when unzip is missing or the file is unreadable.
-inline std::optional<QStringList> unzip_entries(const QString& archive) {
-    if (QStandardPaths::findExecutable("unzip").isEmpty()) return std::nullopt;
-    QProcess unzip;
-    unzip.start("unzip", {"-Z1", archive});
-    if (!unzip.waitForFinished(20000) || unzip.exitCode() != 0) return QStringList{};
-    QStringList names = QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    names.sort();
+// Entry names of a ZIP archive, sorted, read with libzip; nothing when it cannot be opened.
+inline std::optional<QStringList> archive_entries(const QString& archive) {
+    std::optional<QStringList> names = tarrowind::testing::zip_entry_names(archive);
+    if (names) names->sort();
     return names;
 }
 
-// unzip's own CRC test of every entry.
-inline bool unzip_test_passes(const QString& archive) {
-    QProcess unzip;
-    unzip.start("unzip", {"-tq", archive});
-    return unzip.waitForFinished(20000) && unzip.exitCode() == 0;
+// Every entry reads back with a matching CRC-32.
+inline bool archive_intact(const QString& archive) {
+    return tarrowind::testing::zip_entries_intact(archive);
 }
+
+// Why a Pillow check did not run.
+inline constexpr const char* NO_PILLOW = "needs /usr/bin/python3 with Pillow, a Linux tool (not installed, or on Windows)";
 
 // Decodes one entry of an archive with Pillow and measures it: format, width, height, the numbers of
 // clear (alpha < 32) and opaque (alpha > 223) pixels, and of visible pixels within 40 of the colour `near`.
@@ -190,6 +188,9 @@ for r, g, b, a in im.getdata():
     near += a > 127 and abs(r - r0) <= 40 and abs(g - g0) <= 40 and abs(b - b0) <= 40
 print('format=%s\nwidth=%d\nheight=%d\nclear=%d\nopaque=%d\nnear=%d' % (raw.format, im.width, im.height, clear, opaque, near))
 )";
+#ifdef Q_OS_WIN
+    return std::nullopt;  // the Linux interpreter cannot be run from a Windows program
+#endif
     QProcess probe;
     probe.start("/usr/bin/python3", {"-c", "import PIL, zipfile"});
     if (!probe.waitForFinished(20000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)

@@ -69,6 +69,22 @@ private slots:
         QVERIFY(browser.include_custom_marks);
     }
 
+    void set_suffix_matches_letter_case_as_the_file_system_does() {
+        QDir().mkpath(sets_);
+        touch("a_3.dds");
+        touch("Up_3.DDS");
+        QWidget host;
+        IngameInsignia browser(&host);
+#ifdef Q_OS_WIN
+        QCOMPARE(browser.dds_files, QStringList({"Up_3.DDS", "a_3.dds"}));
+        browser.set_selected_by_name("a");
+        browser.set_selected_by_name("up");
+        QCOMPARE(browser.count_label->text(), QString("Image 1 of 2\nSet: Up"));
+#else
+        QCOMPARE(browser.dds_files, QStringList({"a_3.dds"}));
+#endif
+    }
+
     void reloads_only_for_relevant_changes() {
         QDir().mkpath(sets_);
         touch("a_3.dds");

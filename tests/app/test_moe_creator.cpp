@@ -15,6 +15,7 @@
 #include "core/marks/barrel_render.h"
 #include "core/image/image_io.h"
 #include "core/marks/mark_renderer.h"
+#include "support/converter_files.h"
 
 using namespace tarrowind;
 
@@ -159,8 +160,9 @@ void TestMoeCreator::barrelPreviewIsDebounced() {
 }
 
 void TestMoeCreator::exportUsesEachLevelsOwnSettings() {
+    if (!tarrowind::testing::SHELL_SCRIPT_CONVERTERS) QSKIP(tarrowind::testing::NO_SHELL_SCRIPTS);
     QTemporaryDir app;
-    QFile script(app.filePath("texconv"));
+    QFile script(app.filePath(tarrowind::testing::CONVERTER_FILE_NAME));
     QVERIFY(script.open(QIODevice::WriteOnly));
     script.write(
         "#!/bin/sh\n"

@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include "core/capcircle/cap_circle_mod.h"
+#include "support/converter_files.h"
 
 using namespace tarrowind;
 using namespace tarrowind::cap_circle;
@@ -65,8 +66,10 @@ class CapCircleModTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(work.isValid() && app.isValid());
-        const QString converter = QDir(TARROWIND_APP_DIR).filePath("texconv");
-        if (QFileInfo::exists(converter)) ASSERT_TRUE(QFile::copy(converter, app.filePath("texconv")));
+        const QString converter = tarrowind::testing::built_converter();
+        if (QFileInfo::exists(converter)) {
+            ASSERT_TRUE(QFile::copy(converter, app.filePath(tarrowind::testing::CONVERTER_FILE_NAME)));
+        }
     }
     QTemporaryDir work, app;
     RecordingInteraction ui;
@@ -129,7 +132,7 @@ TEST_F(CapCircleModTest, UnwritableBuildFolderIsReported) {
 }
 
 TEST_F(CapCircleModTest, MissingConverterIsReportedAndTheBuildFolderRemoved) {
-    QFile::remove(app.filePath("texconv"));
+    QFile::remove(app.filePath(tarrowind::testing::CONVERTER_FILE_NAME));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", work.path().toLocal8Bit());  // nothing to find on the search path either
     ui.name = "nothing";
@@ -184,7 +187,7 @@ TEST_F(CapCircleModTest, ConverterCommandLineAndFailures) {
 
 // The package holds one 256x256 BC3 sRGB texture with a single level; a second run replaces it.
 TEST_F(CapCircleModTest, PackageHoldsOneSrgbDxt5Texture) {
-    if (!QFileInfo::exists(app.filePath("texconv"))) GTEST_SKIP() << "texconv not built";
+    if (!QFileInfo::exists(app.filePath(tarrowind::testing::CONVERTER_FILE_NAME))) GTEST_SKIP() << "texconv not built";
     ui.name = "my:cap?";
     const ModResult result = create_mod(Settings{}, app.path(), work.path(), ui);
     ASSERT_TRUE(result.success) << ui.messages.join("\n").toStdString();
@@ -208,6 +211,9 @@ TEST_F(CapCircleModTest, PackageHoldsOneSrgbDxt5Texture) {
 
     // Pillow reads BC3 only behind the legacy header, so hand it the same blocks that way and compare
     // the decoded zone with the texture.
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the Pillow check needs python3, a Linux tool";
+#endif
     QProcess probe;
     probe.start("/usr/bin/python3", {"-c", "import PIL"});
     if (!probe.waitForFinished() || probe.exitCode() != 0) GTEST_SKIP() << "python3 with Pillow missing";

@@ -9,6 +9,7 @@
 #include "core/marks/dds_set_export.h"
 #include "core/image/image_io.h"
 #include "core/marks/mark_renderer.h"
+#include "support/converter_files.h"
 
 using namespace tarrowind;
 
@@ -45,7 +46,7 @@ class RecordingInteraction : public Interaction {
 // A stand-in converter: logs its arguments and "converts" by copying the PNG to OUT/<stem>.dds, failing
 // for level 2 when asked to. Like the real one without its overwrite option, it never replaces a file.
 void write_fake_converter(const QString& app_dir, bool fail_level_2, bool executable = true) {
-    QFile script(QDir(app_dir).filePath("texconv"));
+    QFile script(QDir(app_dir).filePath(tarrowind::testing::CONVERTER_FILE_NAME));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write(
         "#!/bin/sh\n"
@@ -128,6 +129,7 @@ TEST(DdsSetExport, RefusedNamesWriteNothing) {
 }
 
 TEST(DdsSetExport, WritesThreeLevelsAndReplacesThemOnRepeat) {
+    if (!tarrowind::testing::SHELL_SCRIPT_CONVERTERS) GTEST_SKIP() << tarrowind::testing::NO_SHELL_SCRIPTS;
     QTemporaryDir app;
     write_fake_converter(app.path(), false);
     std::array<MarkSettings, 3> marks = three_marks();
@@ -215,6 +217,7 @@ TEST(DdsSetExport, MissingConverterLeavesNoTemporaryPng) {
 
 // Level 2 fails: level 1 is written, the older level-2 and level-3 files stay, nothing temporary remains.
 TEST(DdsSetExport, FailedLevelStopsAndCleansUp) {
+    if (!tarrowind::testing::SHELL_SCRIPT_CONVERTERS) GTEST_SKIP() << tarrowind::testing::NO_SHELL_SCRIPTS;
     QTemporaryDir app;
     write_fake_converter(app.path(), true);
     QDir().mkpath(app.filePath("images/Insignia"));
@@ -239,6 +242,7 @@ TEST(DdsSetExport, FailedLevelStopsAndCleansUp) {
 }
 
 TEST(DdsSetExport, ExecutionErrorsNameThePng) {
+    if (!tarrowind::testing::SHELL_SCRIPT_CONVERTERS) GTEST_SKIP() << tarrowind::testing::NO_SHELL_SCRIPTS;
     // A converter that cannot be started.
     {
         QTemporaryDir app;
@@ -284,11 +288,12 @@ TEST(DdsSetExport, RenderFailureStopsBeforeConverting) {
 
 // The real converter: nine BC3 levels whose top level is the rendered mark within block-compression loss.
 TEST(DdsSetExport, RealConverterWritesNineMipLevels) {
-    const QString converter = QDir(TARROWIND_APP_DIR).filePath("texconv");
+    const QString converter = tarrowind::testing::built_converter();
     if (!QFile::exists(converter)) GTEST_SKIP() << "texconv not built";
     QTemporaryDir app;
-    ASSERT_TRUE(QFile::copy(converter, app.filePath("texconv")));
-    QFile(app.filePath("texconv")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString installed = app.filePath(tarrowind::testing::CONVERTER_FILE_NAME);
+    ASSERT_TRUE(QFile::copy(converter, installed));
+    QFile(installed).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const std::array<MarkSettings, 3> marks = three_marks();
     RecordingInteraction ui;
     ui.name = "real";
@@ -316,6 +321,9 @@ TEST(DdsSetExport, RealConverterWritesNineMipLevels) {
         EXPECT_LE(worst, 64) << level;
 
         const QString python = "/usr/bin/python3";
+#ifdef Q_OS_WIN
+        continue;  // Python with Pillow is a Linux tool; a Windows program cannot run it
+#endif
         if (!QFile::exists(python)) continue;
         const QString png = app.filePath(QString("mark_%1.png").arg(level));
         ASSERT_EQ(save_png(mark, png), "");

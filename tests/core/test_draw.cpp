@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <functional>
 #include <memory>
@@ -135,6 +137,19 @@ class GuiApplicationEnvironment : public ::testing::Environment {
 };
 
 const auto* const gui_environment = ::testing::AddGlobalTestEnvironment(new GuiApplicationEnvironment);
+
+// Arial comes from Windows' own Fonts folder where there is one, else from Liberation Sans.
+TEST(Draw, TextFontIsArialFromTheSystemFontsFolder) {
+#ifdef Q_OS_WIN
+    const QString fonts = QDir::fromNativeSeparators(qEnvironmentVariable("SystemRoot")) + "/Fonts";
+    const QString expected = QDir::cleanPath(fonts + "/arial.ttf");
+#else
+    const QString expected = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+#endif
+    if (!QFileInfo::exists(expected)) GTEST_SKIP() << "no " << expected.toStdString() << " on this machine";
+    EXPECT_TRUE(arial_font_available());
+    EXPECT_EQ(arial_font_file().compare(expected, Qt::CaseInsensitive), 0) << arial_font_file().toStdString();
+}
 
 TEST(Draw, TextLandsBelowAndRightOfItsOrigin) {
     EXPECT_TRUE(arial_font_available());

@@ -77,7 +77,11 @@ TEST_F(FileManager, MigratesLegacyFileAndSavesConfigByteForByte) {
 
     ui.text_answers.push_back(QString::fromUtf8("gold_silver \xC3\xBC"));
     save_config(app, sample_settings(), select, ui);
-    EXPECT_EQ(read_file(data), fixture("after_save_config.json"));
+    QByteArray saved = fixture("after_save_config.json");
+#ifdef Q_OS_WIN
+    saved.replace("images/custom/bg.png", "images\\\\custom\\\\bg.png");  // the platform's separator
+#endif
+    EXPECT_EQ(read_file(data), saved);
     EXPECT_EQ(selected, QStringList{QString::fromUtf8("gold_silver \xC3\xBC")});
     ASSERT_EQ(ui.entries.size(), 2u);
     EXPECT_EQ(ui.entries[0].title, "Save Configuration");
@@ -363,26 +367,39 @@ TEST_F(FileManager, AdjustmentsAndWebApiDefaults) {
 }
 
 TEST_F(FileManager, UserImagePathRelativeInsideApplicationFolder) {
+#ifdef Q_OS_WIN
+    const std::string inside = "images\\custom\\bg.png";  // written with the platform's separator
+#else
+    const std::string inside = "images/custom/bg.png";
+#endif
     ConfigSettings s;
     s.user_image_path = app + "/images/custom/bg.png";
-    EXPECT_EQ(_build_config_dict(app, s)["user_image_path"], "images/custom/bg.png");
+    EXPECT_EQ(_build_config_dict(app, s)["user_image_path"], inside);
     s.user_image_path = "/elsewhere/../bg.png";
     EXPECT_EQ(_build_config_dict(app, s)["user_image_path"], "/elsewhere/../bg.png");
     s.user_image_path.reset();
     EXPECT_FALSE(_build_config_dict(app, s).contains("user_image_path"));
     EXPECT_EQ(_build_config_dict(app, s).size(), 32u);
 
-    EXPECT_EQ(resolve_user_image_path("/moved/app", "images\\custom\\bg.png"),
-              "/moved/app/images/custom/bg.png");
+    // Read back with either separator, whichever system wrote it.
+    for (const char* stored : {"images\\custom\\bg.png", "images/custom/bg.png", "images\\custom/bg.png"})
+        EXPECT_EQ(resolve_user_image_path("/moved/app", stored), "/moved/app/images/custom/bg.png") << stored;
     EXPECT_EQ(resolve_user_image_path("/moved/app", "/abs/bg.png"), "/abs/bg.png");
+#ifdef Q_OS_WIN
+    // Drive letters, and the application folder matched without regard to letter case.
+    EXPECT_EQ(resolve_user_image_path("C:/Games/Tarrowind", "D:\\Pictures\\bg.png"), "D:/Pictures/bg.png");
+    s.user_image_path = app.toUpper() + "\\images\\custom\\bg.png";
+    EXPECT_EQ(_build_config_dict(app, s)["user_image_path"], inside);
+#endif
 }
 
 TEST_F(FileManager, SubfoldersSortedByCodePoint) {
     EXPECT_EQ(get_subfolders(app + "/missing"), QStringList{NO_FOLDERS_FOUND});
     write_file(app + "/sets/file.png", "x");
     EXPECT_EQ(get_subfolders(app + "/sets"), QStringList{NO_FOLDERS_FOUND});
-    for (const char* name : {"b", "A", "a"}) QDir().mkpath(app + "/sets/" + name);
-    EXPECT_EQ(get_subfolders(app + "/sets"), (QStringList{"A", "a", "b"}));
+    // Names that differ in more than letter case, so they are three folders on Windows too.
+    for (const char* name : {"b", "C", "a"}) QDir().mkpath(app + "/sets/" + name);
+    EXPECT_EQ(get_subfolders(app + "/sets"), (QStringList{"C", "a", "b"}));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "core/insignia/insignia_mod.h"
 #include "support/test_files.h"
 #include "support/zip_fixture.h"
+#include "support/zip_listing.h"
 
 using namespace tarrowind;
 
@@ -159,10 +159,7 @@ protected:
         request = {sets.path(), "gun_usa", false, app.path(), work.path()};
     }
     QStringList entries(const QString& package) {
-        QProcess unzip;
-        unzip.start("unzip", {"-Z1", package});
-        unzip.waitForFinished();
-        return QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        return tarrowind::testing::zip_entry_names(package).value_or(QStringList{});
     }
     QTemporaryDir sets, app, work;
     MoeModRequest request;
@@ -189,7 +186,7 @@ TEST_F(MoeModTest, NationsOnlyAndWithCustomMarks) {
     EXPECT_EQ(all.size(), 321);
     EXPECT_TRUE(all.contains("res/gui/maps/vehicles/decals/insignia/custom/gun_F108_3.dds"));
     EXPECT_TRUE(all.contains("res/gui/maps/vehicles/decals/insignia/custom/beast_1.dds"));
-    EXPECT_EQ(QProcess::execute("unzip", {"-tq", package}), 0);
+    EXPECT_TRUE(tarrowind::testing::zip_entries_intact(package));
 }
 
 TEST_F(MoeModTest, MissingLevelsLeftoversAndRefusals) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cstdio>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,6 +14,7 @@
 #include "core/image/dds_reader.h"
 #include "core/image/image_io.h"
 #include "core/stickers/sticker_export.h"
+#include "support/converter_files.h"
 #include "support/recording_interaction.h"
 
 using namespace tarrowind;
@@ -40,10 +43,11 @@ struct Sandbox {
         EXPECT_EQ(save_png(make_sticker(), image_path), "");
     }
     void link_real_converter() {
-        ASSERT_TRUE(QFile::link(TARROWIND_APP_DIR "/texconv", app_dir.filePath("texconv")));
+        ASSERT_TRUE(QFile::copy(tarrowind::testing::built_converter(),
+                                app_dir.filePath(tarrowind::testing::CONVERTER_FILE_NAME)));
     }
     void install_failing_converter() {
-        QFile script(app_dir.filePath("texconv"));
+        QFile script(app_dir.filePath(tarrowind::testing::CONVERTER_FILE_NAME));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\necho 'cannot read input' >&2\nexit 1\n");
         script.close();
@@ -160,7 +164,8 @@ TEST(StickerExport, WritesNineTexturesOfTheGameIntoThePackage) {
         EXPECT_EQ(right.a, 0) << probe.texture;
     }
 
-    // An independent reader, where one is installed.
+    // An independent reader, where one is installed (Python with Pillow, a Linux tool).
+#ifndef Q_OS_WIN
     if (QProcess::execute("/usr/bin/python3", {"-c", "import PIL"}) == 0) {
         const QString extracted = work_dir.filePath("check.dds");
         QFile out(extracted);
@@ -176,6 +181,7 @@ TEST(StickerExport, WritesNineTexturesOfTheGameIntoThePackage) {
         ASSERT_TRUE(python.waitForFinished(30000));
         EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed().left(12), "128 128 (255");
     }
+#endif
 }
 
 TEST(StickerExport, EveryWayOutLeavesNoTemporaryFiles) {
@@ -218,6 +224,10 @@ TEST(StickerExport, EveryWayOutLeavesNoTemporaryFiles) {
     const QByteArray saved_path = qgetenv("PATH");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.converter == Converter::Failing && !tarrowind::testing::SHELL_SCRIPT_CONVERTERS) {
+            std::printf("not run: %s: %s\n", c.what, tarrowind::testing::NO_SHELL_SCRIPTS);
+            continue;
+        }
         Sandbox box;
         if (c.converter == Converter::Real) box.link_real_converter();
         if (c.converter == Converter::Failing) box.install_failing_converter();

@@ -97,6 +97,9 @@ QStringList names_of(const std::vector<CentralEntry>& entries) {
 
 // Lists the entries with an independent reader, or returns nullopt when Python is missing.
 std::optional<QStringList> python_names(const QString& zip_path) {
+#ifdef Q_OS_WIN
+    return std::nullopt;  // the Linux interpreter cannot be run from a Windows program
+#endif
     if (!QFileInfo::exists("/usr/bin/python3")) return std::nullopt;
     QProcess p;
     p.start("/usr/bin/python3", {"-c",

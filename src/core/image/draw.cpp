@@ -4,6 +4,8 @@
 
 #include "core/image/draw.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -256,29 +258,59 @@ void draw_polygon(GreyImage& img, const std::vector<PointF>& points, uint8_t val
 
 namespace {
 
+// Liberation Sans has Arial's metrics and stands in for it where Arial is not installed.
 constexpr const char* ARIAL_STAND_IN = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
 
 bool have_gui() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-// The font family registered from the stand-in file, or empty when it could not be loaded.
-QString stand_in_family() {
+// The files tried for "arial.ttf", in order: Windows' own Fonts folder first, then the stand-in.
+QStringList arial_candidates() {
+    QStringList files;
+#ifdef Q_OS_WIN
+    const QString windows = qEnvironmentVariable("SystemRoot", qEnvironmentVariable("windir", "C:/Windows"));
+    files << QDir::cleanPath(QDir::fromNativeSeparators(windows) + "/Fonts/arial.ttf");
+#endif
+    files << QString::fromUtf8(ARIAL_STAND_IN);
+    return files;
+}
+
+struct LoadedFont {
+    QString file;
+    QString family;
+};
+
+// The first candidate that Qt could load, or empty members when none could.
+const LoadedFont& arial_font() {
     static std::once_flag once;
-    static QString family;
+    static LoadedFont font;
     std::call_once(once, [] {
-        const int id = QFontDatabase::addApplicationFont(QString::fromUtf8(ARIAL_STAND_IN));
-        if (id < 0) return;
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (!families.isEmpty()) family = families.first();
+        for (const QString& file : arial_candidates()) {
+            if (!QFileInfo::exists(file)) continue;
+            const int id = QFontDatabase::addApplicationFont(file);
+            if (id < 0) continue;
+            const QStringList families = QFontDatabase::applicationFontFamilies(id);
+            if (families.isEmpty()) continue;
+            font = {file, families.first()};
+            return;
+        }
     });
-    return family;
+    return font;
+}
+
+QString stand_in_family() {
+    return arial_font().family;
 }
 
 }  // namespace
 
 bool arial_font_available() {
     return have_gui() && !stand_in_family().isEmpty();
+}
+
+QString arial_font_file() {
+    return have_gui() ? arial_font().file : QString();
 }
 
 void draw_text(Image& img, int x, int y, const QString& text, int pixel_size, Rgba colour) {

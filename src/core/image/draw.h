@@ -28,12 +28,14 @@ void draw_rectangle(GreyImage& img, int x0, int y0, int x1, int y1, uint8_t valu
 void draw_ellipse(GreyImage& img, int x0, int y0, int x1, int y1, uint8_t value);
 void draw_polygon(GreyImage& img, const std::vector<PointF>& points, uint8_t value);
 
-// Text in the TrueType font standing in for "arial.ttf" (Liberation Sans) at `pixel_size`, top-left at
-// (x, y); falls back to the default font when it is missing. Antialiased glyphs are mixed in by their
+// Text in the TrueType font "arial.ttf" at `pixel_size`, top-left at (x, y): Arial from the system Fonts
+// folder on Windows, else Liberation Sans standing in for it; the default font when neither is found. Antialiased glyphs are mixed in by their
 // coverage. Qt renders the glyphs, so a QGuiApplication must exist (without one nothing is drawn); any
 // thread may call it.
 void draw_text(Image& img, int x, int y, const QString& text, int pixel_size, Rgba colour);
-// Whether the Arial stand-in font could be opened (false without a QGuiApplication).
+// Whether Arial or its stand-in could be opened (false without a QGuiApplication).
 bool arial_font_available();
+// The font file that text is drawn with; empty when none could be opened or without a QGuiApplication.
+QString arial_font_file();
 
 }  // namespace tarrowind

@@ -363,7 +363,7 @@ void TankIconBuilderTab::_check_startup_flash() {
     bool has_png = false;
     if (extracted.exists())
         for (const QString& name : extracted.entryList(QDir::Files))
-            if (name.endsWith(".png")) has_png = true;
+            if (name.endsWith(".png", Qt::CaseInsensitive)) has_png = true;
     if (!has_png) _start_flash(_btn_extract);
     const QFileInfo vehicle(vehicle_json_path(APP_BASE));
     if (!vehicle.exists() || vehicle.size() <= 100) _start_flash(_btn_vehicle);

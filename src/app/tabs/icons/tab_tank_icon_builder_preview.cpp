@@ -17,6 +17,7 @@
 #include "core/image/image_ops.h"
 #include "core/icons/image_processor.h"
 #include "core/icons/vehicle_data.h"
+#include "core/support/file_names.h"
 
 namespace tarrowind {
 
@@ -319,7 +320,8 @@ void TankIconBuilderTab::_start_watchdog(const QString& folder, const QString& f
         const bool changed = event.type == FolderWatcher::EventType::Modified;
         const bool replaced = event.type == FolderWatcher::EventType::Moved;
         if (!changed && !replaced) return;
-        if (QFileInfo(changed ? event.src_path : event.dest_path).canonicalFilePath() != target) return;
+        if (!same_file_name(QFileInfo(changed ? event.src_path : event.dest_path).canonicalFilePath(), target))
+            return;
         QMetaObject::invokeMethod(
             qApp,
             [self] {

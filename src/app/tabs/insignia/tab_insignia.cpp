@@ -22,6 +22,7 @@
 #include "core/insignia/get_insignia.h"
 #include "core/image/image_ops.h"
 #include "core/insignia/insignia_mod.h"
+#include "core/support/file_names.h"
 
 namespace tarrowind {
 
@@ -138,9 +139,9 @@ void IngameInsignia::build_widgets(QWidget* root) {
 
 void IngameInsignia::rebuild_list() {
     dds_files = QDir(current_folder).entryList({"*_3.dds"}, QDir::Files, QDir::NoSort);
-    // The name filter ignores letter case; the set suffix does not.
+    // The name filter ignores letter case; the set suffix follows the file system's rule.
     dds_files.erase(std::remove_if(dds_files.begin(), dds_files.end(),
-                                   [](const QString& f) { return !f.endsWith("_3.dds"); }),
+                                   [](const QString& f) { return !f.endsWith("_3.dds", FILE_NAME_CASE); }),
                     dds_files.end());
     std::sort(dds_files.begin(), dds_files.end());
 }
@@ -237,8 +238,11 @@ void IngameInsignia::select_folder() {
 void IngameInsignia::set_selected_by_name(const QString& base_filename) {
     if (!QFileInfo(current_folder).isDir()) return;
     rebuild_list();
-    const int index = dds_files.indexOf(base_filename + "_3.dds");
-    if (index < 0) return;
+    const QString wanted = base_filename + "_3.dds";
+    const auto found = std::find_if(dds_files.cbegin(), dds_files.cend(),
+                                    [&](const QString& f) { return same_file_name(f, wanted); });
+    if (found == dds_files.cend()) return;
+    const int index = static_cast<int>(found - dds_files.cbegin());
     current_image_index = index;
     show_image();
     update_count_label();

@@ -1,0 +1,51 @@
+#include "zip_listing.h"
+
+#include <zip.h>
+
+#include <QFile>
+#include <vector>
+
+namespace tarrowind::testing {
+
+namespace {
+
+zip_t* open_archive(const QString& archive, int flags) {
+    int error = 0;
+    return zip_open(QFile::encodeName(archive).constData(), flags | ZIP_RDONLY, &error);
+}
+
+}  // namespace
+
+std::optional<QStringList> zip_entry_names(const QString& archive) {
+    zip_t* zip = open_archive(archive, 0);
+    if (!zip) return std::nullopt;
+    QStringList names;
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) names << QString::fromUtf8(zip_get_name(zip, i, ZIP_FL_ENC_RAW));
+    zip_close(zip);
+    return names;
+}
+
+bool zip_entries_intact(const QString& archive) {
+    zip_t* zip = open_archive(archive, ZIP_CHECKCONS);
+    if (!zip) return false;
+    bool intact = true;
+    std::vector<char> buffer(64 * 1024);
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < count && intact; ++i) {
+        zip_file_t* file = zip_fopen_index(zip, i, 0);
+        if (!file) {
+            intact = false;
+            break;
+        }
+        zip_int64_t n = 0;
+        while ((n = zip_fread(file, buffer.data(), buffer.size())) > 0) {
+        }
+        intact = n == 0;  // a CRC mismatch shows as a read error at the end of the entry
+        zip_fclose(file);
+    }
+    zip_close(zip);
+    return intact;
+}
+
+}  // namespace tarrowind::testing

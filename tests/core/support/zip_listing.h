@@ -1,0 +1,16 @@
+#pragma once
+// Reads ZIP archives in tests with libzip, the reader the program opens the game packages with, so the
+// packages our own writer makes are checked by an independent reader on every platform.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tarrowind::testing {
+
+// The entry names in archive order, or nothing when the archive cannot be opened.
+std::optional<QStringList> zip_entry_names(const QString& archive);
+// Whether the archive opens with consistency checks and every entry reads back with a matching CRC-32.
+bool zip_entries_intact(const QString& archive);
+
+}  // namespace tarrowind::testing
