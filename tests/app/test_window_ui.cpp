@@ -87,6 +87,7 @@ class TestWindowUi : public QObject {
         app_ = std::make_unique<MainApplication>(window_.get());
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        app_->change_log_instance();  // the pages not on show are complete before they are measured
         window_->resize(size);
         QTRY_COMPARE(window_->size(), size);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

@@ -19,7 +19,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <memory>
-#include <thread>
 
 #include "app/common/gui_interaction.h"
 #include "app/common/qt_image.h"
@@ -244,25 +243,26 @@ void ModsWindow::inspect(const QString& path) {
     const int generation = ++inspect_generation_;
     inspect_title_->setText(QString::fromUtf8("Inspecting %1…").arg(QFileInfo(path).fileName()));
     progress_->setRange(0, 0);
-    std::thread([window = QPointer<ModsWindow>(this), path, generation] {
-        const auto progress = [window, generation](int done, int total, const QString&) {
-            if (done % 16 != 0) return;  // enough for the bar, without flooding the event queue
-            post_to(window, [generation, done, total](ModsWindow& w) {
-                if (generation != w.inspect_generation_ || w.installing_) return;
-                w.progress_->setRange(0, total);
-                w.progress_->setValue(done);
-            });
-        };
-        auto result = std::make_shared<PackageInspection>(inspect_package(path, progress));
-        post_to(window, [result, path, generation](ModsWindow& w) {
-            if (generation != w.inspect_generation_) return;  // a later choice replaced this one
-            if (!w.installing_) {
-                w.progress_->setRange(0, 100);
-                w.progress_->setValue(0);
-            }
-            w._show_inspection(path, *result);
-        });
-    }).detach();
+    jobs_.start("Inspection", std::make_shared<GuiInteraction>(this),
+                [window = QPointer<ModsWindow>(this), path, generation](Interaction&) {
+                    const auto progress = [window, generation](int done, int total, const QString&) {
+                        if (done % 16 != 0) return;  // enough for the bar, without flooding the event queue
+                        post_to(window, [generation, done, total](ModsWindow& w) {
+                            if (generation != w.inspect_generation_ || w.installing_) return;
+                            w.progress_->setRange(0, total);
+                            w.progress_->setValue(done);
+                        });
+                    };
+                    auto result = std::make_shared<PackageInspection>(inspect_package(path, progress));
+                    post_to(window, [result, path, generation](ModsWindow& w) {
+                        if (generation != w.inspect_generation_) return;  // a later choice replaced this one
+                        if (!w.installing_) {
+                            w.progress_->setRange(0, 100);
+                            w.progress_->setValue(0);
+                        }
+                        w._show_inspection(path, *result);
+                    });
+                });
 }
 
 void ModsWindow::_show_inspection(const QString& path, const PackageInspection& inspection) {
@@ -307,18 +307,25 @@ void ModsWindow::install_selected() {
     _update_buttons();
     progress_->setRange(0, 100);
     progress_->setValue(0);
-    auto ui = std::make_shared<GuiInteraction>(this);
-    std::thread([window = QPointer<ModsWindow>(this), sources, target = target_folder_, ui] {
-        install_packages(sources, target, *ui, [window](qint64 done, qint64 total, const QString&) {
-            const int pct = total > 0 ? int(done * 100 / total) : 100;
-            post_to(window, [pct](ModsWindow& w) { w.progress_->setValue(pct); });
+    jobs_.start(
+        "Install", std::make_shared<GuiInteraction>(this),
+        [window = QPointer<ModsWindow>(this), sources, target = target_folder_](Interaction& ui) {
+            install_packages(sources, target, ui, [window](qint64 done, qint64 total, const QString&) {
+                const int pct = total > 0 ? int(done * 100 / total) : 100;
+                post_to(window, [pct](ModsWindow& w) { w.progress_->setValue(pct); });
+            });
+            post_to(window, [](ModsWindow& w) {
+                w.installing_ = false;
+                w.progress_->setValue(0);
+                w.refresh();
+            });
+        },
+        [this](bool threw) {
+            if (!threw) return;  // the job's own last step resets the display
+            installing_ = false;
+            progress_->setValue(0);
+            refresh();
         });
-        post_to(window, [](ModsWindow& w) {
-            w.installing_ = false;
-            w.progress_->setValue(0);
-            w.refresh();
-        });
-    }).detach();
 }
 
 void ModsWindow::remove_selected() {

@@ -2,12 +2,13 @@
 // The "Mods" window: the packages in the application folder and those installed in the game's
 // mods/<version>/ folder, with Install, Remove and Open Folder, and an inspection of the chosen package
 // (entries, texture thumbnails, what would keep the game from loading it). Copying and inspecting run
-// on worker threads; their results come back to the UI thread.
+// on job threads the window owns and joins when it goes; their results come back to the UI thread.
 
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 
+#include "app/common/job_runner.h"
 #include "core/install/package_inspection.h"
 
 class QGroupBox;
@@ -63,6 +64,9 @@ class ModsWindow : public QDialog {
     QListWidget* findings_ = nullptr;
     QLabel* verdict_ = nullptr;
     QProgressBar* progress_ = nullptr;
+
+    // Last member: destroyed first, so its threads are joined while everything they report to still exists.
+    JobRunner jobs_;
 };
 
 // Shows the window that belongs to `parent`, creating it on first use.
