@@ -1,8 +1,9 @@
 // The tank icon road without the window:
 //   extract-icons --pkg-dir DIR [--app-dir DIR]       icons from the game packages into images/extracted
 //   download-vehicles [--app-dir DIR]                 json/vehicle.json from the web API
-//   batch [--app-dir DIR] [--config NAME] [--premium yes|no] [--type TYPE] [--sizes techtree|carousel|both] [--hd]
-//         [--threads N]
+//   batch [--app-dir DIR] [--config NAME] [--premium yes|no] [--type TYPE] [--sizes techtree|carousel|both]
+//         [--hd] [--threads N]                        the tab's batch: with the saved configuration NAME as
+//                                                     the tab loads it, without --config in its fresh state
 //   pack-icons NAME [--app-dir DIR]                   the res tree as ICONS-{NAME}.wotmod
 
 #include <QCoreApplication>
@@ -87,24 +88,6 @@ int download_command(const QStringList& words) {
     return download_vehicle_json(app_dir_of(args), ui) ? 0 : 1;
 }
 
-BatchColumn batch_column(const QString& mode, const ColumnSliders& sliders, const AdjustmentValues& adj, Rgb dark,
-                         Rgb light) {
-    BatchColumn c;
-    c.mode = mode;
-    c.intensity = sliders.intensity;
-    c.brightness = sliders.brightness;
-    c.contrast = sliders.contrast;
-    c.saturation = sliders.saturation;
-    c.sharpness = sliders.sharpness;
-    c.adj_brightness = adj.brightness;
-    c.adj_contrast = adj.contrast;
-    c.adj_saturation = adj.saturation;
-    c.adj_sharpness = adj.sharpness;
-    c.dark = dark;
-    c.light = light;
-    return c;
-}
-
 int batch_command(const QStringList& words) {
     CliArgs args =
         parse_cli_args(words, {"--app-dir", "--config", "--premium", "--type", "--sizes", "--threads"}, {"--hd"});
@@ -132,17 +115,24 @@ int batch_command(const QStringList& words) {
     request.threads = static_cast<int>(threads);
 
     CliInteraction ui;
-    ConfigSettings config;  // the configuration table's defaults
+    ConfigSettings config;
     if (args.values.contains("--config")) {
-        const auto record = load_config_record(request.app_dir, args.values["--config"], ui);
-        if (!record) return cli_fail(QString("no configuration named '%1'").arg(args.values["--config"]));
-        config = config_settings_from_record(request.app_dir, *record);
+        // As the tab loads a configuration chosen in its menu.
+        const QString name = args.values["--config"];
+        const ConfigRead read = read_config(request.app_dir, name, ui);
+        if (!read.error.isEmpty())
+            return cli_fail(QString("cannot load configuration '%1': %2").arg(name, read.error));
+        if (!read.settings) return cli_fail(QString("no configuration named '%1'").arg(name));
+        config = *read.settings;
+    } else {
+        // The tab's fresh state: both columns at their defaults, with the global image adjustments that the
+        // tab restores when it starts.
+        const ImageAdjustments global = load_image_adjustments(request.app_dir, ui);
+        config.premium.adjustments = global.gold;
+        config.non_premium.adjustments = global.silver;
     }
-    request.premium = batch_column(config.premium_mode, config.premium, config.adjustments.gold,
-                                   config.p_dark.value_or(Rgb{60, 40, 0}), config.p_light.value_or(Rgb{255, 215, 0}));
-    request.non_premium =
-        batch_column(config.non_premium_mode, config.non_premium, config.adjustments.silver,
-                     config.np_dark.value_or(Rgb{100, 100, 110}), config.np_light.value_or(Rgb{220, 220, 230}));
+    request.premium = config.premium;
+    request.non_premium = config.non_premium;
     request.background_mode = config.background_mode;
     request.bg_scale = config.background_scale;
     request.bg_rotate = config.background_rotation;

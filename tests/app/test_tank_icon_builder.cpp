@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -107,6 +108,10 @@ class TestTankIconBuilder : public QObject {
     void updateOfBuiltinKeepsItsPlace();
     void colourRowsTakeTypedAndPickedColours();
     void configurationRoundTripThroughTheFile();
+    void menusShowTheValuesInForce_data();
+    void menusShowTheValuesInForce();
+    void cliBatchRendersWhatTheFreshTabRenders();
+    void unusableConfigurationSaysWhyAndChangesNothing();
     void startupSelectsConfigThenFoldersAndGlobalAdjustments();
     void sliderDragIsThrottledAndFinalPositionRendered();
     void previewsShowTheDirectRenderAfterEveryKindOfChange();
@@ -210,9 +215,10 @@ void TestTankIconBuilder::updateOfBuiltinKeepsItsPlace() {
     tab->set_np_mode_var("steel");
     tab->np_contrast_slider->set(321.25);
     tab->_update_np_mode_preset();
-    const OrderedJson presets = load_mode_presets(app(), *ui);
-    QVERIFY(presets.contains("steel"));
-    QCOMPARE(presets["steel"]["contrast"].get<double>(), 321.25);
+    const ModePresets presets = load_mode_presets(app(), *ui);
+    const ModePreset* steel = find_mode_preset(presets, "steel");
+    QVERIFY(steel);
+    QCOMPARE(steel->contrast, std::optional<double>(321.25));
     const QStringList modes = tab->_all_modes();
     QCOMPARE(modes.count("steel"), 1);
     QCOMPARE(modes.indexOf("steel"), 8);
@@ -308,14 +314,139 @@ void TestTankIconBuilder::configurationRoundTripThroughTheFile() {
     QCOMPARE(tab->config_menu->currentText(), NO_CONFIGS_SAVED);
 }
 
+// A configuration names a mode preset or a background set that no longer exists: after loading it (at
+// start and from the menu) every menu reads exactly the value that the previews, batch and package use.
+void TestTankIconBuilder::menusShowTheValuesInForce_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("nation");
+    QTest::newRow("missing preset") << "Vanished"
+                                    << "Demo";
+    QTest::newRow("missing set folder") << "chrome"
+                                        << "Gone";
+    QTest::newRow("both") << "Vanished"
+                          << "Gone";
+}
+
+void TestTankIconBuilder::menusShowTheValuesInForce() {
+    QFETCH(QString, mode);
+    QFETCH(QString, nation);
+    QDir().mkpath(app() + "/images/nation/Demo");
+    QDir().mkpath(app() + "/images/tier/Tiers");
+    ConfigSettings settings;
+    settings.premium.mode = mode;
+    settings.non_premium.mode = "ruby";
+    settings.background_mode = "nation";
+    settings.nation_folder = nation;
+    settings.tier_folder = "";  // none chosen: the menu reads empty
+    settings.type_folder = "Types";
+    ui->names = {QString("Saved")};
+    save_config(app(), settings, {}, *ui);
+
+    QWidget page;
+    auto tab = make_tab(page);
+    const auto menus_show_the_values = [&] {
+        const std::pair<QComboBox*, QString> menus[] = {
+            {tab->config_menu, tab->current_config_var},
+            {tab->p_mode_menu, tab->p_mode_var},
+            {tab->np_mode_menu, tab->np_mode_var},
+            {tab->nation_menu, tab->selected_nation_folder_var},
+            {tab->tier_menu, tab->selected_tier_folder_var},
+            {tab->type_menu, tab->selected_type_folder_var},
+        };
+        for (const auto& [menu, value] : menus) QCOMPARE(menu->currentText(), value);
+    };
+    // At start the configuration is loaded, then the folder menus select their first set.
+    QCOMPARE(tab->current_config_var, QString("Saved"));
+    QCOMPARE(tab->p_mode_var, mode);
+    QCOMPARE(tab->selected_nation_folder_var, QString("Demo"));
+    menus_show_the_values();
+
+    // Loading it from the menu: the configuration's values are the ones in force, and shown.
+    tab->set_p_mode_var("gold");
+    tab->set_current_config_var("Saved");
+    QCOMPARE(tab->p_mode_var, mode);
+    QCOMPARE(tab->np_mode_var, QString("ruby"));
+    QCOMPARE(tab->selected_nation_folder_var, nation);
+    QCOMPARE(tab->selected_tier_folder_var, QString());
+    QCOMPARE(tab->selected_type_folder_var, QString("Types"));
+    menus_show_the_values();
+    QCOMPARE(tab->p_mode_menu->count(), mode == "Vanished" ? 41 : 40);
+    QCOMPARE(tab->nation_menu->count(), nation == "Gone" ? 2 : 1);
+
+    // Choosing a listed value takes the extra entry away again.
+    tab->set_p_mode_var("gold");
+    QCOMPARE(tab->p_mode_menu->count(), 40);
+    QCOMPARE(tab->p_mode_menu->currentText(), QString("gold"));
+    tab->_rebuild_folder_menus();
+    QCOMPARE(tab->nation_menu->count(), 1);
+    menus_show_the_values();
+}
+
+// `tarrowind-cli batch` without a configuration writes, for each icon, exactly the tab's full-size render
+// of it in the tab's fresh state, in the column of its vehicle.
+void TestTankIconBuilder::cliBatchRendersWhatTheFreshTabRenders() {
+    QDir().mkpath(app() + "/json");
+    QFile vehicles(app() + "/json/vehicle.json");
+    QVERIFY(vehicles.open(QIODevice::WriteOnly));
+    vehicles.write(R"({"data": {
+        "1": {"tag": "prem_tank", "is_premium": true, "nation": "germany", "type": "heavyTank", "tier": 8},
+        "2": {"tag": "plain_tank", "is_premium": false, "nation": "ussr", "type": "mediumTank", "tier": 10}}})");
+    vehicles.close();
+    // The extracted icons' own size, which the HD carousel keeps, so the batch writes the render unscaled.
+    write_icon("images/extracted/prem_tank.png", make_icon(760, 608, 110));
+    write_icon("images/extracted/plain_tank.png", make_icon(760, 608, 140));
+    // The global adjustments that the tab restores at start count as part of its fresh state.
+    ImageAdjustments global;
+    global.gold.contrast = 120;
+    global.silver.saturation = 80;
+    QVERIFY(save_image_adjustments(app(), global, *ui));
+
+    QProcess cli;
+    cli.start(QString(TARROWIND_APP_DIR) + "/tarrowind-cli",
+              {"batch", "--app-dir", app(), "--sizes", "carousel", "--hd"});
+    QVERIFY(cli.waitForFinished(120000));
+    QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+
+    QWidget page;
+    auto tab = make_tab(page);
+    QCOMPARE(tab->gold_adj_contrast, 120);
+    for (const auto& [name, premium] :
+         {std::pair{QString("prem_tank.png"), true}, {"plain_tank.png", false}}) {
+        QVERIFY(tab->_load_image(app() + "/images/extracted/" + name));
+        const Image expected = tab->render_variant(premium, true);
+        const ImageLoadResult written = load_image(app() + "/res/gui/maps/icons/vehicle/x760x608/" + name);
+        QVERIFY2(written.ok(), qPrintable(written.error));
+        QVERIFY2(written.image == expected, qPrintable(name));
+        // The other column renders it differently, so the comparison tells the columns apart.
+        QVERIFY(written.image != tab->render_variant(!premium, true));
+    }
+}
+
+void TestTankIconBuilder::unusableConfigurationSaysWhyAndChangesNothing() {
+    QWidget page;
+    auto tab = make_tab(page);
+    QFile data(data_file_path(app()));
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    data.write(R"({"configs": {"Bad": {"premium_mode": "chrome", "p_dark_rgb": [1, 2]}},
+                   "mode_presets": {}, "type_creator_presets": []})");
+    data.close();
+    tab->set_current_config_var("Bad");
+    QCOMPARE(ui->titles, QStringList{"Error"});
+    QCOMPARE(ui->texts, QStringList{"Failed to load config:\np_dark_rgb is not a colour of three numbers"});
+    QCOMPARE(tab->p_mode_var, QString("gold"));
+    QCOMPARE(tab->p_mode_menu->currentText(), QString("gold"));
+    QVERIFY(tab->column_params(true) == PREMIUM_COLUMN_DEFAULTS);
+    QVERIFY(tab->column_params(false) == NON_PREMIUM_COLUMN_DEFAULTS);
+}
+
 void TestTankIconBuilder::startupSelectsConfigThenFoldersAndGlobalAdjustments() {
     QDir().mkpath(app() + "/images/nation/flat");
     QDir().mkpath(app() + "/images/nation/shaded");
     ConfigSettings settings;
-    settings.premium_mode = "copper";
+    settings.premium.mode = "copper";
     settings.nation_folder = "shaded";
     settings.background_mode = "tier";
-    settings.adjustments.gold.brightness = 80;
+    settings.premium.adjustments.brightness = 80;
     ui->names = {QString("Default"), QString("zeta")};
     save_config(app(), settings, {}, *ui);
     save_config(app(), settings, {}, *ui);

@@ -13,12 +13,13 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "app/common/app_folder.h"
-#include "app/tabs/icons/icon_type_creator.h"
 #include "app/common/theme_engine.h"
-#include "core/settings/file_manager.h"
+#include "app/tabs/icons/icon_type_creator.h"
 #include "core/image/image_io.h"
+#include "core/settings/file_manager.h"
 
 using namespace tarrowind;
 using Json = nlohmann::ordered_json;

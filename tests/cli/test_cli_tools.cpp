@@ -147,3 +147,25 @@ TEST(CliTools, RuntimeFolderIsPrivateAndNamedByUserId) {
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
 }
 #endif
+TEST(CliTools, BatchSaysWhyAConfigurationCannotBeUsed) {
+    QTemporaryDir app;
+    QDir(app.path()).mkpath("json");
+    QFile data(app.filePath("json/Tank_Icon_Builder_data.json"));
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write(R"({"configs": {"Bad": {"background_scale": "big"}},
+                   "mode_presets": {}, "type_creator_presets": []})");
+    data.close();
+    const struct {
+        const char* name;
+        const char* error;
+    } cases[] = {
+        {"Ghost", "no configuration named 'Ghost'"},
+        {"Bad", "cannot load configuration 'Bad': background_scale is not a number"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = cli({"batch", "--app-dir", app.path(), "--config", c.name});
+        EXPECT_NE(run.code, 0) << c.name;
+        EXPECT_TRUE(run.err.contains(c.error)) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QDir(app.filePath("res")).exists());
+}

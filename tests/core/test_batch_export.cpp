@@ -8,9 +8,10 @@
 #include <QTemporaryDir>
 
 #include "core/icons/batch_export.h"
+#include "core/icons/column_recolour.h"
+#include "core/icons/image_processor.h"
 #include "core/image/image_io.h"
 #include "core/image/image_ops.h"
-#include "core/icons/image_processor.h"
 #include "support/recording_interaction.h"
 
 using namespace tarrowind;
@@ -120,16 +121,9 @@ TEST_F(BatchExport, RendersWithTheVehiclesParameterSetAndBackground) {
     const Image source = icon({200, 120, 40, 255});
     const auto background = get_tier_background(10, "Set A", tier_backgrounds_dir(dir.path()));
     ASSERT_TRUE(background);
-    BatchColumn gold;
-    gold.mode = "gold";
-    RecolourParams premium;
-    premium.mode = "gold";
-    premium.custom_dark = gold.dark;
-    premium.custom_light = gold.light;
-    RecolourParams plain;
-    plain.mode = "none";
-    plain.custom_dark = gold.dark;
-    plain.custom_light = gold.light;
+    // Each vehicle's column, as the filter takes it.
+    const RecolourParams premium = recolour_params(r.premium);
+    const RecolourParams plain = recolour_params(r.non_premium);
     struct Case {
         const char* file;
         const RecolourParams& params;

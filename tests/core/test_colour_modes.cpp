@@ -4,10 +4,18 @@
 
 using namespace tarrowind;
 
+ModePreset preset(const char* name) {
+    ModePreset p;
+    p.name = name;
+    return p;
+}
+
 TEST(ColourModes, MenuListsBuiltinsThenNewUserPresets) {
     ASSERT_EQ(_BUILTIN_MODES.size(), 40u);
-    EXPECT_EQ(all_modes(OrderedJson::object()).size(), 40);
-    const OrderedJson presets = {{"My Mode", {{"intensity", 10}}}, {"steel", {{"intensity", 20}}}};
+    EXPECT_EQ(all_modes({}).size(), 40);
+    ModePresets presets{preset("My Mode"), preset("steel")};
+    presets[0].intensity = 10;
+    presets[1].intensity = 20;
     const QStringList names = all_modes(presets);
     ASSERT_EQ(names.size(), 41);
     EXPECT_EQ(names.first(), "none");
@@ -17,38 +25,48 @@ TEST(ColourModes, MenuListsBuiltinsThenNewUserPresets) {
 }
 
 TEST(ColourModes, ResolvesBuiltinUserAndMixedRecords) {
-    const OrderedJson presets = {
-        {"gold", {{"intensity", 70.5}, {"adj_contrast", 130}, {"dark_rgb", {1, 2, 3}}}},  // light defaults
-        {"silver", {{"brightness", 150}}},  // no colours: the column keeps its own
-        {"mine", {{"sharpness", 90}}},      // no built-in behind it: defaults for the rest
-    };
+    ModePresets presets{preset("gold"), preset("silver"), preset("mine"), preset("broken")};
+    presets[0].intensity = 70.5;  // light colour missing: the column's default
+    presets[0].adj_contrast = 130;
+    presets[0].has_dark_rgb = true;
+    presets[0].dark_rgb = Rgb{1, 2, 3};
+    presets[1].brightness = 150;     // no colours: the column keeps its own
+    presets[2].sharpness = 90;       // no built-in behind it: defaults for the rest
+    presets[3].has_dark_rgb = true;  // a dark colour that is not one: the column's defaults
+    const Rgb kept_dark{7, 7, 7}, kept_light{8, 8, 8};
     struct Case {
         const char* name;
         bool premium;
-        ColumnSliders sliders;
+        ColumnStrengths strengths;
         int adj_contrast;
-        std::optional<Rgb> dark, light;
+        Rgb dark, light;
     } cases[] = {
-        {"silver", true, {48, 150, 115, 20, 200}, 100, std::nullopt, std::nullopt},
+        {"silver", true, {48, 150, 115, 20, 200}, 100, kept_dark, kept_light},
         {"steel", false, {50, 165, 125, 25, 210}, 100, Rgb{40, 52, 68}, Rgb{155, 175, 200}},
         {"gold", true, {70.5, 200, 110, 123, 200}, 130, Rgb{1, 2, 3}, Rgb{255, 215, 0}},
         {"gold", false, {70.5, 200, 110, 123, 200}, 130, Rgb{1, 2, 3}, Rgb{220, 220, 230}},
-        {"mine", true, {48, 200, 110, 123, 90}, 100, std::nullopt, std::nullopt},
+        {"mine", true, {48, 200, 110, 123, 90}, 100, kept_dark, kept_light},
+        {"broken", false, {48, 200, 110, 123, 200}, 100, Rgb{100, 100, 110}, Rgb{220, 220, 230}},
     };
+    ColumnParams column;
+    column.mode = "before";
+    column.strengths = {1, 2, 3, 4, 5};
+    column.adjustments = {6, 7, 8, 9};
+    column.dark = kept_dark;
+    column.light = kept_light;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto mode = resolve_mode(c.name, presets, c.premium);
+        const auto mode = resolve_mode(c.name, presets, column, c.premium);
         ASSERT_TRUE(mode);
-        EXPECT_EQ(mode->sliders.intensity, c.sliders.intensity);
-        EXPECT_EQ(mode->sliders.brightness, c.sliders.brightness);
-        EXPECT_EQ(mode->sliders.sharpness, c.sliders.sharpness);
-        EXPECT_EQ(mode->adjustments.contrast, c.adj_contrast);
+        EXPECT_EQ(mode->mode, c.name);
+        EXPECT_EQ(mode->strengths, c.strengths);
+        EXPECT_EQ(mode->adjustments, (ColumnAdjustments{100, c.adj_contrast, 100, 100}));
         EXPECT_EQ(mode->dark, c.dark);
         EXPECT_EQ(mode->light, c.light);
     }
     // Built-in silver without an override brings its own colours.
-    const auto silver = resolve_mode("silver", OrderedJson::object(), true);
+    const auto silver = resolve_mode("silver", {}, column, true);
     EXPECT_EQ(silver->dark, (Rgb{80, 80, 90}));
     EXPECT_EQ(silver->light, (Rgb{210, 215, 225}));
-    EXPECT_FALSE(resolve_mode("unknown", presets, true));
+    EXPECT_FALSE(resolve_mode("unknown", presets, column, true));
 }

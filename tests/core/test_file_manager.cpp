@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "core/settings/file_manager.h"
+#include "core/settings/file_manager_tables.h"  // the document and the record functions inside the store
 #include "support/recording_interaction.h"
 #include "support/test_files.h"
 
@@ -54,14 +55,14 @@ class FileManager : public ::testing::Test {
     }
     ConfigSettings sample_settings() {
         ConfigSettings s;
-        s.non_premium = {47, 180, 115, 20, 235};
-        s.np_dark = Rgb{1, 2, 3};
+        s.non_premium.strengths = {47, 180, 115, 20, 235};
+        s.non_premium.dark = Rgb{1, 2, 3};
         s.background_mode = "nation";
         s.background_rotation = -12.5;
         s.background_x_offset = 3;
         s.nation_folder = "Set A";
         s.type_folder = QString::fromUtf8("t\xC3\xBCp");
-        s.adjustments.gold = {100, 110, 90, 100};
+        s.premium.adjustments = {100, 110, 90, 100};
         s.user_image_path = app + "/images/custom/bg.png";
         return s;
     }
@@ -69,10 +70,12 @@ class FileManager : public ::testing::Test {
 
 TEST_F(FileManager, MigratesLegacyFileAndSavesConfigByteForByte) {
     write_data(fixture("legacy_input.json"));
-    const OrderedJson presets = load_mode_presets(app, ui);
+    const ModePresets presets = load_mode_presets(app, ui);
     EXPECT_EQ(read_file(data), fixture("legacy_migrated.json"));
-    EXPECT_EQ(presets["MT"]["dark_rgb"], OrderedJson::array({20, 50, 80}));
-    EXPECT_EQ(presets["half"]["dark_rgb"], OrderedJson::array({1, 2, 3}));  // existing colour kept
+    ASSERT_TRUE(find_mode_preset(presets, "MT"));
+    EXPECT_EQ(find_mode_preset(presets, "MT")->dark_rgb, (Rgb{20, 50, 80}));
+    ASSERT_TRUE(find_mode_preset(presets, "half"));
+    EXPECT_EQ(find_mode_preset(presets, "half")->dark_rgb, (Rgb{1, 2, 3}));  // existing colour kept
     EXPECT_TRUE(ui.entries.empty());
 
     ui.text_answers.push_back(QString::fromUtf8("gold_silver \xC3\xBC"));
@@ -194,8 +197,8 @@ TEST_F(FileManager, SaveConfigValidatesNames) {
 
     // Proposed name falls back to placeholders for empty mode names.
     ConfigSettings s;
-    s.premium_mode.clear();
-    s.non_premium_mode.clear();
+    s.premium.mode.clear();
+    s.non_premium.mode.clear();
     ui.clear();
     save_config(app, s, select, ui);
     EXPECT_EQ(ui.entries[0].extra, "premium_non_premium");
@@ -207,7 +210,7 @@ TEST_F(FileManager, SaveReplacesInPlaceUpdateAsksAndMovesToEnd) {
         save_config(app, {}, select, ui);
     }
     ConfigSettings changed;
-    changed.premium_mode = "chrome";
+    changed.premium.mode = "chrome";
     ui.text_answers.push_back(QStringLiteral("a"));
     save_config(app, changed, select, ui);
     EXPECT_EQ(config_names(), (QStringList{"a", "b", "c"}));
@@ -298,11 +301,11 @@ TEST_F(FileManager, DropdownSelectionRule) {
 }
 
 TEST_F(FileManager, ModePresetOrderAndDialogs) {
-    ModePresetValues v;
+    ColumnParams v = PREMIUM_COLUMN_DEFAULTS;
     EXPECT_TRUE(save_mode_preset(app, "one", v, ui));
     EXPECT_TRUE(save_mode_preset(app, "two", v, ui));
-    v.intensity = 12.5;
-    v.dark_rgb = Rgb{9, 8, 7};
+    v.strengths.intensity = 12.5;
+    v.dark = Rgb{9, 8, 7};
     EXPECT_TRUE(save_mode_preset(app, "one", v, ui));  // replaced in place
     EXPECT_EQ(preset_names(), (QStringList{"one", "two"}));
     const OrderedJson one = document()["mode_presets"]["one"];
@@ -343,11 +346,12 @@ TEST_F(FileManager, UnknownMembersSurviveEveryOperation) {
     adj.silver.sharpness = 150;
     EXPECT_TRUE(save_image_adjustments(app, adj, ui));
     EXPECT_EQ(load_image_adjustments(app, ui), adj);
-    EXPECT_TRUE(save_type_creator_presets(
-        app,
-        OrderedJson::array({{{"name", "p"}, {"colors", {{1, 2, 3}, nullptr, nullptr, nullptr, nullptr}}}}),
-        ui));
-    EXPECT_EQ(load_type_creator_presets(app, ui)[0]["colors"][1], nullptr);
+    TypeCreatorPresets type_presets;
+    type_presets.put("p", {Rgb{1, 2, 3}, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    EXPECT_TRUE(save_type_creator_presets(app, type_presets, ui));
+    EXPECT_EQ(load_type_creator_presets(app, ui).colours("p"),
+              (TypeCreatorColours{Rgb{1, 2, 3}, std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_EQ(document()["type_creator_presets"][0]["colors"].dump(), "[[1,2,3],null,null,null,null]");
     EXPECT_TRUE(save_mode_preset(app, "m", {}, ui));
     EXPECT_TRUE(save_web_api_settings(app, {"api.example", "abc"}, ui));
     EXPECT_EQ(load_web_api_settings(app), (WebApiSettings{"api.example", "abc"}));
@@ -406,25 +410,102 @@ TEST_F(FileManager, SubfoldersSortedByCodePoint) {
 
 TEST_F(FileManager, ConfigRecordReadsBackWithTableDefaults) {
     ConfigSettings s;
-    s.premium_mode = "chrome";
-    s.premium = {45, 205, 145, 12, 230};
-    s.non_premium.sharpness = 150;
-    s.p_dark = Rgb{1, 2, 3};
+    s.premium.mode = "chrome";
+    s.premium.strengths = {45, 205, 145, 12, 230};
+    s.non_premium.strengths.sharpness = 150;
+    s.premium.dark = Rgb{1, 2, 3};
     s.background_mode = "nation";
     s.background_rotation = -12.5;
     s.nation_folder = "Flags";
-    s.adjustments.silver.contrast = 140;
+    s.non_premium.adjustments.contrast = 140;
     s.user_image_path = app + "/images/custom/bg.png";
-    const ConfigSettings back = config_settings_from_record(app, _build_config_dict(app, s));
-    EXPECT_EQ(_build_config_dict(app, back), _build_config_dict(app, s));
-    EXPECT_EQ(back.user_image_path, QDir::cleanPath(app + "/images/custom/bg.png"));
+    const ConfigRead back = config_settings_from_record(app, _build_config_dict(app, s));
+    ASSERT_TRUE(back.settings) << back.error.toStdString();
+    EXPECT_EQ(_build_config_dict(app, *back.settings), _build_config_dict(app, s));
+    EXPECT_EQ(back.settings->user_image_path, QDir::cleanPath(app + "/images/custom/bg.png"));
 
-    // Missing or malformed members take the table's defaults.
-    const ConfigSettings partial =
-        config_settings_from_record(app, OrderedJson{{"premium_mode", 5}, {"premium_intensity", 0.6}, {"np_dark_rgb", {1, 2}}});
-    EXPECT_EQ(partial.premium_mode, "gold");
-    EXPECT_DOUBLE_EQ(partial.premium.intensity, 60);
-    EXPECT_DOUBLE_EQ(partial.premium.brightness, 200);
-    EXPECT_EQ(partial.np_dark, (Rgb{100, 100, 110}));
-    EXPECT_FALSE(partial.user_image_path);
+    // Missing or null members take the table's defaults, which are the tab's fresh state.
+    const ConfigRead partial = config_settings_from_record(
+        app,
+        OrderedJson{{"premium_intensity", 0.6}, {"np_dark_rgb", nullptr}, {"p_light_rgb", {300, -4, 7.9}}});
+    ASSERT_TRUE(partial.settings);
+    ConfigSettings expected;
+    expected.premium.strengths.intensity = 60;
+    expected.premium.light = Rgb{255, 0, 7};  // clamped
+    EXPECT_EQ(*partial.settings, expected);
+    EXPECT_EQ(ConfigSettings{}.premium, PREMIUM_COLUMN_DEFAULTS);
+    EXPECT_EQ(ConfigSettings{}.non_premium, NON_PREMIUM_COLUMN_DEFAULTS);
+    EXPECT_EQ(NON_PREMIUM_COLUMN_DEFAULTS.strengths, PREMIUM_COLUMN_DEFAULTS.strengths);
+
+    // A member of the wrong kind makes the configuration unusable, and the error names it.
+    const struct {
+        OrderedJson record;
+        const char* error;
+    } wrong[] = {
+        {{{"premium_mode", 5}}, "premium_mode is not a text"},
+        {{{"non_premium_brightness", "2.0"}}, "non_premium_brightness is not a number"},
+        {{{"np_dark_rgb", {1, 2}}}, "np_dark_rgb is not a colour of three numbers"},
+        {{{"p_light_rgb", {1, "2", 3}}}, "p_light_rgb is not a colour of three numbers"},
+        {{{"gold_adj_contrast", true}}, "gold_adj_contrast is not a number"},
+        {{{"user_image_path", 1}, {"tier_folder", 2}}, "tier_folder is not a text"},  // the first one read
+    };
+    for (const auto& c : wrong) {
+        const ConfigRead read = config_settings_from_record(app, c.record);
+        EXPECT_FALSE(read.settings) << c.error;
+        EXPECT_EQ(read.error.toStdString(), c.error);
+    }
+}
+
+TEST_F(FileManager, ReadConfigFindsTheNamedOneOrSaysWhyNot) {
+    write_data(R"({"configs": {"good": {"premium_mode": "chrome"}, "empty": {},
+                               "bad": {"background_scale": "big"}}})");
+    const ConfigRead good = read_config(app, "good", ui);
+    ASSERT_TRUE(good.settings);
+    EXPECT_EQ(good.settings->premium.mode, "chrome");
+    EXPECT_EQ(good.settings->non_premium, NON_PREMIUM_COLUMN_DEFAULTS);
+    for (const char* nothing : {"empty", "ghost"}) {
+        const ConfigRead read = read_config(app, nothing, ui);
+        EXPECT_FALSE(read.settings) << nothing;
+        EXPECT_TRUE(read.error.isEmpty()) << nothing;
+    }
+    EXPECT_EQ(read_config(app, "bad", ui).error, "background_scale is not a number");
+    write_data("[]");
+    EXPECT_TRUE(read_config(app, "good", ui)
+                    .error.startsWith("Tank_Icon_Builder_data.json has an unexpected layout"));
+    EXPECT_TRUE(ui.entries.empty());  // the reader shows nothing itself
+}
+
+TEST_F(FileManager, TypeCreatorPresetsKeepWhatTheWindowDoesNotUse) {
+    write_data(R"({"type_creator_presets": [
+        {"name": "X", "colors": [null, [1, 2, 3]], "note": "kept"},
+        {"colors": []},
+        {"name": "X", "colors": [[9, 9, 9]]},
+        {"name": "Y", "colors": [[1, 2], "red", [300, -5, 7.9], [1, "2", 3]]}]})");
+    TypeCreatorPresets presets = load_type_creator_presets(app, ui);
+    EXPECT_EQ(presets.names(), (QStringList{"X", "X", "Y"}));
+    EXPECT_EQ(presets.size(), 4);
+    EXPECT_EQ(presets.colours("X"),
+              (TypeCreatorColours{std::nullopt, Rgb{1, 2, 3}, std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_EQ(presets.colours("Y"),
+              (TypeCreatorColours{std::nullopt, std::nullopt, Rgb{255, 0, 7}, std::nullopt, std::nullopt}));
+    EXPECT_FALSE(presets.colours("Z"));
+
+    const TypeCreatorColours mine{Rgb{4, 5, 6}, std::nullopt, std::nullopt, std::nullopt, Rgb{0, 0, 0}};
+    EXPECT_TRUE(presets.set_colours("X", mine));  // the first X only, its other members kept
+    EXPECT_FALSE(presets.set_colours("Z", mine));
+    const TypeCreatorPresets copy = presets;
+    presets.remove("Y");
+    presets.put("Z", mine);
+    EXPECT_EQ(copy.names(), (QStringList{"X", "X", "Y"}));
+    ASSERT_TRUE(save_type_creator_presets(app, presets, ui));
+    EXPECT_EQ(document()["type_creator_presets"].dump(),
+              R"([{"name":"X","colors":[[4,5,6],null,null,null,[0,0,0]],"note":"kept"},{"colors":[]},)"
+              R"({"name":"X","colors":[[9,9,9]]},{"name":"Z","colors":[[4,5,6],null,null,null,[0,0,0]]}])");
+    presets.remove("X");
+    EXPECT_EQ(presets.names(), QStringList{"Z"});
+    EXPECT_EQ(presets.size(), 2);  // the nameless entry stays
+
+    EXPECT_EQ(type_colours_from_json(OrderedJson("x")), TypeCreatorColours{});
+    EXPECT_EQ(type_colours_to_json(mine).dump(), "[[4,5,6],null,null,null,[0,0,0]]");
+    EXPECT_EQ(type_colours_from_json(type_colours_to_json(mine)), mine);
 }

@@ -100,22 +100,3 @@ TEST(TypeIconRecolour, AFileThatCannotBeWrittenStopsTheSetAndKeepsWhatWasWritten
     EXPECT_TRUE(QFileInfo(folder + "/mediumTank.png").isFile());
     EXPECT_FALSE(QFileInfo::exists(folder + "/at-spg.png"));
 }
-
-TEST(TypeIconRecolour, PresetColoursRoundTripAndToleratePoorEntries) {
-    TypeColorChoices choices;
-    choices[1] = Rgb{1, 2, 3};
-    choices[4] = Rgb{255, 0, 128};
-    const auto json = type_colors_to_json(choices);
-    EXPECT_EQ(json.dump(), "[null,[1,2,3],null,null,[255,0,128]]");
-    EXPECT_EQ(type_colors_from_json(json), choices);
-
-    // Hand-edited lists: short, wrong shapes, text, out-of-range numbers.
-    const auto poor = nlohmann::ordered_json::parse(R"([[1,2], "red", [300,-5,7.9], [1,"2",3]])");
-    const TypeColorChoices read = type_colors_from_json(poor);
-    EXPECT_EQ(read[0], std::nullopt);
-    EXPECT_EQ(read[1], std::nullopt);
-    EXPECT_EQ(read[2], (Rgb{255, 0, 7}));
-    EXPECT_EQ(read[3], std::nullopt);
-    EXPECT_EQ(read[4], std::nullopt);
-    EXPECT_EQ(type_colors_from_json(nlohmann::ordered_json("x")), TypeColorChoices{});
-}

@@ -9,12 +9,12 @@
 #include <mutex>
 #include <thread>
 
-#include "core/support/allocator_tuning.h"
-#include "core/image/image_io.h"
-#include "core/image/image_io.h"
-#include "core/image/image_ops.h"
+#include "core/icons/column_recolour.h"
 #include "core/icons/image_processor.h"
 #include "core/icons/vehicle_data.h"
+#include "core/image/image_io.h"
+#include "core/image/image_ops.h"
+#include "core/support/allocator_tuning.h"
 
 namespace tarrowind {
 
@@ -44,23 +44,6 @@ struct SharedInputs {
     BackgroundPtr user_background;
     QString res_dir;
 };
-
-RecolourParams recolour_params(const BatchColumn& c) {
-    RecolourParams p;
-    p.mode = c.mode;
-    p.intensity = c.intensity / 100.0;
-    p.brightness = c.brightness / 100.0;
-    p.contrast = c.contrast / 100.0;
-    p.saturation = c.saturation / 100.0;
-    p.sharpness = c.sharpness / 100.0;
-    p.adj_brightness = c.adj_brightness / 100.0;
-    p.adj_contrast = c.adj_contrast / 100.0;
-    p.adj_saturation = c.adj_saturation / 100.0;
-    p.adj_sharpness = c.adj_sharpness / 100.0;
-    p.custom_dark = c.dark;
-    p.custom_light = c.light;
-    return p;
-}
 
 bool cancelled(const BatchRequest& request) {
     return request.cancel && request.cancel->load();

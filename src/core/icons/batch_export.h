@@ -16,6 +16,7 @@
 #include "core/icons/icon_extraction.h"
 #include "core/icons/pool_size.h"
 #include "core/image/image.h"
+#include "core/settings/column_params.h"
 #include "core/support/interaction.h"
 
 namespace tarrowind {
@@ -32,22 +33,15 @@ inline const BatchTarget CAROUSEL_TARGET{QStringLiteral("gui/maps/icons/vehicle/
 inline const BatchTarget TECH_TREE_HD_TARGET{QStringLiteral("gui/maps/icons/vehicle/x240x192/"), 240, 192};
 inline const BatchTarget CAROUSEL_HD_TARGET{QStringLiteral("gui/maps/icons/vehicle/x760x608/"), 760, 608};
 
-// One column of the tab as its controls read: slider and adjustment values in per cent (100 = unchanged,
-// intensity 0..200), the mode and its two gradient colours.
-struct BatchColumn {
-    QString mode = QStringLiteral("grayscale");
-    double intensity = 50, brightness = 100, contrast = 100, saturation = 100, sharpness = 100;
-    double adj_brightness = 100, adj_contrast = 100, adj_saturation = 100, adj_sharpness = 100;
-    Rgb dark{0, 0, 0}, light{255, 255, 255};
-};
-
 // Everything the batch needs, captured when it starts; the batch never reads the tab afterwards.
 struct BatchRequest {
     QString app_dir;
     std::vector<BatchTarget> targets;
     std::optional<bool> premium_filter;  // only premium (true) or only non-premium vehicles (false)
     QString type_filter;                 // exact vehicle type; empty for all
-    BatchColumn premium, non_premium;
+    // The column a vehicle's icon is rendered with: premium vehicles the premium one, all others the other.
+    ColumnParams premium = PREMIUM_COLUMN_DEFAULTS;
+    ColumnParams non_premium = NON_PREMIUM_COLUMN_DEFAULTS;
     QString background_mode = QStringLiteral("none");          // none, nation, tier, type or user
     double bg_scale = 100, bg_rotate = 0, bg_x = 0, bg_y = 0;  // Scale slider in per cent, degrees, pixels
     QString nation_set, tier_set, type_set;

@@ -52,85 +52,49 @@ const BuiltinMode* find_builtin_mode(const QString& name) {
     return nullptr;
 }
 
-QStringList all_modes(const OrderedJson& user_presets) {
+QStringList all_modes(const ModePresets& user_presets) {
     QStringList names;
     for (const BuiltinMode& mode : _BUILTIN_MODES) names << mode.name;
-    if (user_presets.is_object()) {
-        for (const auto& [key, value] : user_presets.items()) {
-            const QString name = QString::fromStdString(key);
-            if (!find_builtin_mode(name)) names << name;
-        }
-    }
+    for (const ModePreset& preset : user_presets)
+        if (!find_builtin_mode(preset.name)) names << preset.name;
     return names;
 }
 
-namespace {
-
-double number_or(const OrderedJson& record, const char* key, double fallback) {
-    const auto it = record.find(key);
-    return it != record.end() && it->is_number() ? it->get<double>() : fallback;
-}
-
-std::optional<Rgb> colour_of(const OrderedJson& record, const char* key) {
-    const auto it = record.find(key);
-    if (it == record.end() || !it->is_array() || it->size() != 3) return std::nullopt;
-    for (const auto& c : *it) {
-        if (!c.is_number()) return std::nullopt;
-    }
-    return Rgb{(*it)[0].get<int>(), (*it)[1].get<int>(), (*it)[2].get<int>()};
-}
-
-OrderedJson builtin_record(const BuiltinMode& mode) {
-    const ColumnSliders& s = mode.sliders;
-    return {{"intensity", s.intensity},
-            {"brightness", s.brightness},
-            {"contrast", s.contrast},
-            {"saturation", s.saturation},
-            {"sharpness", s.sharpness},
-            {"adj_brightness", 100},
-            {"adj_contrast", 100},
-            {"adj_saturation", 100},
-            {"adj_sharpness", 100},
-            {"dark_rgb", {mode.dark_rgb.r, mode.dark_rgb.g, mode.dark_rgb.b}},
-            {"light_rgb", {mode.light_rgb.r, mode.light_rgb.g, mode.light_rgb.b}}};
-}
-
-}  // namespace
-
-std::optional<ResolvedMode> resolve_mode(const QString& name, const OrderedJson& user_presets, bool premium) {
+std::optional<ColumnParams> resolve_mode(const QString& name, const ModePresets& user_presets,
+                                         const ColumnParams& column, bool premium) {
     const BuiltinMode* builtin = find_builtin_mode(name);
-    const std::string key = name.toStdString();
-    const OrderedJson* saved = nullptr;
-    if (user_presets.is_object() && user_presets.contains(key) && user_presets[key].is_object())
-        saved = &user_presets[key];
+    const ModePreset* saved = find_mode_preset(user_presets, name);
+    if (!builtin && !saved) return std::nullopt;
 
-    OrderedJson preset = builtin ? builtin_record(*builtin) : OrderedJson::object();
-    if (saved) {
-        for (const auto& [k, v] : saved->items()) preset[k] = v;
-    }
-    if (preset.empty()) return std::nullopt;
-
-    ResolvedMode mode;
-    mode.sliders = {number_or(preset, "intensity", 48), number_or(preset, "brightness", 200),
-                    number_or(preset, "contrast", 110), number_or(preset, "saturation", 123),
-                    number_or(preset, "sharpness", 200)};
-    mode.adjustments = {static_cast<int>(number_or(preset, "adj_brightness", 100)),
-                        static_cast<int>(number_or(preset, "adj_contrast", 100)),
-                        static_cast<int>(number_or(preset, "adj_saturation", 100)),
-                        static_cast<int>(number_or(preset, "adj_sharpness", 100))};
+    // Key by key: the saved value, else the built-in one, else the default of a column's fresh state.
+    const ColumnStrengths fresh;
+    const ColumnStrengths base = builtin ? builtin->strengths : fresh;
+    const auto pick = [&](std::optional<double> ModePreset::*key, double base_value) {
+        return saved && (saved->*key) ? *(saved->*key) : base_value;
+    };
+    ColumnParams result = column;
+    result.mode = name;
+    result.strengths = {
+        pick(&ModePreset::intensity, base.intensity), pick(&ModePreset::brightness, base.brightness),
+        pick(&ModePreset::contrast, base.contrast), pick(&ModePreset::saturation, base.saturation),
+        pick(&ModePreset::sharpness, base.sharpness)};
+    const auto adj = [&](std::optional<int> ModePreset::*key) {
+        return saved ? (saved->*key).value_or(100) : 100;
+    };
+    result.adjustments = {adj(&ModePreset::adj_brightness), adj(&ModePreset::adj_contrast),
+                          adj(&ModePreset::adj_saturation), adj(&ModePreset::adj_sharpness)};
 
     // Colours come from the user preset when it has them, from the built-in record when there is no user
     // preset, and otherwise the column keeps its own.
-    const OrderedJson* colour_source = nullptr;
-    if (saved && saved->contains("dark_rgb")) colour_source = saved;
-    else if (!saved && builtin) colour_source = &preset;
-    if (colour_source) {
-        const Rgb dark_default = premium ? Rgb{60, 40, 0} : Rgb{100, 100, 110};
-        const Rgb light_default = premium ? Rgb{255, 215, 0} : Rgb{220, 220, 230};
-        mode.dark = colour_of(*colour_source, "dark_rgb").value_or(dark_default);
-        mode.light = colour_of(*colour_source, "light_rgb").value_or(light_default);
+    const ColumnParams& defaults = column_defaults(premium);
+    if (saved && saved->has_dark_rgb) {
+        result.dark = saved->dark_rgb.value_or(defaults.dark);
+        result.light = saved->light_rgb.value_or(defaults.light);
+    } else if (!saved) {
+        result.dark = builtin->dark_rgb;
+        result.light = builtin->light_rgb;
     }
-    return mode;
+    return result;
 }
 
 }  // namespace tarrowind

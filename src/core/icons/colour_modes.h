@@ -7,13 +7,14 @@
 #include <optional>
 #include <vector>
 
+#include "core/settings/column_params.h"
 #include "core/settings/file_manager.h"
 
 namespace tarrowind {
 
 struct BuiltinMode {
     QString name;
-    ColumnSliders sliders;  // per cent; 100 means unchanged
+    ColumnStrengths strengths;  // per cent; 100 means unchanged
     Rgb dark_rgb, light_rgb;
 };
 
@@ -22,17 +23,14 @@ extern const std::vector<BuiltinMode> _BUILTIN_MODES;
 const BuiltinMode* find_builtin_mode(const QString& name);
 
 // The built-in names in table order, then the user presets' names that are not built in, in store order.
-QStringList all_modes(const OrderedJson& user_presets);
+QStringList all_modes(const ModePresets& user_presets);
 
-// What applying a mode puts into a column. Colours are absent when the column keeps its own.
-struct ResolvedMode {
-    ColumnSliders sliders;
-    AdjustmentValues adjustments;
-    std::optional<Rgb> dark, light;
-};
-
-// Lays the user preset of `name` (if any) over the built-in record of that name (if any), key by key.
-// Absent when the name is neither built in nor saved. `premium` picks the column's colour defaults.
-std::optional<ResolvedMode> resolve_mode(const QString& name, const OrderedJson& user_presets, bool premium);
+// The column with the mode `name` applied: the user preset of that name (if any) laid over the
+// built-in record of that name (if any), key by key, gives the strengths and adjustments (defaults for
+// keys neither has) and, where it has them, the colours; otherwise the column keeps its colours. Absent
+// when the name is neither built in nor saved. `premium` picks the colour defaults of a preset that lacks
+// one of its colours.
+std::optional<ColumnParams> resolve_mode(const QString& name, const ModePresets& user_presets,
+                                         const ColumnParams& column, bool premium);
 
 }  // namespace tarrowind

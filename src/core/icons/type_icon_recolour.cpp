@@ -55,30 +55,4 @@ TypeSetSaveResult save_type_icon_set(const QString& app_dir, const QString& set_
     return result;
 }
 
-nlohmann::ordered_json type_colors_to_json(const TypeColorChoices& choices) {
-    nlohmann::ordered_json colors = nlohmann::ordered_json::array();
-    for (const auto& choice : choices) {
-        if (choice)
-            colors.push_back({choice->r, choice->g, choice->b});
-        else
-            colors.push_back(nullptr);
-    }
-    return colors;
-}
-
-TypeColorChoices type_colors_from_json(const nlohmann::ordered_json& colors) {
-    TypeColorChoices choices;
-    if (!colors.is_array()) return choices;
-    for (int i = 0; i < TANK_TYPE_COUNT && i < static_cast<int>(colors.size()); ++i) {
-        const auto& entry = colors[i];
-        if (!entry.is_array() || entry.size() != 3) continue;
-        if (!std::all_of(entry.begin(), entry.end(), [](const auto& v) { return v.is_number(); })) continue;
-        auto component = [&](int k) {
-            return std::clamp(static_cast<int>(entry[k].template get<double>()), 0, 255);
-        };
-        choices[i] = Rgb{component(0), component(1), component(2)};
-    }
-    return choices;
-}
-
 }  // namespace tarrowind

@@ -5,10 +5,10 @@
 
 #include <QString>
 #include <array>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "core/image/image.h"
+#include "core/settings/file_manager.h"
 
 namespace tarrowind {
 
@@ -18,8 +18,9 @@ inline const std::array<QString, TANK_TYPE_COUNT> TANK_TYPES{
     QStringLiteral("lightTank"), QStringLiteral("mediumTank"), QStringLiteral("heavyTank"),
     QStringLiteral("at-spg"), QStringLiteral("spg")};
 
-// One optional colour per type, in TANK_TYPES order.
-using TypeColorChoices = std::array<std::optional<Rgb>, TANK_TYPE_COUNT>;
+// One optional colour per type, in TANK_TYPES order: what the settings store keeps per Type Creator preset.
+using TypeColorChoices = TypeCreatorColours;
+static_assert(TANK_TYPE_COUNT == TYPE_CREATOR_COLOUR_COUNT);
 
 // Every pixel with alpha above 0 takes the colour's R, G and B and keeps its alpha; fully transparent
 // pixels are left exactly as they are. Without a colour the result is a copy.
@@ -41,11 +42,5 @@ struct TypeSetSaveResult {
 // replaced). Pictures written before a failure stay.
 TypeSetSaveResult save_type_icon_set(const QString& app_dir, const QString& set_name,
                                      const Image& template_image, const TypeColorChoices& choices);
-
-// A preset's "colors" array: [r, g, b] per chosen type, null for the others.
-nlohmann::ordered_json type_colors_to_json(const TypeColorChoices& choices);
-// Reads a preset's "colors" array; entries that are null, missing or not three numbers are absent.
-// Components are clamped to 0..255.
-TypeColorChoices type_colors_from_json(const nlohmann::ordered_json& colors);
 
 }  // namespace tarrowind

@@ -11,15 +11,15 @@
 #include <QStringList>
 #include <array>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/image/image.h"
+#include "core/settings/column_params.h"
 #include "core/support/interaction.h"
 
 namespace tarrowind {
-
-using OrderedJson = nlohmann::ordered_json;
 
 inline const QString NO_CONFIGS_SAVED = QStringLiteral("No configs saved");
 inline const QString NO_FOLDERS_FOUND = QStringLiteral("No folders found");
@@ -28,49 +28,40 @@ inline const QString DATA_FILE_NAME = QStringLiteral("Tank_Icon_Builder_data.jso
 // application folder / json / Tank_Icon_Builder_data.json
 QString data_file_path(const QString& app_dir);
 
-// ---- the document --------------------------------------------------------------------------------
-
-struct DataFileLoad {
-    std::optional<OrderedJson> doc;  // always an object holding the three collections when present
-    QString error;                   // why the file cannot be used (unreadable, wrong layout)
-};
-
-// Reads the document. A missing file gives a new document; invalid JSON shows the warning and gives a new
-// document (the file is replaced by the next write). A file that cannot be read or whose layout is wrong
-// gives no document and the reason, and the caller stops without writing.
-DataFileLoad _load_data_file(const QString& app_dir, Interaction& ui);
-// Writes the whole document (four-space indentation, CR LF). Shows the error and returns false on failure.
-bool _save_data_file(const QString& app_dir, const OrderedJson& doc, Interaction& ui);
+// The document itself (reading, migrations, writing) is internal to the store: file_manager_tables.h.
 
 // ---- mode presets --------------------------------------------------------------------------------
 
-// One column's values as the mode-preset operations store them: slider positions in per cent.
-struct ModePresetValues {
-    double intensity = 48, brightness = 200, contrast = 110, saturation = 123, sharpness = 200;
-    int adj_brightness = 100, adj_contrast = 100, adj_saturation = 100, adj_sharpness = 100;
-    std::optional<Rgb> dark_rgb, light_rgb;  // absent: [60, 40, 0] and [255, 215, 0]
+// A user mode preset as the store holds it. The store writes all eleven members; a record edited by hand
+// may lack some, and a member that is missing (or not a number, or not three numbers for a colour) is
+// absent here.
+struct ModePreset {
+    QString name;
+    std::optional<double> intensity, brightness, contrast, saturation, sharpness;  // per cent
+    std::optional<int> adj_brightness, adj_contrast, adj_saturation, adj_sharpness;
+    bool has_dark_rgb = false;  // the record has a dark_rgb member, usable or not
+    std::optional<Rgb> dark_rgb, light_rgb;
 };
+// In the store's order, which is the order of the user modes in the mode menus.
+using ModePresets = std::vector<ModePreset>;
+// The preset of that name, or null.
+const ModePreset* find_mode_preset(const ModePresets& presets, const QString& name);
 
-// Runs the migrations (writing the document if one changed it) and returns the `mode_presets` object in
-// menu order: name -> record with intensity, brightness, contrast, saturation, sharpness (per cent),
-// adj_brightness, adj_contrast, adj_saturation, adj_sharpness, dark_rgb, light_rgb. Empty object if the
+// Runs the migrations (writing the document if one changed it) and returns the user presets. Empty if the
 // file cannot be used (the reason is shown).
-OrderedJson load_mode_presets(const QString& app_dir, Interaction& ui);
-bool save_mode_preset(const QString& app_dir, const QString& name, const ModePresetValues& values,
+ModePresets load_mode_presets(const QString& app_dir, Interaction& ui);
+// Store a column's strengths, adjustments and colours under `name` (the column's mode is not stored).
+bool save_mode_preset(const QString& app_dir, const QString& name, const ColumnParams& values,
                       Interaction& ui);
 bool update_mode_preset(const QString& app_dir, const QString& old_name, const QString& new_name,
-                        const ModePresetValues& values, Interaction& ui);
+                        const ColumnParams& values, Interaction& ui);
 bool delete_mode_preset(const QString& app_dir, const QString& name, Interaction& ui);
 
 // ---- global image adjustments --------------------------------------------------------------------
 
-struct AdjustmentValues {
-    int brightness = 100, contrast = 100, saturation = 100, sharpness = 100;
-    friend bool operator==(const AdjustmentValues&, const AdjustmentValues&) = default;
-};
 // gold_adj_* belong to the premium column, silver_adj_* to the non-premium one.
 struct ImageAdjustments {
-    AdjustmentValues gold, silver;
+    ColumnAdjustments gold, silver;
     friend bool operator==(const ImageAdjustments&, const ImageAdjustments&) = default;
 };
 
@@ -80,29 +71,29 @@ bool save_image_adjustments(const QString& app_dir, const ImageAdjustments& valu
 
 // ---- configurations ------------------------------------------------------------------------------
 
-// The tab's settings that make up a configuration. Strength sliders in per cent (the record stores them
-// as fractions); background sliders as the sliders report them.
-struct ColumnSliders {
-    double intensity = 48, brightness = 200, contrast = 110, saturation = 123, sharpness = 200;
-};
+// The tab's settings that make up a configuration. A default-constructed one is the tab's fresh state and
+// holds the configuration record's defaults. Background sliders as the sliders report them.
 struct ConfigSettings {
-    QString premium_mode = QStringLiteral("gold");
-    QString non_premium_mode = QStringLiteral("silver");
+    ColumnParams premium = PREMIUM_COLUMN_DEFAULTS;
+    ColumnParams non_premium = NON_PREMIUM_COLUMN_DEFAULTS;
     QString nation_folder, tier_folder, type_folder;
-    ColumnSliders premium;
-    ColumnSliders non_premium{48, 180, 115, 20, 200};
     QString background_mode = QStringLiteral("none");  // none, nation, tier, type or user
     double background_scale = 100, background_rotation = 0, background_x_offset = 0, background_y_offset = 0;
-    ImageAdjustments adjustments;
     std::optional<QString> user_image_path;  // custom background picture, if one is set
-    std::optional<Rgb> p_dark, p_light, np_dark, np_light;
+    friend bool operator==(const ConfigSettings&, const ConfigSettings&) = default;
 };
 
-// The configuration record, members in their fixed order.
-OrderedJson _build_config_dict(const QString& app_dir, const ConfigSettings& settings);
-// A stored configuration record read back into settings, members that are missing (or of the wrong kind)
-// taking the configuration table's defaults; the custom background path comes back resolved.
-ConfigSettings config_settings_from_record(const QString& app_dir, const OrderedJson& record);
+struct ConfigRead {
+    // The configuration, members that it lacks (or that are null) taking the table's defaults and the
+    // custom background path resolved. Absent when there is no such configuration (or it is empty), or
+    // when it cannot be used.
+    std::optional<ConfigSettings> settings;
+    // Why it cannot be used: the file cannot be read, or a member is of the wrong kind. Empty otherwise.
+    QString error;
+};
+// The one reader of a saved configuration, for the tab and the command line.
+ConfigRead read_config(const QString& app_dir, const QString& name, Interaction& ui);
+
 // The stored custom background path as a usable path: relative values are resolved against the
 // application folder; either separator is accepted.
 QString resolve_user_image_path(const QString& app_dir, const QString& stored);
@@ -120,8 +111,6 @@ void update_config(const QString& app_dir, const QString& current_selection, con
                    const SelectConfig& select, Interaction& ui);
 // Deletes the selected configuration after asking. The selection is left to the caller's refresh.
 void delete_config(const QString& app_dir, const QString& current_selection, Interaction& ui);
-// The stored record of one configuration, if it exists.
-std::optional<OrderedJson> load_config_record(const QString& app_dir, const QString& name, Interaction& ui);
 
 struct ConfigDropdown {
     QStringList names;  // sorted by code point, or the single entry "No configs saved"
@@ -135,9 +124,46 @@ ConfigDropdown update_config_dropdown(const QString& app_dir, const QString& cur
 
 // ---- Type Creator presets ------------------------------------------------------------------------
 
-// Array of {"name": text, "colors": [five entries, each [r, g, b] or null]} in menu order.
-OrderedJson load_type_creator_presets(const QString& app_dir, Interaction& ui);
-bool save_type_creator_presets(const QString& app_dir, const OrderedJson& presets, Interaction& ui);
+// One optional colour per tank type, in the order lightTank, mediumTank, heavyTank, at-spg, spg.
+constexpr int TYPE_CREATOR_COLOUR_COUNT = 5;
+using TypeCreatorColours = std::array<std::optional<Rgb>, TYPE_CREATOR_COLOUR_COUNT>;
+
+// The stored list of Type Creator presets ({"name": text, "colors": [five entries, [r, g, b] or null]} in
+// menu order), as a handle: the window works on it by name, and entries it does not understand (no text
+// name, other members, duplicates) are kept as they are.
+class TypeCreatorPresets {
+  public:
+    TypeCreatorPresets();
+    TypeCreatorPresets(const TypeCreatorPresets& other);
+    TypeCreatorPresets& operator=(const TypeCreatorPresets& other);
+    TypeCreatorPresets(TypeCreatorPresets&&) noexcept;
+    TypeCreatorPresets& operator=(TypeCreatorPresets&&) noexcept;
+    ~TypeCreatorPresets();
+
+    // The names of the entries that have a text name, in order, duplicates included.
+    QStringList names() const;
+    // The colours of the first entry of that name, or absent without one. Colours that are null, missing
+    // or not three numbers are absent; components are clamped to 0..255.
+    std::optional<TypeCreatorColours> colours(const QString& name) const;
+    // Removes every entry of that name and appends a new one with these colours.
+    void put(const QString& name, const TypeCreatorColours& colours);
+    // Replaces the colours of the first entry of that name; false without one.
+    bool set_colours(const QString& name, const TypeCreatorColours& colours);
+    // Removes every entry of that name.
+    void remove(const QString& name);
+    int size() const;  // entries, named or not
+
+    struct Document;  // the stored array; only the store looks inside
+    const Document& document() const { return *doc_; }
+    Document& document() { return *doc_; }
+
+  private:
+    std::unique_ptr<Document> doc_;
+};
+
+// The `type_creator_presets` array of the document (empty if missing or unreadable, the reason shown).
+TypeCreatorPresets load_type_creator_presets(const QString& app_dir, Interaction& ui);
+bool save_type_creator_presets(const QString& app_dir, const TypeCreatorPresets& presets, Interaction& ui);
 
 // ---- web API settings ----------------------------------------------------------------------------
 

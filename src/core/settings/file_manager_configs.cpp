@@ -1,8 +1,8 @@
 // Named configurations: building the record, saving, renaming, deleting and the dropdown's entries.
 
 #include <QDir>
-#include <algorithm>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "core/settings/file_manager.h"
 #include "core/settings/file_manager_tables.h"
@@ -13,9 +13,8 @@ namespace {
 
 const QString FORBIDDEN_NAME_CHARACTERS = QStringLiteral("<>:\"/\\|?*");
 
-OrderedJson rgb_or(const std::optional<Rgb>& c, Rgb fallback) {
-    const Rgb v = c.value_or(fallback);
-    return OrderedJson::array({v.r, v.g, v.b});
+OrderedJson rgb_json(const Rgb& c) {
+    return OrderedJson::array({c.r, c.g, c.b});
 }
 
 // Inside the application folder the path is kept relative, so the configuration survives moving the
@@ -44,22 +43,20 @@ void report_read_failure(const DataFileLoad& load, Interaction& ui) {
 
 OrderedJson _build_config_dict(const QString& app_dir, const ConfigSettings& s) {
     OrderedJson r = OrderedJson::object();
-    const auto column = [&r](const char* prefix, const ColumnSliders& c) {
-        const std::string p(prefix);
-        r[p + "_intensity"] = c.intensity / 100;
-        r[p + "_brightness"] = c.brightness / 100;
-        r[p + "_contrast"] = c.contrast / 100;
-        r[p + "_saturation"] = c.saturation / 100;
-        r[p + "_sharpness"] = c.sharpness / 100;
+    // The mode, the five strengths as fractions and the two colours of one column.
+    const auto column = [&r](const char* prefix, const char* colour_prefix, const ColumnParams& c) {
+        const std::string p(prefix), cp(colour_prefix);
+        r[p + "_mode"] = utf8(c.mode);
+        r[p + "_intensity"] = c.strengths.intensity / 100;
+        r[p + "_brightness"] = c.strengths.brightness / 100;
+        r[p + "_contrast"] = c.strengths.contrast / 100;
+        r[p + "_saturation"] = c.strengths.saturation / 100;
+        r[p + "_sharpness"] = c.strengths.sharpness / 100;
+        r[cp + "_dark_rgb"] = rgb_json(c.dark);
+        r[cp + "_light_rgb"] = rgb_json(c.light);
     };
-    r["premium_mode"] = utf8(s.premium_mode);
-    column("premium", s.premium);
-    r["p_dark_rgb"] = rgb_or(s.p_dark, {60, 40, 0});
-    r["p_light_rgb"] = rgb_or(s.p_light, {255, 215, 0});
-    r["non_premium_mode"] = utf8(s.non_premium_mode);
-    column("non_premium", s.non_premium);
-    r["np_dark_rgb"] = rgb_or(s.np_dark, {100, 100, 110});
-    r["np_light_rgb"] = rgb_or(s.np_light, {220, 220, 230});
+    column("premium", "p", s.premium);
+    column("non_premium", "np", s.non_premium);
     r["background_mode"] = utf8(s.background_mode);
     r["background_scale"] = s.background_scale;
     r["background_rotation"] = s.background_rotation;
@@ -68,15 +65,14 @@ OrderedJson _build_config_dict(const QString& app_dir, const ConfigSettings& s) 
     r["nation_folder"] = utf8(s.nation_folder);
     r["tier_folder"] = utf8(s.tier_folder);
     r["type_folder"] = utf8(s.type_folder);
-    const AdjustmentValues* columns[] = {&s.adjustments.gold, &s.adjustments.silver};
-    const char* prefixes[] = {"gold_adj_", "silver_adj_"};
-    for (int i = 0; i < 2; ++i) {
-        const std::string p(prefixes[i]);
-        r[p + "brightness"] = columns[i]->brightness;
-        r[p + "contrast"] = columns[i]->contrast;
-        r[p + "saturation"] = columns[i]->saturation;
-        r[p + "sharpness"] = columns[i]->sharpness;
-    }
+    const auto adjustments = [&r](const std::string& p, const ColumnAdjustments& a) {
+        r[p + "brightness"] = a.brightness;
+        r[p + "contrast"] = a.contrast;
+        r[p + "saturation"] = a.saturation;
+        r[p + "sharpness"] = a.sharpness;
+    };
+    adjustments("gold_adj_", s.premium.adjustments);
+    adjustments("silver_adj_", s.non_premium.adjustments);
     if (s.user_image_path && !s.user_image_path->isEmpty())
         r["user_image_path"] = utf8(stored_user_image_path(app_dir, *s.user_image_path));
     return r;
@@ -84,69 +80,121 @@ OrderedJson _build_config_dict(const QString& app_dir, const ConfigSettings& s) 
 
 namespace {
 
-double number_member(const OrderedJson& r, const char* key, double fallback) {
-    const auto it = r.find(key);
-    return it != r.end() && it->is_number() ? it->get<double>() : fallback;
-}
+// Reads the members of one record. A member that is missing or null keeps the value it is given (the
+// table's default); one of the wrong kind is an error, and the first error is kept.
+class RecordReader {
+  public:
+    explicit RecordReader(const OrderedJson& record) : r_(record) {}
+    const QString& error() const { return error_; }
 
-QString text_member(const OrderedJson& r, const char* key, const QString& fallback) {
-    const auto it = r.find(key);
-    return it != r.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : fallback;
-}
-
-std::optional<Rgb> rgb_member(const OrderedJson& r, const char* key) {
-    const auto it = r.find(key);
-    if (it == r.end() || !it->is_array() || it->size() != 3) return std::nullopt;
-    int c[3];
-    for (int i = 0; i < 3; ++i) {
-        if (!(*it)[i].is_number()) return std::nullopt;
-        c[i] = std::clamp((*it)[i].get<int>(), 0, 255);
+    void number(const char* key, double& out, double scale = 1) {
+        if (const OrderedJson* v = member(key)) {
+            if (v->is_number())
+                out = scale * v->get<double>();
+            else
+                fail(key, "a number");
+        }
     }
-    return Rgb{c[0], c[1], c[2]};
-}
+    void whole_number(const char* key, int& out) {
+        if (const OrderedJson* v = member(key)) {
+            // Kept within the range of an int for the cast.
+            if (v->is_number())
+                out = static_cast<int>(std::clamp(v->get<double>(), -1e9, 1e9));
+            else
+                fail(key, "a number");
+        }
+    }
+    void text(const char* key, QString& out) {
+        if (const OrderedJson* v = member(key)) {
+            if (v->is_string())
+                out = QString::fromStdString(v->get<std::string>());
+            else
+                fail(key, "a text");
+        }
+    }
+    void colour(const char* key, Rgb& out) {
+        const OrderedJson* v = member(key);
+        if (!v) return;
+        if (!v->is_array() || v->size() != 3) return fail(key, "a colour of three numbers");
+        int c[3];
+        for (int i = 0; i < 3; ++i) {
+            if (!(*v)[i].is_number()) return fail(key, "a colour of three numbers");
+            c[i] = static_cast<int>(std::clamp((*v)[i].get<double>(), 0.0, 255.0));
+        }
+        out = {c[0], c[1], c[2]};
+    }
 
-ColumnSliders column_member(const OrderedJson& r, const std::string& prefix) {
-    const ColumnSliders d;
-    return {100 * number_member(r, (prefix + "_intensity").c_str(), d.intensity / 100),
-            100 * number_member(r, (prefix + "_brightness").c_str(), d.brightness / 100),
-            100 * number_member(r, (prefix + "_contrast").c_str(), d.contrast / 100),
-            100 * number_member(r, (prefix + "_saturation").c_str(), d.saturation / 100),
-            100 * number_member(r, (prefix + "_sharpness").c_str(), d.sharpness / 100)};
-}
+  private:
+    const OrderedJson* member(const char* key) const {
+        const auto it = r_.find(key);
+        return it == r_.end() || it->is_null() ? nullptr : &*it;
+    }
+    void fail(const char* key, const char* kind) {
+        if (error_.isEmpty())
+            error_ = QStringLiteral("%1 is not %2").arg(QLatin1String(key), QLatin1String(kind));
+    }
 
-AdjustmentValues adjustment_member(const OrderedJson& r, const std::string& prefix) {
-    return {static_cast<int>(number_member(r, (prefix + "brightness").c_str(), 100)),
-            static_cast<int>(number_member(r, (prefix + "contrast").c_str(), 100)),
-            static_cast<int>(number_member(r, (prefix + "saturation").c_str(), 100)),
-            static_cast<int>(number_member(r, (prefix + "sharpness").c_str(), 100))};
-}
+    const OrderedJson& r_;
+    QString error_;
+};
 
 }  // namespace
 
-ConfigSettings config_settings_from_record(const QString& app_dir, const OrderedJson& record) {
+ConfigRead config_settings_from_record(const QString& app_dir, const OrderedJson& record) {
+    ConfigRead result;
+    if (!record.is_object()) {
+        result.error = QStringLiteral("the configuration is not an object");
+        return result;
+    }
+    if (record.empty()) return result;
     ConfigSettings s;
-    if (!record.is_object()) return s;
-    s.premium_mode = text_member(record, "premium_mode", s.premium_mode);
-    s.non_premium_mode = text_member(record, "non_premium_mode", s.non_premium_mode);
-    s.premium = column_member(record, "premium");
-    s.non_premium = column_member(record, "non_premium");
-    s.p_dark = rgb_member(record, "p_dark_rgb").value_or(Rgb{60, 40, 0});
-    s.p_light = rgb_member(record, "p_light_rgb").value_or(Rgb{255, 215, 0});
-    s.np_dark = rgb_member(record, "np_dark_rgb").value_or(Rgb{100, 100, 110});
-    s.np_light = rgb_member(record, "np_light_rgb").value_or(Rgb{220, 220, 230});
-    s.background_mode = text_member(record, "background_mode", s.background_mode);
-    s.background_scale = number_member(record, "background_scale", s.background_scale);
-    s.background_rotation = number_member(record, "background_rotation", s.background_rotation);
-    s.background_x_offset = number_member(record, "background_x_offset", s.background_x_offset);
-    s.background_y_offset = number_member(record, "background_y_offset", s.background_y_offset);
-    s.nation_folder = text_member(record, "nation_folder", {});
-    s.tier_folder = text_member(record, "tier_folder", {});
-    s.type_folder = text_member(record, "type_folder", {});
-    s.adjustments.gold = adjustment_member(record, "gold_adj_");
-    s.adjustments.silver = adjustment_member(record, "silver_adj_");
-    const QString stored = text_member(record, "user_image_path", {});
+    RecordReader read(record);
+    const auto column = [&read](const std::string& p, const std::string& cp, ColumnParams& c) {
+        read.text((p + "_mode").c_str(), c.mode);
+        read.number((p + "_intensity").c_str(), c.strengths.intensity, 100);
+        read.number((p + "_brightness").c_str(), c.strengths.brightness, 100);
+        read.number((p + "_contrast").c_str(), c.strengths.contrast, 100);
+        read.number((p + "_saturation").c_str(), c.strengths.saturation, 100);
+        read.number((p + "_sharpness").c_str(), c.strengths.sharpness, 100);
+        read.colour((cp + "_dark_rgb").c_str(), c.dark);
+        read.colour((cp + "_light_rgb").c_str(), c.light);
+    };
+    const auto adjustments = [&read](const std::string& p, ColumnAdjustments& a) {
+        read.whole_number((p + "brightness").c_str(), a.brightness);
+        read.whole_number((p + "contrast").c_str(), a.contrast);
+        read.whole_number((p + "saturation").c_str(), a.saturation);
+        read.whole_number((p + "sharpness").c_str(), a.sharpness);
+    };
+    column("premium", "p", s.premium);
+    column("non_premium", "np", s.non_premium);
+    read.text("background_mode", s.background_mode);
+    read.number("background_scale", s.background_scale);
+    read.number("background_rotation", s.background_rotation);
+    read.number("background_x_offset", s.background_x_offset);
+    read.number("background_y_offset", s.background_y_offset);
+    read.text("nation_folder", s.nation_folder);
+    read.text("tier_folder", s.tier_folder);
+    read.text("type_folder", s.type_folder);
+    adjustments("gold_adj_", s.premium.adjustments);
+    adjustments("silver_adj_", s.non_premium.adjustments);
+    QString stored;
+    read.text("user_image_path", stored);
     if (!stored.isEmpty()) s.user_image_path = resolve_user_image_path(app_dir, stored);
-    return s;
+    if (!read.error().isEmpty()) {
+        result.error = read.error();
+        return result;
+    }
+    result.settings = std::move(s);
+    return result;
+}
+
+ConfigRead read_config(const QString& app_dir, const QString& name, Interaction& ui) {
+    const DataFileLoad load = _load_data_file(app_dir, ui);
+    if (!load.doc) return {std::nullopt, load.error};
+    const OrderedJson& configs = (*load.doc)["configs"];
+    const auto it = configs.find(utf8(name));
+    if (it == configs.end()) return {};
+    return config_settings_from_record(app_dir, *it);
 }
 
 QString resolve_user_image_path(const QString& app_dir, const QString& stored) {
@@ -159,9 +207,9 @@ QString resolve_user_image_path(const QString& app_dir, const QString& stored) {
 void save_config(const QString& app_dir, const ConfigSettings& settings, const SelectConfig& select,
                  Interaction& ui) {
     const QString premium =
-        settings.premium_mode.isEmpty() ? QStringLiteral("premium") : settings.premium_mode;
+        settings.premium.mode.isEmpty() ? QStringLiteral("premium") : settings.premium.mode;
     const QString non_premium =
-        settings.non_premium_mode.isEmpty() ? QStringLiteral("non_premium") : settings.non_premium_mode;
+        settings.non_premium.mode.isEmpty() ? QStringLiteral("non_premium") : settings.non_premium.mode;
     const QString name = ui.ask_text(QStringLiteral("Save Configuration"),
                                      QStringLiteral("Enter a name for this configuration:"),
                                      premium + QLatin1Char('_') + non_premium)
@@ -243,18 +291,6 @@ void delete_config(const QString& app_dir, const QString& current_selection, Int
     if (_save_data_file(app_dir, *load.doc, ui))
         ui.info(QStringLiteral("Success"),
                 QStringLiteral("Configuration '%1' deleted successfully.").arg(name));
-}
-
-std::optional<OrderedJson> load_config_record(const QString& app_dir, const QString& name, Interaction& ui) {
-    DataFileLoad load = _load_data_file(app_dir, ui);
-    if (!load.doc) {
-        report_read_failure(load, ui);
-        return std::nullopt;
-    }
-    const OrderedJson& configs = (*load.doc)["configs"];
-    const auto it = configs.find(utf8(name));
-    if (it == configs.end()) return std::nullopt;
-    return *it;
 }
 
 ConfigDropdown update_config_dropdown(const QString& app_dir, const QString& current_selection,

@@ -168,7 +168,7 @@ bool _migrate_global_adj_section(OrderedJson& doc) {
 
 }  // namespace
 
-OrderedJson load_mode_presets(const QString& app_dir, Interaction& ui) {
+OrderedJson load_mode_presets_document(const QString& app_dir, Interaction& ui) {
     DataFileLoad load = _load_data_file(app_dir, ui);
     if (!load.doc) {
         ui.error(QStringLiteral("Error"), QStringLiteral("Failed to read data file:\n") + load.error);

@@ -1,5 +1,7 @@
-// User colour-mode presets: saving, renaming and deleting. Their order is the order of the mode menus, so
+// User colour-mode presets: reading them, saving, renaming and deleting. Their order is the order of the mode
 // saving over a name keeps its place and an update moves the preset to the end.
+
+#include <algorithm>
 
 #include "core/settings/file_manager.h"
 #include "core/settings/file_manager_tables.h"
@@ -8,22 +10,45 @@ namespace tarrowind {
 
 namespace {
 
-OrderedJson mode_preset_record(const ModePresetValues& v) {
-    const Rgb dark = v.dark_rgb.value_or(FALLBACK_COLOURS.dark);
-    const Rgb light = v.light_rgb.value_or(FALLBACK_COLOURS.light);
+OrderedJson mode_preset_record(const ColumnParams& v) {
+    const ColumnStrengths& s = v.strengths;
+    const ColumnAdjustments& a = v.adjustments;
     OrderedJson r = OrderedJson::object();
-    r["intensity"] = v.intensity;
-    r["brightness"] = v.brightness;
-    r["contrast"] = v.contrast;
-    r["saturation"] = v.saturation;
-    r["sharpness"] = v.sharpness;
-    r["adj_brightness"] = v.adj_brightness;
-    r["adj_contrast"] = v.adj_contrast;
-    r["adj_saturation"] = v.adj_saturation;
-    r["adj_sharpness"] = v.adj_sharpness;
-    r["dark_rgb"] = OrderedJson::array({dark.r, dark.g, dark.b});
-    r["light_rgb"] = OrderedJson::array({light.r, light.g, light.b});
+    r["intensity"] = s.intensity;
+    r["brightness"] = s.brightness;
+    r["contrast"] = s.contrast;
+    r["saturation"] = s.saturation;
+    r["sharpness"] = s.sharpness;
+    r["adj_brightness"] = a.brightness;
+    r["adj_contrast"] = a.contrast;
+    r["adj_saturation"] = a.saturation;
+    r["adj_sharpness"] = a.sharpness;
+    r["dark_rgb"] = OrderedJson::array({v.dark.r, v.dark.g, v.dark.b});
+    r["light_rgb"] = OrderedJson::array({v.light.r, v.light.g, v.light.b});
     return r;
+}
+
+std::optional<double> number_of(const OrderedJson& record, const char* key) {
+    const auto it = record.find(key);
+    if (it == record.end() || !it->is_number()) return std::nullopt;
+    return it->get<double>();
+}
+
+std::optional<int> whole_number_of(const OrderedJson& record, const char* key) {
+    const std::optional<double> v = number_of(record, key);
+    if (!v) return std::nullopt;
+    return static_cast<int>(std::clamp(*v, -1e9, 1e9));  // within the range of an int for the cast
+}
+
+std::optional<Rgb> colour_of(const OrderedJson& record, const char* key) {
+    const auto it = record.find(key);
+    if (it == record.end() || !it->is_array() || it->size() != 3) return std::nullopt;
+    int c[3];
+    for (int i = 0; i < 3; ++i) {
+        if (!(*it)[i].is_number()) return std::nullopt;
+        c[i] = static_cast<int>(std::clamp((*it)[i].get<double>(), 0.0, 255.0));
+    }
+    return Rgb{c[0], c[1], c[2]};
 }
 
 std::optional<OrderedJson> read_document(const QString& app_dir, Interaction& ui) {
@@ -35,7 +60,43 @@ std::optional<OrderedJson> read_document(const QString& app_dir, Interaction& ui
 
 }  // namespace
 
-bool save_mode_preset(const QString& app_dir, const QString& name, const ModePresetValues& values,
+ModePresets mode_presets_from_json(const OrderedJson& presets) {
+    ModePresets result;
+    if (!presets.is_object()) return result;
+    for (auto it = presets.begin(); it != presets.end(); ++it) {
+        const OrderedJson& r = it.value();
+        ModePreset p;
+        p.name = QString::fromStdString(it.key());
+        if (r.is_object()) {
+            p.intensity = number_of(r, "intensity");
+            p.brightness = number_of(r, "brightness");
+            p.contrast = number_of(r, "contrast");
+            p.saturation = number_of(r, "saturation");
+            p.sharpness = number_of(r, "sharpness");
+            p.adj_brightness = whole_number_of(r, "adj_brightness");
+            p.adj_contrast = whole_number_of(r, "adj_contrast");
+            p.adj_saturation = whole_number_of(r, "adj_saturation");
+            p.adj_sharpness = whole_number_of(r, "adj_sharpness");
+            p.has_dark_rgb = r.contains("dark_rgb");
+            p.dark_rgb = colour_of(r, "dark_rgb");
+            p.light_rgb = colour_of(r, "light_rgb");
+        }
+        result.push_back(std::move(p));
+    }
+    return result;
+}
+
+const ModePreset* find_mode_preset(const ModePresets& presets, const QString& name) {
+    for (const ModePreset& p : presets)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+ModePresets load_mode_presets(const QString& app_dir, Interaction& ui) {
+    return mode_presets_from_json(load_mode_presets_document(app_dir, ui));
+}
+
+bool save_mode_preset(const QString& app_dir, const QString& name, const ColumnParams& values,
                       Interaction& ui) {
     if (name.isEmpty()) {
         ui.warning(QStringLiteral("Warning"), QStringLiteral("Mode name cannot be empty."));
@@ -50,7 +111,7 @@ bool save_mode_preset(const QString& app_dir, const QString& name, const ModePre
 }
 
 bool update_mode_preset(const QString& app_dir, const QString& old_name, const QString& new_name,
-                        const ModePresetValues& values, Interaction& ui) {
+                        const ColumnParams& values, Interaction& ui) {
     if (new_name.isEmpty()) {
         ui.warning(QStringLiteral("Warning"), QStringLiteral("Mode name cannot be empty."));
         return false;

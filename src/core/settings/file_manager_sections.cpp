@@ -2,6 +2,7 @@
 // presets, web API settings, and the background-set folder listing.
 
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <map>
 
@@ -111,22 +112,119 @@ bool save_image_adjustments(const QString& app_dir, const ImageAdjustments& valu
 
 // ---- Type Creator presets ------------------------------------------------------------------------
 
-OrderedJson load_type_creator_presets(const QString& app_dir, Interaction& ui) {
+OrderedJson type_colours_to_json(const TypeCreatorColours& colours) {
+    OrderedJson colors = OrderedJson::array();
+    for (const auto& choice : colours) {
+        if (choice)
+            colors.push_back({choice->r, choice->g, choice->b});
+        else
+            colors.push_back(nullptr);
+    }
+    return colors;
+}
+
+TypeCreatorColours type_colours_from_json(const OrderedJson& colors) {
+    TypeCreatorColours colours;
+    if (!colors.is_array()) return colours;
+    for (int i = 0; i < TYPE_CREATOR_COLOUR_COUNT && i < static_cast<int>(colors.size()); ++i) {
+        const auto& entry = colors[i];
+        if (!entry.is_array() || entry.size() != 3) continue;
+        if (!std::all_of(entry.begin(), entry.end(), [](const auto& v) { return v.is_number(); })) continue;
+        auto component = [&](int k) {
+            return static_cast<int>(std::clamp(entry[k].template get<double>(), 0.0, 255.0));
+        };
+        colours[i] = Rgb{component(0), component(1), component(2)};
+    }
+    return colours;
+}
+
+namespace {
+
+// The entry's name; absent for entries without a text name (hand-edited files).
+std::optional<QString> preset_name(const OrderedJson& preset) {
+    if (!preset.is_object()) return std::nullopt;
+    const auto it = preset.find("name");
+    if (it == preset.end() || !it->is_string()) return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+}  // namespace
+
+TypeCreatorPresets::TypeCreatorPresets() : doc_(std::make_unique<Document>()) {}
+TypeCreatorPresets::TypeCreatorPresets(const TypeCreatorPresets& other)
+    : doc_(std::make_unique<Document>(*other.doc_)) {}
+TypeCreatorPresets& TypeCreatorPresets::operator=(const TypeCreatorPresets& other) {
+    if (this != &other) *doc_ = *other.doc_;
+    return *this;
+}
+TypeCreatorPresets::TypeCreatorPresets(TypeCreatorPresets&& other) noexcept
+    : doc_(std::make_unique<Document>(std::move(*other.doc_))) {}
+TypeCreatorPresets& TypeCreatorPresets::operator=(TypeCreatorPresets&& other) noexcept {
+    doc_->array = std::move(other.doc_->array);
+    return *this;
+}
+TypeCreatorPresets::~TypeCreatorPresets() = default;
+
+QStringList TypeCreatorPresets::names() const {
+    QStringList names;
+    for (const auto& preset : doc_->array)
+        if (const std::optional<QString> name = preset_name(preset)) names << *name;
+    return names;
+}
+
+std::optional<TypeCreatorColours> TypeCreatorPresets::colours(const QString& name) const {
+    for (const auto& preset : doc_->array) {
+        if (preset_name(preset) != name) continue;
+        const auto it = preset.find("colors");
+        return type_colours_from_json(it == preset.end() ? OrderedJson() : *it);
+    }
+    return std::nullopt;
+}
+
+void TypeCreatorPresets::put(const QString& name, const TypeCreatorColours& colours) {
+    remove(name);
+    doc_->array.push_back({{"name", name.toStdString()}, {"colors", type_colours_to_json(colours)}});
+}
+
+bool TypeCreatorPresets::set_colours(const QString& name, const TypeCreatorColours& colours) {
+    for (auto& preset : doc_->array) {
+        if (preset_name(preset) != name) continue;
+        preset["colors"] = type_colours_to_json(colours);
+        return true;
+    }
+    return false;
+}
+
+void TypeCreatorPresets::remove(const QString& name) {
+    OrderedJson kept = OrderedJson::array();
+    for (auto& preset : doc_->array)
+        if (preset_name(preset) != name) kept.push_back(std::move(preset));
+    doc_->array = std::move(kept);
+}
+
+int TypeCreatorPresets::size() const {
+    return static_cast<int>(doc_->array.size());
+}
+
+TypeCreatorPresets load_type_creator_presets(const QString& app_dir, Interaction& ui) {
+    TypeCreatorPresets presets;
     const DataFileLoad load = _load_data_file(app_dir, ui);
     if (!load.doc) {
         ui.error(QStringLiteral("Error"), QStringLiteral("Failed to read data file:\n") + load.error);
-        return OrderedJson::array();
+        return presets;
     }
-    return (*load.doc)["type_creator_presets"];
+    const OrderedJson& stored = (*load.doc)["type_creator_presets"];
+    if (stored.is_array()) presets.document().array = stored;
+    return presets;
 }
 
-bool save_type_creator_presets(const QString& app_dir, const OrderedJson& presets, Interaction& ui) {
+bool save_type_creator_presets(const QString& app_dir, const TypeCreatorPresets& presets, Interaction& ui) {
     DataFileLoad load = _load_data_file(app_dir, ui);
     if (!load.doc) {
         ui.error(QStringLiteral("Error"), QStringLiteral("Failed to read data file:\n") + load.error);
         return false;
     }
-    (*load.doc)["type_creator_presets"] = presets.is_array() ? presets : OrderedJson::array();
+    (*load.doc)["type_creator_presets"] = presets.document().array;
     return _save_data_file(app_dir, *load.doc, ui);
 }
 

@@ -30,14 +30,6 @@ constexpr auto PLACEHOLDER_FG = "#bbbbbb";
 const QString PLACEHOLDER_TEXT = QStringLiteral("Load a template image first (\"Load Template Image\" above)");
 constexpr int CANVAS_W = 200;
 constexpr int CANVAS_H = 180;
-
-// The preset's name; absent for entries without a text name (hand-edited files).
-std::optional<QString> preset_name(const nlohmann::ordered_json& preset) {
-    if (!preset.is_object()) return std::nullopt;
-    const auto it = preset.find("name");
-    if (it == preset.end() || !it->is_string()) return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
 }  // namespace
 
 void open_type_creator(QWidget* parent) {
@@ -54,7 +46,6 @@ _TankRecolorInnerTab::_TankRecolorInnerTab(QWidget* window)
       app_dir(application_folder()),
       ui_(std::make_shared<GuiInteraction>(window)) {
     presets = load_type_creator_presets(app_dir, *ui_);
-    if (!presets.is_array()) presets = nlohmann::ordered_json::array();
     _build_ui();
     _refresh_preset_menu();
 }
@@ -226,53 +217,34 @@ void _TankRecolorInnerTab::set_preset_var(const QString& name) {
     preset_menu_button->setText(name);
 }
 
-int _TankRecolorInnerTab::find_preset(const QString& name) const {
-    for (size_t i = 0; i < presets.size(); ++i)
-        if (preset_name(presets[i]) == name) return static_cast<int>(i);
-    return -1;
-}
-
-void _TankRecolorInnerTab::remove_presets_named(const QString& name) {
-    nlohmann::ordered_json kept = nlohmann::ordered_json::array();
-    for (const auto& preset : presets)
-        if (preset_name(preset) != name) kept.push_back(preset);
-    presets = std::move(kept);
-}
-
 void _TankRecolorInnerTab::_refresh_preset_menu() {
     preset_menu->clear();
     QString last;
     bool any = false;
     // Entries without a usable name (hand-edited files) stay in the list but cannot be offered.
-    for (const auto& preset : presets) {
-        const std::optional<QString> name = preset_name(preset);
-        if (!name) continue;
-        preset_menu->addAction(*name, this, [this, name = *name] { set_preset_var(name); });
-        last = *name;
+    for (const QString& name : presets.names()) {
+        preset_menu->addAction(name, this, [this, name] { set_preset_var(name); });
+        last = name;
         any = true;
     }
     if (any) set_preset_var(last);
 }
 
 void _TankRecolorInnerTab::_apply_preset() {
-    const int index = find_preset(preset_var);
-    if (index < 0) {
+    const std::optional<TypeColorChoices> colors = presets.colours(preset_var);
+    if (!colors) {
         ui_->warning(QStringLiteral("Warning"), QStringLiteral("Preset '%1' not found.").arg(preset_var));
         return;
     }
-    const auto& preset = presets[index];
-    const TypeColorChoices colors =
-        type_colors_from_json(preset.contains("colors") ? preset["colors"] : nlohmann::ordered_json());
     for (int i = 0; i < TANK_TYPE_COUNT; ++i)
-        if (colors[i]) set_choice(i, *colors[i]);
+        if ((*colors)[i]) set_choice(i, *(*colors)[i]);
     _update_previews();
 }
 
 void _TankRecolorInnerTab::_save_preset() {
     const auto name = ui_->ask_text(QStringLiteral("Save Preset"), QStringLiteral("Enter preset name:"));
     if (!name || name->isEmpty()) return;
-    remove_presets_named(*name);
-    presets.push_back({{"name", name->toStdString()}, {"colors", type_colors_to_json(color_choices)}});
+    presets.put(*name, color_choices);
     save_type_creator_presets(app_dir, presets, *ui_);
     _refresh_preset_menu();
     set_preset_var(*name);
@@ -283,12 +255,10 @@ void _TankRecolorInnerTab::_update_preset() {
         ui_->warning(QStringLiteral("Warning"), QStringLiteral("No preset selected."));
         return;
     }
-    const int index = find_preset(preset_var);
-    if (index < 0) {
+    if (!presets.set_colours(preset_var, color_choices)) {
         ui_->warning(QStringLiteral("Warning"), QStringLiteral("Preset '%1' not found.").arg(preset_var));
         return;
     }
-    presets[index]["colors"] = type_colors_to_json(color_choices);
     // A failed write has already been reported by the store; do not claim success as well.
     if (save_type_creator_presets(app_dir, presets, *ui_))
         ui_->info(QStringLiteral("Updated"), QStringLiteral("Preset '%1' updated.").arg(preset_var));
@@ -298,7 +268,7 @@ void _TankRecolorInnerTab::_delete_preset() {
     if (preset_var.isEmpty()) return;
     if (!ui_->ask_yes_no(QStringLiteral("Confirm"), QStringLiteral("Delete preset '%1'?").arg(preset_var)))
         return;
-    remove_presets_named(preset_var);
+    presets.remove(preset_var);
     save_type_creator_presets(app_dir, presets, *ui_);
     _refresh_preset_menu();
 }

@@ -8,12 +8,12 @@
 #include <QString>
 #include <array>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 
-#include "core/image/image.h"
-#include "core/support/interaction.h"
 #include "core/icons/type_icon_recolour.h"
+#include "core/image/image.h"
+#include "core/settings/file_manager.h"
+#include "core/support/interaction.h"
 
 class QLabel;
 class QMenu;
@@ -59,7 +59,7 @@ class _TankRecolorInnerTab : public QObject {
     std::array<QPushButton*, TANK_TYPE_COUNT> pick_buttons{};
     // Disabled until a template is loaded.
     QPushButton* save_all_button = nullptr;
-    nlohmann::ordered_json presets;
+    TypeCreatorPresets presets;
     QString preset_var;
     QPushButton* preset_menu_button = nullptr;
     QMenu* preset_menu = nullptr;
@@ -68,9 +68,6 @@ class _TankRecolorInnerTab : public QObject {
     void _build_ui();
     void set_preset_var(const QString& name);
     void set_choice(int index, const Rgb& colour);
-    // Index of the first preset named `name`, or -1.
-    int find_preset(const QString& name) const;
-    void remove_presets_named(const QString& name);
 
     std::shared_ptr<Interaction> ui_;
 };

@@ -27,11 +27,12 @@
 #include <optional>
 
 #include "core/icons/batch_export.h"
-#include "core/settings/file_manager.h"
-#include "core/support/folder_watcher.h"
 #include "core/icons/icon_extraction.h"
 #include "core/icons/image_processor.h"
 #include "core/image/image.h"
+#include "core/settings/column_params.h"
+#include "core/settings/file_manager.h"
+#include "core/support/folder_watcher.h"
 #include "core/support/interaction.h"
 
 class QButtonGroup;
@@ -84,7 +85,11 @@ class PreviewCanvas : public QWidget {
     bool laid_out_ = false;
 };
 
-// Progress texts of the long jobs.
+// Shows `value` as the menu's text: selects its entry, or, when the menu has none, adds it as an extra
+// entry and selects that (an extra entry added earlier for another value goes). An empty value shows an
+// empty text. The menu then always reads the value in force, as a menu over its variable does, also for a
+// configuration that names a mode preset or a background set that no longer exists.
+void show_menu_value(QComboBox* menu, const QString& value);
 
 // The dialogs the tab opens itself; tests replace them.
 struct TibDialogs {
@@ -114,6 +119,13 @@ class TankIconBuilderTab : public QObject {
     // Message boxes and questions (also those of the worker threads) go through this.
     void set_interaction(std::shared_ptr<Interaction> interaction);
     TibDialogs dialogs;
+
+    // ---- the two columns
+    // A column as its controls read now: mode, the five strength sliders, the four adjustments, the colours.
+    ColumnParams column_params(bool premium);
+    // Shows a column's strengths, adjustments and colours on its controls (not its mode: writing the mode
+    // variable applies the mode's preset).
+    void set_column_values(bool premium, const ColumnParams& values);
 
     // ---- modes and colour rows
     QStringList _all_modes() const;
@@ -165,7 +177,7 @@ class TankIconBuilderTab : public QObject {
     struct PreviewState;
 
     // ---- configurations
-    ConfigSettings _cfg_args() const;
+    ConfigSettings _cfg_args();
     void _save_cfg();
     void _update_cfg();
     void _delete_cfg();
@@ -202,8 +214,8 @@ class TankIconBuilderTab : public QObject {
     static constexpr double _PREVIEW_INTERVAL = 0.06;
     static constexpr int PREVIEW_W = 380, PREVIEW_H = 304;
 
-    Rgb p_dark_color{60, 40, 0}, p_light_color{255, 215, 0};
-    Rgb np_dark_color{100, 100, 110}, np_light_color{220, 220, 230};
+    Rgb p_dark_color = PREMIUM_COLUMN_DEFAULTS.dark, p_light_color = PREMIUM_COLUMN_DEFAULTS.light;
+    Rgb np_dark_color = NON_PREMIUM_COLUMN_DEFAULTS.dark, np_light_color = NON_PREMIUM_COLUMN_DEFAULTS.light;
     std::optional<Image> _preview_img;
     QString _preview_file_path;
     QTimer* _preview_after_id = nullptr;  // the pending catch-up render (single-shot, inactive when none)
@@ -214,9 +226,9 @@ class TankIconBuilderTab : public QObject {
     QString custom_background_path;
     std::unique_ptr<FolderWatcher> _observer;
     std::shared_ptr<std::atomic<bool>> _cancel_event;
-    OrderedJson _mode_presets;
+    ModePresets _mode_presets;
 
-    QString p_mode_var = QStringLiteral("gold"), np_mode_var = QStringLiteral("silver");
+    QString p_mode_var = PREMIUM_COLUMN_DEFAULTS.mode, np_mode_var = NON_PREMIUM_COLUMN_DEFAULTS.mode;
     QString background_mode_var = QStringLiteral("none");
     QString current_config_var;
     QString selected_nation_folder_var, selected_tier_folder_var, selected_type_folder_var;
@@ -329,7 +341,6 @@ class TankIconBuilderTab : public QObject {
     void save_mode_preset_of(bool premium);
     void update_mode_preset_of(bool premium);
     void delete_mode_preset_of(bool premium);
-    ModePresetValues column_values(bool premium);
     void fill_folder_menu(QComboBox* menu, QString& var, const QString& folder);
     void set_folder_var(QComboBox* menu, QString& var, const QString& name);
     std::shared_ptr<const Image> background_for_preview() const;

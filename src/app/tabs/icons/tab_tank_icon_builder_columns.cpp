@@ -111,18 +111,30 @@ QWidget* TankIconBuilderTab::build_column(QWidget* parent, bool premium) {
         if (cells.size() == 1) row->addStretch(1);
         cbox->addLayout(row);
     };
+    // Both columns start at the same strengths, the non-premium one too although its mode is "silver".
+    const ColumnStrengths& initial = column_defaults(premium).strengths;
     if (premium) {
-        pair({_slider_cell(controls, p_intensity_label, p_intensity_slider, "Intensity", 0, 200, 48),
-              _slider_cell(controls, p_brightness_label, p_brightness_slider, "Brightness", 0, 400, 200)});
-        pair({_slider_cell(controls, p_contrast_label, p_contrast_slider, "Contrast", 0, 400, 110),
-              _slider_cell(controls, p_saturation_label, p_saturation_slider, "Saturation", 0, 400, 123)});
-        pair({_slider_cell(controls, p_sharpness_label, p_sharpness_slider, "Sharpness", 0, 400, 200)});
+        pair({_slider_cell(controls, p_intensity_label, p_intensity_slider, "Intensity", 0, 200,
+                           initial.intensity),
+              _slider_cell(controls, p_brightness_label, p_brightness_slider, "Brightness", 0, 400,
+                           initial.brightness)});
+        pair({_slider_cell(controls, p_contrast_label, p_contrast_slider, "Contrast", 0, 400,
+                           initial.contrast),
+              _slider_cell(controls, p_saturation_label, p_saturation_slider, "Saturation", 0, 400,
+                           initial.saturation)});
+        pair({_slider_cell(controls, p_sharpness_label, p_sharpness_slider, "Sharpness", 0, 400,
+                           initial.sharpness)});
     } else {
-        pair({_slider_cell(controls, np_intensity_label, np_intensity_slider, "Intensity", 0, 200, 48),
-              _slider_cell(controls, np_brightness_label, np_brightness_slider, "Brightness", 0, 400, 200)});
-        pair({_slider_cell(controls, np_contrast_label, np_contrast_slider, "Contrast", 0, 400, 110),
-              _slider_cell(controls, np_saturation_label, np_saturation_slider, "Saturation", 0, 400, 123)});
-        pair({_slider_cell(controls, np_sharpness_label, np_sharpness_slider, "Sharpness", 0, 400, 200)});
+        pair({_slider_cell(controls, np_intensity_label, np_intensity_slider, "Intensity", 0, 200,
+                           initial.intensity),
+              _slider_cell(controls, np_brightness_label, np_brightness_slider, "Brightness", 0, 400,
+                           initial.brightness)});
+        pair({_slider_cell(controls, np_contrast_label, np_contrast_slider, "Contrast", 0, 400,
+                           initial.contrast),
+              _slider_cell(controls, np_saturation_label, np_saturation_slider, "Saturation", 0, 400,
+                           initial.saturation)});
+        pair({_slider_cell(controls, np_sharpness_label, np_sharpness_slider, "Sharpness", 0, 400,
+                           initial.sharpness)});
     }
     box->addWidget(controls);
 
@@ -205,6 +217,51 @@ void TankIconBuilderTab::_adj_slider_pairs(QWidget* parent, QVBoxLayout* box,
         row->addWidget(cell, 1);
         adj_controls.push_back({var, name, slider, label});
     }
+}
+
+ColumnParams TankIconBuilderTab::column_params(bool premium) {
+    Column c = column(premium);
+    ColumnParams v;
+    v.mode = c.mode_var;
+    v.strengths = {c.sliders[0]->position(), c.sliders[1]->position(), c.sliders[2]->position(),
+                   c.sliders[3]->position(), c.sliders[4]->position()};
+    v.adjustments = {*c.adj[0], *c.adj[1], *c.adj[2], *c.adj[3]};
+    v.dark = c.dark;
+    v.light = c.light;
+    return v;
+}
+
+void TankIconBuilderTab::set_column_values(bool premium, const ColumnParams& values) {
+    Column c = column(premium);
+    const ColumnStrengths& s = values.strengths;
+    const double strengths[5] = {s.intensity, s.brightness, s.contrast, s.saturation, s.sharpness};
+    for (int i = 0; i < 5; ++i) c.sliders[i]->set(strengths[i]);
+    const ColumnAdjustments& a = values.adjustments;
+    const int adjustments[4] = {a.brightness, a.contrast, a.saturation, a.sharpness};
+    for (int i = 0; i < 4; ++i) _set_adj(*c.adj[i], adjustments[i]);
+    c.dark = values.dark;
+    c.light = values.light;
+    _apply_colour_to_row(c.dark, c.dark_row);
+    _apply_colour_to_row(c.light, c.light_row);
+}
+
+void show_menu_value(QComboBox* menu, const QString& value) {
+    // Extra entries carry this mark, so that the next value can take them away again.
+    constexpr int EXTRA_ROLE = Qt::UserRole + 1;
+    const QSignalBlocker block(menu);
+    for (int i = menu->count() - 1; i >= 0; --i)
+        if (menu->itemData(i, EXTRA_ROLE).toBool() && menu->itemText(i) != value) menu->removeItem(i);
+    if (value.isEmpty()) {
+        menu->setCurrentIndex(-1);
+        return;
+    }
+    int index = menu->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        menu->addItem(value);
+        index = menu->count() - 1;
+        menu->setItemData(index, true, EXTRA_ROLE);
+    }
+    menu->setCurrentIndex(index);
 }
 
 void TankIconBuilderTab::_set_adj(int& var, int value) {

@@ -232,22 +232,8 @@ void TankIconBuilderTab::start_batch_with(const QList<BatchTarget>& targets,
     request.targets.assign(targets.begin(), targets.end());
     request.premium_filter = premium_filter;
     request.type_filter = type_filter;
-    for (bool premium : {true, false}) {
-        Column c = column(premium);
-        BatchColumn& b = premium ? request.premium : request.non_premium;
-        b.mode = c.mode_var;
-        b.intensity = c.sliders[0]->position();
-        b.brightness = c.sliders[1]->position();
-        b.contrast = c.sliders[2]->position();
-        b.saturation = c.sliders[3]->position();
-        b.sharpness = c.sliders[4]->position();
-        b.adj_brightness = *c.adj[0];
-        b.adj_contrast = *c.adj[1];
-        b.adj_saturation = *c.adj[2];
-        b.adj_sharpness = *c.adj[3];
-        b.dark = c.dark;
-        b.light = c.light;
-    }
+    request.premium = column_params(true);
+    request.non_premium = column_params(false);
     request.background_mode = background_mode_var;
     request.bg_scale = bg_scale_slider->position();
     request.bg_rotate = bg_rotate_slider->position();

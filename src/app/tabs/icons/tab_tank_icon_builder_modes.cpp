@@ -17,7 +17,8 @@ QStringList TankIconBuilderTab::_all_modes() const {
 
 void TankIconBuilderTab::set_p_mode_var(const QString& name) {
     p_mode_var = name;
-    if (p_mode_menu && p_mode_menu->currentText() != name) p_mode_menu->setCurrentText(name);
+    // A name that is no mode (a deleted preset named by a configuration) is still the mode in force.
+    if (p_mode_menu) show_menu_value(p_mode_menu, name);
     if (!mode_watches_) return;
     // Every write applies the mode, also of the same name, so choosing it again resets the column.
     _apply_mode_preset(name, true);
@@ -26,45 +27,16 @@ void TankIconBuilderTab::set_p_mode_var(const QString& name) {
 
 void TankIconBuilderTab::set_np_mode_var(const QString& name) {
     np_mode_var = name;
-    if (np_mode_menu && np_mode_menu->currentText() != name) np_mode_menu->setCurrentText(name);
+    if (np_mode_menu) show_menu_value(np_mode_menu, name);
     if (!mode_watches_) return;
     _apply_mode_preset(name, false);
     update_preview();
 }
 
 void TankIconBuilderTab::_apply_mode_preset(const QString& mode_name, bool premium) {
-    const std::optional<ResolvedMode> mode = resolve_mode(mode_name, _mode_presets, premium);
-    if (!mode) return;
-    Column c = column(premium);
-    const ColumnSliders& s = mode->sliders;
-    const double values[5] = {s.intensity, s.brightness, s.contrast, s.saturation, s.sharpness};
-    for (int i = 0; i < 5; ++i) c.sliders[i]->set(values[i]);
-    const AdjustmentValues& a = mode->adjustments;
-    const int adj[4] = {a.brightness, a.contrast, a.saturation, a.sharpness};
-    for (int i = 0; i < 4; ++i) _set_adj(*c.adj[i], adj[i]);
-    if (mode->dark && mode->light) {
-        c.dark = *mode->dark;
-        c.light = *mode->light;
-        _apply_colour_to_row(c.dark, c.dark_row);
-        _apply_colour_to_row(c.light, c.light_row);
-    }
-}
-
-ModePresetValues TankIconBuilderTab::column_values(bool premium) {
-    Column c = column(premium);
-    ModePresetValues v;
-    v.intensity = c.sliders[0]->position();
-    v.brightness = c.sliders[1]->position();
-    v.contrast = c.sliders[2]->position();
-    v.saturation = c.sliders[3]->position();
-    v.sharpness = c.sliders[4]->position();
-    v.adj_brightness = *c.adj[0];
-    v.adj_contrast = *c.adj[1];
-    v.adj_saturation = *c.adj[2];
-    v.adj_sharpness = *c.adj[3];
-    v.dark_rgb = c.dark;
-    v.light_rgb = c.light;
-    return v;
+    const std::optional<ColumnParams> mode =
+        resolve_mode(mode_name, _mode_presets, column_params(premium), premium);
+    if (mode) set_column_values(premium, *mode);
 }
 
 void TankIconBuilderTab::save_mode_preset_of(bool premium) {
@@ -73,7 +45,7 @@ void TankIconBuilderTab::save_mode_preset_of(bool premium) {
         interaction_->ask_text("Save Mode Preset", "Enter a name for the new preset:", current);
     if (!answer || answer->trimmed().isEmpty()) return;
     const QString name = answer->trimmed();
-    if (!save_mode_preset(APP_BASE, name, column_values(premium), *interaction_)) return;
+    if (!save_mode_preset(APP_BASE, name, column_params(premium), *interaction_)) return;
     _mode_presets = load_mode_presets(APP_BASE, *interaction_);
     _rebuild_mode_menus();
     premium ? set_p_mode_var(name) : set_np_mode_var(name);
@@ -81,7 +53,7 @@ void TankIconBuilderTab::save_mode_preset_of(bool premium) {
 
 void TankIconBuilderTab::update_mode_preset_of(bool premium) {
     const QString current = premium ? p_mode_var : np_mode_var;
-    if (!update_mode_preset(APP_BASE, current, current, column_values(premium), *interaction_)) return;
+    if (!update_mode_preset(APP_BASE, current, current, column_params(premium), *interaction_)) return;
     _mode_presets = load_mode_presets(APP_BASE, *interaction_);
     _rebuild_mode_menus();
 }
@@ -103,8 +75,8 @@ void TankIconBuilderTab::_rebuild_mode_menus() {
             const QSignalBlocker block(menu);
             menu->clear();
             menu->addItems(names);
-            menu->setCurrentText(current);
         }
+        show_menu_value(menu, current);
         // A mode that no longer exists falls back to the first one, which applies it.
         if (!names.contains(current))
             premium ? set_p_mode_var(names.first()) : set_np_mode_var(names.first());

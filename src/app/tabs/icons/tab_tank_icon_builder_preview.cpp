@@ -15,6 +15,7 @@
 #include "app/tabs/icons/tab_tank_icon_builder.h"
 #include "core/image/image_io.h"
 #include "core/image/image_ops.h"
+#include "core/icons/column_recolour.h"
 #include "core/icons/image_processor.h"
 #include "core/icons/vehicle_data.h"
 #include "core/support/file_names.h"
@@ -142,21 +143,7 @@ std::shared_ptr<const Image> TankIconBuilderTab::background_for_preview() const 
 }
 
 RecolourParams TankIconBuilderTab::variant_params(bool premium) {
-    Column c = column(premium);
-    RecolourParams params;
-    params.mode = c.mode_var;
-    params.intensity = c.sliders[0]->position() / 100;
-    params.brightness = c.sliders[1]->position() / 100;
-    params.contrast = c.sliders[2]->position() / 100;
-    params.saturation = c.sliders[3]->position() / 100;
-    params.sharpness = c.sliders[4]->position() / 100;
-    params.adj_brightness = *c.adj[0] / 100.0;
-    params.adj_contrast = *c.adj[1] / 100.0;
-    params.adj_saturation = *c.adj[2] / 100.0;
-    params.adj_sharpness = *c.adj[3] / 100.0;
-    params.custom_dark = c.dark;
-    params.custom_light = c.light;
-    return params;
+    return recolour_params(column_params(premium));
 }
 
 BackgroundPlacement TankIconBuilderTab::preview_placement() const {
@@ -368,8 +355,7 @@ void TankIconBuilderTab::fill_folder_menu(QComboBox* menu, QString& var, const Q
 
 void TankIconBuilderTab::set_folder_var(QComboBox* menu, QString& var, const QString& name) {
     var = name;
-    const QSignalBlocker block(menu);
-    menu->setCurrentText(name);
+    show_menu_value(menu, name);  // a set that no longer exists is still the one in force
 }
 
 void TankIconBuilderTab::_rebuild_folder_menus() {
