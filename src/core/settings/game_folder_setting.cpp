@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "core/settings/file_manager.h"
+#include "core/settings/file_manager_tables.h"
 #include "core/support/json_writer.h"
 
 namespace tarrowind {
