@@ -5,9 +5,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <memory>
 
 #include "app/common/app_folder.h"
 #include "app/tabs/insignia/tab_insignia.h"
+#include "core/support/folder_watcher.h"
 
 using namespace tarrowind;
 
@@ -22,8 +25,6 @@ class InsigniaBrowserTest : public QObject {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("not really a texture");
     }
-    // Waits for the watcher's delayed reload to have settled.
-    static void settle() { QTest::qWait(500); }
 
 private slots:
     void init() {
@@ -134,14 +135,23 @@ private slots:
 
     void late_events_after_the_browser_is_gone_are_dropped() {
         QDir().mkpath(sets_);
-        auto* host = new QWidget;
-        auto* browser = new IngameInsignia(host);
+        auto host = std::make_unique<QWidget>();
+        auto* browser = new IngameInsignia(host.get());
+        // A second watcher of the folder tells when the change has been reported; the browser's own
+        // watcher reports it at the same time and posts its reload, due 200 ms later.
+        std::atomic<bool> reported = false;
+        FolderWatcher witness;
+        QVERIFY(witness.start(sets_, true, [&](const FolderWatcher::Event&) { reported = true; }).isEmpty());
         touch("late_3.dds");
-        QTest::qWait(50);  // the event is posted, its reload is still pending
+        QTRY_VERIFY(reported.load());
         browser->stop_watcher(500);
         delete browser;
-        delete host;
-        settle();  // nothing may touch the deleted widgets
+        host.reset();
+        // A timer started now comes due after the dropped reload would have: nothing touched the deleted
+        // widgets meanwhile (the sanitizer lane reports any such access).
+        bool due = false;
+        QTimer::singleShot(250, [&] { due = true; });
+        QTRY_VERIFY(due);
     }
 };
 

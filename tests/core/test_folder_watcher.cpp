@@ -175,15 +175,17 @@ TEST(FolderWatcher, PollingBackendReportsChangesAndRenamesAsTwoEvents) {
     FolderWatcher watcher(Backend::Polling);
     ASSERT_EQ(watcher.start(root, true, [&](const auto& e) { log.add(e); }), "");
 
+    // One listing sees a new folder, a changed file and a rename; the next one a file in the new folder
+    // (the listing that reported "sub" holds it without the file).
     ASSERT_TRUE(QDir(root).mkdir("sub"));
-    EXPECT_TRUE(log.wait_for({Type::Created, "sub", {}, true}, root));
-    write_file(root + "/sub/deep.dds");  // the listing that reported "sub" holds it without the file
-    EXPECT_TRUE(log.wait_for({Type::Created, "sub/deep.dds", {}}, root));
     write_file(root + "/keep.dds", "changed content");
-    EXPECT_TRUE(log.wait_for({Type::Modified, "keep.dds", {}}, root));
     ASSERT_TRUE(QFile::rename(root + "/old.tmp", root + "/x_3.dds"));
+    EXPECT_TRUE(log.wait_for({Type::Created, "sub", {}, true}, root));
+    EXPECT_TRUE(log.wait_for({Type::Modified, "keep.dds", {}}, root));
     EXPECT_TRUE(log.wait_for({Type::Deleted, "old.tmp", {}}, root));
     EXPECT_TRUE(log.wait_for({Type::Created, "x_3.dds", {}}, root));
+    write_file(root + "/sub/deep.dds");
+    EXPECT_TRUE(log.wait_for({Type::Created, "sub/deep.dds", {}}, root));
 
     watcher.request_stop();
     EXPECT_TRUE(watcher.join(1000));
