@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "core/image/image_io.h"
 #include "core/image/image_ops.h"
@@ -283,6 +285,31 @@ TEST(ImageOps, ResizeOfMostlyTransparentPicturesMatchesThePlainSums) {
             EXPECT_EQ(first_difference(resize_lanczos(img, w, h), want), "") << (vector ? "vector" : "portable");
         }
         resize_detail::set_simd_enabled(simd);
+    }
+}
+
+TEST(ImageOps, ResizeOnShortLivedThreadsMatchesTheCallingThread) {
+    // Batch workers resize between a few sizes and then end; more sizes than the weight cache keeps, so
+    // tables are replaced while other threads hold them. The heap must survive every thread's end.
+    const Image a = golden("in_a");
+    const std::vector<std::pair<int, int>> sizes{{8, 6}, {4, 3}, {31, 17}, {120, 96}, {5, 40}, {64, 64},
+                                                 {7, 9}, {90, 12}, {13, 13}, {2, 1}};
+    std::vector<Image> want;
+    for (const auto& [w, h] : sizes) want.push_back(resize_lanczos(a, w, h));
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::thread> threads;
+        std::vector<std::vector<Image>> got(4);
+        for (size_t t = 0; t < got.size(); ++t)
+            threads.emplace_back([&, t] {
+                for (size_t i = 0; i < sizes.size(); ++i) {
+                    const auto& [w, h] = sizes[(i + t) % sizes.size()];
+                    got[t].push_back(resize_lanczos(a, w, h));
+                }
+            });
+        for (std::thread& t : threads) t.join();
+        for (size_t t = 0; t < got.size(); ++t)
+            for (size_t i = 0; i < sizes.size(); ++i)
+                ASSERT_TRUE(got[t][i] == want[(i + t) % sizes.size()]) << round << " " << t << " " << i;
     }
 }
 

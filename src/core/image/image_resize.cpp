@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <numbers>
 
 #include "core/image/image_ops.h"
@@ -65,20 +66,27 @@ Coefficients make_coefficients(int in_size, int out_size) {
 namespace {
 
 // Batch work resizes many pictures between the same sizes, and the weights cost as much as a small pass:
-// each thread keeps the last few tables.
+// the last few tables are kept for all threads. The cache is process-wide and locked rather than one per
+// thread because MinGW-w64 frees a thread's thread_local storage before it runs the destructors of the
+// objects in it, so shared pointers kept in a thread_local corrupt the heap when a worker thread ends.
 std::shared_ptr<const Coefficients> coefficients_for(int in_size, int out_size) {
     struct Entry {
         int in_size = 0, out_size = 0;
         std::shared_ptr<const Coefficients> table;
     };
-    thread_local std::array<Entry, 4> cache;
-    thread_local size_t next = 0;
-    for (const Entry& e : cache) {
-        if (e.table && e.in_size == in_size && e.out_size == out_size) return e.table;
+    static std::mutex lock;
+    static std::array<Entry, 8> cache;
+    static size_t next = 0;
+    {
+        std::lock_guard guard(lock);
+        for (const Entry& e : cache) {
+            if (e.table && e.in_size == in_size && e.out_size == out_size) return e.table;
+        }
     }
-    Entry& slot = cache[next++ % cache.size()];
-    slot = {in_size, out_size, std::make_shared<const Coefficients>(make_coefficients(in_size, out_size))};
-    return slot.table;
+    auto table = std::make_shared<const Coefficients>(make_coefficients(in_size, out_size));
+    std::lock_guard guard(lock);
+    cache[next++ % cache.size()] = {in_size, out_size, table};
+    return table;
 }
 
 }  // namespace
