@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "core/packaging/mod_build.h"
+#include "support/converter_files.h"
 #include "support/test_files.h"
 
 using namespace tarrowind;
@@ -98,8 +99,8 @@ TEST(ModBuild, BuildFolderRemovesItselfAndNothingElse) {
     EXPECT_TRUE(QFileInfo(b.path()).isDir());
 }
 
-#ifndef Q_OS_WIN
 TEST(ModBuild, ConverterRunReportsStartExitCodeAndErrorOutput) {
+    if (!tarrowind::testing::SHELL_SCRIPT_CONVERTERS) GTEST_SKIP() << tarrowind::testing::NO_SHELL_SCRIPTS;
     QTemporaryDir dir;
     const QString script = dir.filePath("texconv");
     write_file(script, "#!/bin/sh\necho \"cannot read $1\" >&2\nexit 3\n");
@@ -122,4 +123,3 @@ TEST(ModBuild, ConverterRunReportsStartExitCodeAndErrorOutput) {
     write_file(script, "#!/bin/sh\nexit 0\n");
     EXPECT_TRUE(run_converter(script, {}).succeeded());
 }
-#endif

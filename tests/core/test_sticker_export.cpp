@@ -165,7 +165,9 @@ TEST(StickerExport, WritesNineTexturesOfTheGameIntoThePackage) {
     }
 
     // An independent reader, where one is installed (Python with Pillow, a Linux tool).
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the read-back with Pillow needs python3, a Linux program";
+#endif
     if (QProcess::execute("/usr/bin/python3", {"-c", "import PIL"}) == 0) {
         const QString extracted = work_dir.filePath("check.dds");
         QFile out(extracted);
@@ -181,7 +183,6 @@ TEST(StickerExport, WritesNineTexturesOfTheGameIntoThePackage) {
         ASSERT_TRUE(python.waitForFinished(30000));
         EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed().left(12), "128 128 (255");
     }
-#endif
 }
 
 TEST(StickerExport, EveryWayOutLeavesNoTemporaryFiles) {

@@ -169,6 +169,9 @@ TEST_F(WotmodPackerTest, TopDownOrderFilesBeforeFoldersSortedByCodePoint) {
             e.name.toUtf8() == e.name.toLatin1() && e.name.toLatin1().size() == e.name.toUtf8().size();
         EXPECT_EQ(e.flags, ascii ? 0u : 1u << 11) << e.name.toStdString();
     }
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the cross-checks with Python's zipfile and unzip need Linux programs";
+#endif
     if (auto names = python_names(out())) {
         EXPECT_EQ(*names, expected);
     }
@@ -270,7 +273,9 @@ TEST_F(WotmodPackerTest, SecondWriterOfOnePackageIsRefused) {
     EXPECT_EQ(names_of(parse_archive(read_file(out()))), QStringList{"res/a.dds"});
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"Damage-Sticker-x.wotmod"});
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the lock of a writer that died takes its process id from `true`, a Unix program";
+#endif
     // The lock of a writer that died: its process id names a process that has ended.
     QProcess ended;
     ended.start("true", QStringList());
@@ -282,7 +287,6 @@ TEST_F(WotmodPackerTest, SecondWriterOfOnePackageIsRefused) {
     const PackResult over_stale = pack_res_folder_to_wotmod(build(), out());
     ASSERT_TRUE(over_stale.success) << over_stale.error.toStdString();
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"Damage-Sticker-x.wotmod"});
-#endif
 }
 
 TEST(ZipWriterTest, EntryCountOf65535UsesZip64EndRecords) {
