@@ -8,6 +8,9 @@ if [ $# -ne 2 ]; then
   exit 2
 fi
 SCRIPTS=$(cd "$(dirname "$0")" && pwd)
+for dir in "$1" "$2"; do
+  [ -d "$dir" ] || { echo "No folder $dir: the Windows one comes from scripts/windows-build.sh, the Linux one from ./test.sh" >&2; exit 1; }
+done
 WINDOWS_APP=$(cd "$1" && pwd)
 LINUX_APP=$(cd "$2" && pwd)
 WORK=$(mktemp -d)
