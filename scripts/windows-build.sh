@@ -139,11 +139,12 @@ step "Preparing the Wine prefix"
 export WINEPREFIX=${WINEPREFIX:-$ROOT/$BUILD_DIR/wineprefix}
 export WINEDEBUG=-all
 bash scripts/wine-run.sh --prepare
+# One Wine server for the whole run instead of one per test program; it is started before any other Wine
+# program, which would start a server of its own (and then -p only reports that one runs).
+wineserver -p120 || true
+trap 'wineserver -k 2>/dev/null || true' EXIT
 WINEPATH=$(winepath -w "$ROOT/$BUILD_DIR/runtime")
 export WINEPATH
-# One Wine server for the whole run instead of one per test program.
-wineserver -p120
-trap 'wineserver -k 2>/dev/null || true' EXIT
 
 step "Test suite under Wine (ctest -j $JOBS)"
 ctest_status=0

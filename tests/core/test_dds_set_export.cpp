@@ -169,6 +169,7 @@ TEST(DdsSetExport, WritesThreeLevelsAndReplacesThemOnRepeat) {
 // Names are used as they stand, "%1" included; the set "x" is made beside a set "x_temp", whose files
 // have the names the converter gives its output, and leaves them untouched.
 TEST(DdsSetExport, PlaceholdersAndAnotherSetsNames) {
+    if (!tarrowind::testing::SHELL_SCRIPT_CONVERTERS) GTEST_SKIP() << tarrowind::testing::NO_SHELL_SCRIPTS;
     const QString names[] = {"x", "a%2b", "%1%2"};
     for (const QString& set : names) {
         SCOPED_TRACE(set.toStdString());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -155,12 +156,15 @@ TEST(ImageIo, DecodesEveryKindToStraightRgba) {
     for (const char* name : {"rgba.png", "rgb.png", "grey.png", "grey_alpha.png", "palette.png", "rgba16.png",
                              "grey16.png", "photo.bmp", "lossless.webp", "photo.jpg"}) {
         SCOPED_TRACE(name);
+        if (QString(name).endsWith(".webp") && !QImageReader::supportedImageFormats().contains("webp")) continue;
         const ImageLoadResult got = load_image(CODEC + name);
         ASSERT_TRUE(got.ok()) << got.error.toStdString();
         const ImageLoadResult want = load_image(CODEC + "expect_" + QString(name).replace('.', '_') + ".png");
         ASSERT_TRUE(want.ok());
         EXPECT_TRUE(got.image == want.image);
     }
+    if (!QImageReader::supportedImageFormats().contains("webp"))
+        GTEST_SKIP() << "lossless.webp: this Qt has no WEBP image plugin (the Windows toolchain's Qt)";
 }
 
 TEST(ImageIo, PngRoundTripKeepsEveryByte) {
