@@ -22,8 +22,9 @@ CliRun cli(const QStringList& args) {
     QProcess p;
     p.start(QString(TARROWIND_APP_DIR) + "/tarrowind-cli", args);
     p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    // Windows consoles end lines with CR LF.
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).replace("\r\n", "\n"),
+            QString::fromUtf8(p.readAllStandardError()).replace("\r\n", "\n")};
 }
 
 }  // namespace

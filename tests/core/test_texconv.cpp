@@ -256,6 +256,9 @@ TEST_F(TexconvTest, ConverterRunnerFindsOurTexconvInTheApplicationFolder) {
 // Pillow and ImageMagick decode the file; every level, cut out with a header of its own, decodes in
 // Pillow at the right size and close to a box-filtered source; our reader matches Pillow's top level.
 TEST_F(TexconvTest, IndependentReadersDecodeEveryLevel) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the independent readers are python3 with Pillow and ImageMagick, Linux programs";
+#endif
     if (!QFileInfo::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 missing";
     // Colours on one line in RGB space but varying across the picture: every block is representable, so
     // a level that is cut out wrongly or filtered from the wrong texels stands out against the reference.
