@@ -92,12 +92,17 @@ class TestDamageSticker : public QObject {
         QCOMPARE(tab->current_image_index, 0);
         QCOMPARE(tab->counter_label->text(), QString("0 / 0"));
 
-        for (const char* name : {"b.png", "B.png", "c.PNG", "a.png"})
+#ifdef Q_OS_WIN
+        const QString upper = "Bb.png";  // names that differ only in case are one file on Windows
+#else
+        const QString upper = "B.png";
+#endif
+        for (const QString& name : {QString("b.png"), upper, QString("c.PNG"), QString("a.png")})
             QCOMPARE(save_png(half_sticker(), paint(name)), QString());
         QFile(paint("notes.txt")).open(QIODevice::WriteOnly);
         QDir().mkpath(paint("folder.png"));
         tab->_reload_image_list();
-        QCOMPARE(tab->image_files, QStringList({"B.png", "a.png", "b.png", "c.PNG"}));  // by code point
+        QCOMPARE(tab->image_files, QStringList({upper, "a.png", "b.png", "c.PNG"}));  // by code point
         page->findChild<QPushButton*>("prev_button")->click();
         QCOMPARE(tab->counter_label->text(), QString("4 / 4"));
         page->findChild<QPushButton*>("next_button")->click();
@@ -220,7 +225,12 @@ class TestDamageSticker : public QObject {
 
         QCOMPARE(save_png(photo, elsewhere.filePath("Photo.PNG")), QString());
         tab->_load_image_file(elsewhere.filePath("Photo.PNG"));
+#ifdef Q_OS_WIN
+        // Windows writes over photo.png and keeps the name the folder has.
+        QCOMPARE(tab->image_files[tab->current_image_index], QString("photo.png"));
+#else
         QCOMPARE(tab->image_files[tab->current_image_index], QString("Photo.PNG"));
+#endif
 
         // A file that cannot be decoded is reported and changes nothing.
         QFile junk(elsewhere.filePath("junk.jpg"));
