@@ -33,6 +33,8 @@ TEST(FileRead, ReadsRegularFilesUpToTheLimitAndRefusesTheRest) {
     EXPECT_EQ(whole.bytes, "0123456789");
     write_file(dir.filePath("empty"), "");
     EXPECT_TRUE(read_regular_file(dir.filePath("empty"), 10).ok());
+    // The buffer follows the file, not the limit: a limit no memory could hold still reads ten bytes.
+    EXPECT_EQ(read_regular_file(dir.filePath("ten"), qint64(1) << 50).bytes, "0123456789");
 
     struct Case {
         const char* name;

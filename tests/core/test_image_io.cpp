@@ -36,7 +36,7 @@ void write_all(const QString& path, const QByteArray& bytes) {
 void put_be32(QByteArray& out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out += char((v >> shift) & 0xFF);
 }
-void put_le(QByteArray& out, uint32_t v, int bytes) {
+void put_le(QByteArray& out, uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out += char((v >> (8 * i)) & 0xFF);
 }
 

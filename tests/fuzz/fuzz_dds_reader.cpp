@@ -1,5 +1,5 @@
 // libFuzzer target for the DDS decoder: any byte string must give an image or an error, never a read
-// outside the buffer (run under AddressSanitizer and UndefinedBehaviorSanitizer, see run_fuzz_dds_reader.sh).
+// outside the buffer (run under AddressSanitizer and UndefinedBehaviorSanitizer, run_fuzz.sh dds_reader).
 #include <QByteArray>
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // libFuzzer target for the ZIP member reader: any byte string opened as an archive must give members
 // whose bytes match their CRC-32 or an error for each, never a read outside a buffer, and never more
 // memory than the member limit (run under AddressSanitizer and UndefinedBehaviorSanitizer, see
-// run_fuzz_zip_reader.sh).
+// run_fuzz.sh zip_reader).
 #include <zlib.h>
 
 #include <QByteArray>

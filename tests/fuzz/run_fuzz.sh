@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds one of the reader fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
-# and runs it. Usage: tests/fuzz/run_fuzz.sh TARGET [seconds, default 180] [work folder]
-#   TARGET: png_codec | settings_document | vehicle_json
+# and runs it on a seed corpus. Usage: tests/fuzz/run_fuzz.sh TARGET [seconds, default 180] [work folder]
+#   TARGET: png_codec | settings_document | vehicle_json | zip_reader | dds_reader
+# libzip and zlib are the system's (not instrumented); our readers are.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-target="${1:?usage: run_fuzz.sh png_codec|settings_document|vehicle_json [seconds] [work folder]}"
+target="${1:?usage: run_fuzz.sh png_codec|settings_document|vehicle_json|zip_reader|dds_reader [seconds] [work folder]}"
 seconds="${2:-180}"
 work="${3:-$root/build-fuzz}/$target"
 mkdir -p "$work/corpus"
@@ -16,6 +17,7 @@ support=("$src/support/file_read.cpp" "$src/support/json_writer.cpp" "$src/suppo
 settings=("$src/settings/file_manager_configs.cpp" "$src/settings/file_manager_document.cpp"
           "$src/settings/file_manager_presets.cpp" "$src/settings/file_manager_sections.cpp")
 modules=(Qt6Core)
+options=()
 case "$target" in
   png_codec)
     sources=("$src/image/png_codec.cpp" "$src/image/image.cpp")
@@ -41,6 +43,20 @@ case "$target" in
     printf '%s' '{"status":"ok","data":{"1":{"tag":"R04_T-34","is_premium":false,"nation":"ussr","type":"mediumTank","tier":5,"short_name":"T-34"},"2":{"tag":"a-b_c"},"3":{"tag":null}}}' \
       > "$work/corpus/seed.json"
     ;;
+  zip_reader)
+    sources=("$src/packaging/zip_reader.cpp")
+    libs=()
+    modules+=(libzip zlib)
+    max_len=8192
+    options=(-rss_limit_mb=2048)
+    python3 "$here/make_zip_seeds.py" "$work/corpus"
+    ;;
+  dds_reader)
+    sources=("$src/image/dds_reader.cpp" "$src/image/image.cpp" "$src/support/file_read.cpp")
+    libs=()
+    max_len=4096
+    python3 "$here/make_dds_seeds.py" "$work/corpus"
+    ;;
   *) echo "unknown target $target" >&2; exit 2 ;;
 esac
 
@@ -49,4 +65,5 @@ clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
   "$here/fuzz_$target.cpp" "${sources[@]}" \
   $(pkg-config --libs "${modules[@]}") "${libs[@]}" -o "$work/fuzz_$target"
 
-"$work/fuzz_$target" -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 "$work/corpus"
+"$work/fuzz_$target" -max_total_time="$seconds" -max_len="$max_len" "${options[@]}" -print_final_stats=1 \
+  "$work/corpus"

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace tarrowind {
 
@@ -29,11 +30,25 @@ FileRead read_regular_file(const QString& path, qint64 max_bytes) {
     if (!file.open(QIODevice::ReadOnly)) return refused(path, file.errorString());
     // The path may have been replaced between the check and the open.
     if (file.isSequential()) return refused(path, QStringLiteral("it is not a regular file"));
+    // The buffer starts at the file's size and grows only if the file grows while it is read: asking
+    // QIODevice::read for the limit itself would allocate the whole limit for every file.
     FileRead result;
-    result.bytes = file.read(max_bytes + 1);
-    if (file.error() != QFileDevice::NoError) return refused(path, file.errorString());
-    if (result.bytes.size() > max_bytes)
+    qint64 capacity = std::min(file.size(), max_bytes) + 1;
+    qint64 filled = 0;
+    result.bytes.resize(qsizetype(capacity));
+    for (;;) {
+        const qint64 n = file.read(result.bytes.data() + filled, capacity - filled);
+        if (n < 0) return refused(path, file.errorString());
+        filled += n;
+        if (n == 0 || filled > max_bytes) break;
+        if (filled == capacity) {
+            capacity = std::min(capacity * 2, max_bytes + 1);
+            result.bytes.resize(qsizetype(capacity));
+        }
+    }
+    if (filled > max_bytes)
         return refused(path, QStringLiteral("the file is larger than %1").arg(size_text(max_bytes)));
+    result.bytes.resize(qsizetype(filled));
     return result;
 }
 
