@@ -55,6 +55,51 @@ __attribute__((target("avx2"))) int table_row_avx2(const uint8_t* in, uint8_t* o
     return x;
 }
 
+// blend_value of the eight 32-bit lanes a and b: a + t * (b - a) in float, clamped and truncated.
+__attribute__((target("avx2"))) inline __m256i blend8(__m256i a, __m256i b, __m256 t) {
+    const __m256 v = _mm256_add_ps(_mm256_cvtepi32_ps(a), _mm256_mul_ps(t, _mm256_cvtepi32_ps(_mm256_sub_epi32(b, a))));
+    return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
+}
+
+// Pixels [0, width - width % 8) of a buffer-form row with the pending point steps applied: the table (its
+// bytes the low bytes of `table`'s words; null for none) on each colour channel, then, when
+// `color_factor` is given, the blend of each channel from the pixel's luma by that factor. `out` may be
+// `in`.
+__attribute__((target("avx2"))) int pending_row_avx2(const uint8_t* in, uint8_t* out, int width,
+                                                     const uint32_t* table, const float* color_factor) {
+    const int* words = reinterpret_cast<const int*>(table);
+    const __m256i low_byte = _mm256_set1_epi32(0xff);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i rb_weights = _mm256_set1_epi32((7471 << 16) | 19595);
+    const __m256i g_weight = _mm256_set1_epi32(38470);
+    const __m256i half = _mm256_set1_epi32(0x8000);
+    const __m256 t = _mm256_set1_ps(color_factor ? *color_factor : 1.0f);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x * 4));
+        __m256i r = _mm256_and_si256(v, low_byte);
+        __m256i g = _mm256_and_si256(_mm256_srli_epi32(v, 8), low_byte);
+        __m256i b = _mm256_and_si256(_mm256_srli_epi32(v, 16), low_byte);
+        if (words) {
+            r = _mm256_i32gather_epi32(words, r, 4);
+            g = _mm256_i32gather_epi32(words, g, 4);
+            b = _mm256_i32gather_epi32(words, b, 4);
+        }
+        if (color_factor) {
+            // 19595 r + 7471 b as one pair of 16-bit products, 38470 g apart (it exceeds a signed 16 bits)
+            const __m256i rb = _mm256_madd_epi16(_mm256_or_si256(r, _mm256_slli_epi32(b, 16)), rb_weights);
+            const __m256i l = _mm256_srli_epi32(
+                _mm256_add_epi32(_mm256_add_epi32(rb, _mm256_mullo_epi32(g, g_weight)), half), 16);
+            r = blend8(l, r, t);
+            g = blend8(l, g, t);
+            b = blend8(l, b, t);
+        }
+        const __m256i rgb = _mm256_or_si256(r, _mm256_or_si256(_mm256_slli_epi32(g, 8), _mm256_slli_epi32(b, 16)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4), _mm256_or_si256(rgb, _mm256_and_si256(v, alpha)));
+    }
+    return x;
+}
+
 bool cpu_has_avx2() {
     return __builtin_cpu_supports("avx2");
 }
@@ -236,6 +281,7 @@ void TonePicture::color(float factor) {
     }
     if (pending_color_) flush(false);
     pending_color_ = blend_table(factor);
+    pending_color_factor_ = factor;
     luma_sum_.reset();
 }
 
@@ -257,7 +303,12 @@ void TonePicture::produce_row(int y, uint8_t* out) const {
     const uint8_t* in = buffer_.row(y);
     const uint8_t* lut = pending_lut_ ? pending_lut_->data() : nullptr;
     const uint8_t* ct = pending_color_ ? pending_color_->data() : nullptr;
-    for (int x = 0; x < w_; ++x) {
+    int x = 0;
+#ifdef TARROWIND_RECOLOUR_AVX2
+    if (simd_enabled())
+        x = pending_row_avx2(in, out, w_, lut ? packed_table_.data() : nullptr, ct ? &pending_color_factor_ : nullptr);
+#endif
+    for (; x < w_; ++x) {
         int r = in[x * 4], g = in[x * 4 + 1], b = in[x * 4 + 2];
         if (lut) r = lut[r], g = lut[g], b = lut[b];
         if (ct) {
@@ -270,8 +321,13 @@ void TonePicture::produce_row(int y, uint8_t* out) const {
 }
 
 void TonePicture::pack_table() {
-    for (int v = 0; v < 256; ++v)
-        packed_table_[v] = uint32_t{table_[v][0]} | uint32_t{table_[v][1]} << 8 | uint32_t{table_[v][2]} << 16;
+    if (table_form_) {
+        for (int v = 0; v < 256; ++v)
+            packed_table_[v] =
+                uint32_t{table_[v][0]} | uint32_t{table_[v][1]} << 8 | uint32_t{table_[v][2]} << 16;
+    } else if (pending_lut_) {
+        std::copy(pending_lut_->begin(), pending_lut_->end(), packed_table_.begin());
+    }
 }
 
 void TonePicture::flush(bool want_luma_sum) {
@@ -279,12 +335,9 @@ void TonePicture::flush(bool want_luma_sum) {
     std::optional<uint64_t> sum;
     if (table_form_) {
         sum = luma_sum();
-        pack_table();
-        buffer_ = Image(w_, h_);
-        const uint8_t* a = source_->data();
-        uint8_t* o = buffer_.data();
-        for (size_t i = 3; i < buffer_.byte_size(); i += 4) o[i] = a[i];
+        buffer_ = Image::uninitialised(w_, h_);
     }
+    pack_table();
     for (int y = 0; y < h_; ++y) produce_row(y, buffer_.row(y));
     table_form_ = false;
     pending_lut_.reset();
@@ -296,10 +349,8 @@ void TonePicture::flush(bool want_luma_sum) {
 void TonePicture::sharpen(float factor, bool want_luma_sum) {
     // The reference leaves pictures smaller than the kernel unfiltered, so the blend changes nothing.
     if (w_ < 3 || h_ < 3) return;
-    if (table_form_) {
-        pack_table();
-        buffer_ = Image(w_, h_);
-    }
+    if (table_form_) buffer_ = Image::uninitialised(w_, h_);
+    pack_table();
     Image& out = buffer_;
 
     // Three source rows with the pending point steps applied; row y of `out` is written only after rows

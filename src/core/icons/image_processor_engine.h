@@ -70,12 +70,15 @@ class TonePicture {
     const Image* source_ = nullptr;
     Histogram grey_histogram_{};
     ColourTable table_{};
-    std::array<uint32_t, 256> packed_table_{};  // table_ as RGBA words with alpha 0, for the vector form
+    // For the vector form: table_ as RGBA words with alpha 0, or in buffer form the pending table's bytes
+    // as words.
+    std::array<uint32_t, 256> packed_table_{};
     // buffer form
     Image buffer_;
     std::optional<uint64_t> luma_sum_;
     std::optional<ToneLut> pending_lut_;
     std::shared_ptr<std::vector<uint8_t>> pending_color_;  // 256 x 256: [luma][value]
+    float pending_color_factor_ = 1.0f;                    // the factor pending_color_ was made with
 };
 
 // Whether the vector form of the per-pixel table stage runs; it is on wherever the processor has AVX2.

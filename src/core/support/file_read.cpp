@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace tarrowind {
 
@@ -30,7 +31,12 @@ FileRead read_regular_file(const QString& path, qint64 max_bytes) {
     // The path may have been replaced between the check and the open.
     if (file.isSequential()) return refused(path, QStringLiteral("it is not a regular file"));
     FileRead result;
-    result.bytes = file.read(max_bytes + 1);
+    // Asking for max_bytes + 1 at once would make Qt reserve that much for every file; the size read
+    // before opening is what is expected, and one byte more shows that the file has grown since.
+    const qint64 expected = std::min(info.size(), max_bytes);
+    result.bytes = file.read(expected + 1);
+    if (result.bytes.size() > expected && expected < max_bytes)
+        result.bytes += file.read(max_bytes + 1 - result.bytes.size());
     if (file.error() != QFileDevice::NoError) return refused(path, file.errorString());
     if (result.bytes.size() > max_bytes)
         return refused(path, QStringLiteral("the file is larger than %1").arg(size_text(max_bytes)));
