@@ -61,13 +61,13 @@ __attribute__((target("avx2"))) inline __m256i blend8(__m256i a, __m256i b, __m2
     return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
 }
 
-// Pixels [0, width - width % 8) of a buffer-form row with the pending point steps applied: the table (its
-// bytes the low bytes of `table`'s words; null for none) on each colour channel, then, when
-// `color_factor` is given, the blend of each channel from the pixel's luma by that factor. `out` may be
-// `in`.
+// Pixels [0, width - width % 8) of a buffer-form row with the pending point steps applied: on each colour
+// channel the blends of `blends` in order (computed, which costs less than gathering from their table),
+// then, when `color_factor` is given, the blend of each channel from the pixel's luma by that factor.
+// `out` may be `in`.
 __attribute__((target("avx2"))) int pending_row_avx2(const uint8_t* in, uint8_t* out, int width,
-                                                     const uint32_t* table, const float* color_factor) {
-    const int* words = reinterpret_cast<const int*>(table);
+                                                     const std::vector<PointBlend>& blends,
+                                                     const float* color_factor) {
     const __m256i low_byte = _mm256_set1_epi32(0xff);
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
     const __m256i rb_weights = _mm256_set1_epi32((7471 << 16) | 19595);
@@ -80,10 +80,12 @@ __attribute__((target("avx2"))) int pending_row_avx2(const uint8_t* in, uint8_t*
         __m256i r = _mm256_and_si256(v, low_byte);
         __m256i g = _mm256_and_si256(_mm256_srli_epi32(v, 8), low_byte);
         __m256i b = _mm256_and_si256(_mm256_srli_epi32(v, 16), low_byte);
-        if (words) {
-            r = _mm256_i32gather_epi32(words, r, 4);
-            g = _mm256_i32gather_epi32(words, g, 4);
-            b = _mm256_i32gather_epi32(words, b, 4);
+        for (const PointBlend& step : blends) {
+            const __m256i from = _mm256_set1_epi32(step.from);
+            const __m256 factor = _mm256_set1_ps(step.factor);
+            r = blend8(from, r, factor);
+            g = blend8(from, g, factor);
+            b = blend8(from, b, factor);
         }
         if (color_factor) {
             // 19595 r + 7471 b as one pair of 16-bit products, 38470 g apart (it exceeds a signed 16 bits)
@@ -214,12 +216,9 @@ void TonePicture::apply(const std::vector<Enhancement>& steps) {
             case Enhancement::Kind::Contrast:
                 contrast(f);
                 break;
-            case Enhancement::Kind::Brightness: {
-                ToneLut lut;
-                for (int c = 0; c < 256; ++c) lut[c] = blend_value(0, c, f);
-                point_lut(lut);
+            case Enhancement::Kind::Brightness:
+                point_blend(0, f);
                 break;
-            }
             case Enhancement::Kind::Color:
                 color(f);
                 break;
@@ -250,13 +249,12 @@ uint64_t TonePicture::luma_sum() {
 
 void TonePicture::contrast(float factor) {
     const double mean = static_cast<double>(luma_sum()) / (static_cast<double>(w_) * h_);
-    const int grey = static_cast<int>(mean + 0.5);
-    ToneLut lut;
-    for (int c = 0; c < 256; ++c) lut[c] = blend_value(grey, c, factor);
-    point_lut(lut);
+    point_blend(static_cast<int>(mean + 0.5), factor);
 }
 
-void TonePicture::point_lut(const ToneLut& lut) {
+void TonePicture::point_blend(int from, float factor) {
+    ToneLut lut;
+    for (int c = 0; c < 256; ++c) lut[c] = blend_value(from, c, factor);
     if (table_form_) {
         for (auto& entry : table_)
             for (auto& c : entry) c = lut[c];
@@ -268,6 +266,7 @@ void TonePicture::point_lut(const ToneLut& lut) {
     } else {
         pending_lut_ = lut;
     }
+    pending_blends_.push_back({from, factor});
     luma_sum_.reset();
 }
 
@@ -305,8 +304,7 @@ void TonePicture::produce_row(int y, uint8_t* out) const {
     const uint8_t* ct = pending_color_ ? pending_color_->data() : nullptr;
     int x = 0;
 #ifdef TARROWIND_RECOLOUR_AVX2
-    if (simd_enabled())
-        x = pending_row_avx2(in, out, w_, lut ? packed_table_.data() : nullptr, ct ? &pending_color_factor_ : nullptr);
+    if (simd_enabled()) x = pending_row_avx2(in, out, w_, pending_blends_, ct ? &pending_color_factor_ : nullptr);
 #endif
     for (; x < w_; ++x) {
         int r = in[x * 4], g = in[x * 4 + 1], b = in[x * 4 + 2];
@@ -321,13 +319,8 @@ void TonePicture::produce_row(int y, uint8_t* out) const {
 }
 
 void TonePicture::pack_table() {
-    if (table_form_) {
-        for (int v = 0; v < 256; ++v)
-            packed_table_[v] =
-                uint32_t{table_[v][0]} | uint32_t{table_[v][1]} << 8 | uint32_t{table_[v][2]} << 16;
-    } else if (pending_lut_) {
-        std::copy(pending_lut_->begin(), pending_lut_->end(), packed_table_.begin());
-    }
+    for (int v = 0; v < 256; ++v)
+        packed_table_[v] = uint32_t{table_[v][0]} | uint32_t{table_[v][1]} << 8 | uint32_t{table_[v][2]} << 16;
 }
 
 void TonePicture::flush(bool want_luma_sum) {
@@ -335,12 +328,13 @@ void TonePicture::flush(bool want_luma_sum) {
     std::optional<uint64_t> sum;
     if (table_form_) {
         sum = luma_sum();
+        pack_table();
         buffer_ = Image::uninitialised(w_, h_);
     }
-    pack_table();
     for (int y = 0; y < h_; ++y) produce_row(y, buffer_.row(y));
     table_form_ = false;
     pending_lut_.reset();
+    pending_blends_.clear();
     pending_color_.reset();
     luma_sum_ = sum;
     if (want_luma_sum) luma_sum();
@@ -349,8 +343,10 @@ void TonePicture::flush(bool want_luma_sum) {
 void TonePicture::sharpen(float factor, bool want_luma_sum) {
     // The reference leaves pictures smaller than the kernel unfiltered, so the blend changes nothing.
     if (w_ < 3 || h_ < 3) return;
-    if (table_form_) buffer_ = Image::uninitialised(w_, h_);
-    pack_table();
+    if (table_form_) {
+        pack_table();
+        buffer_ = Image::uninitialised(w_, h_);
+    }
     Image& out = buffer_;
 
     // Three source rows with the pending point steps applied; row y of `out` is written only after rows
@@ -377,6 +373,7 @@ void TonePicture::sharpen(float factor, bool want_luma_sum) {
 
     table_form_ = false;
     pending_lut_.reset();
+    pending_blends_.clear();
     pending_color_.reset();
     luma_sum_.reset();
     if (want_luma_sum) luma_sum_ = sum;
