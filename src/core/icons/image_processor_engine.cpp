@@ -57,7 +57,8 @@ __attribute__((target("avx2"))) int table_row_avx2(const uint8_t* in, uint8_t* o
 
 // blend_value of the eight 32-bit lanes a and b: a + t * (b - a) in float, clamped and truncated.
 __attribute__((target("avx2"))) inline __m256i blend8(__m256i a, __m256i b, __m256 t) {
-    const __m256 v = _mm256_add_ps(_mm256_cvtepi32_ps(a), _mm256_mul_ps(t, _mm256_cvtepi32_ps(_mm256_sub_epi32(b, a))));
+    const __m256 v =
+        _mm256_add_ps(_mm256_cvtepi32_ps(a), _mm256_mul_ps(t, _mm256_cvtepi32_ps(_mm256_sub_epi32(b, a))));
     return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
 }
 
@@ -96,8 +97,10 @@ __attribute__((target("avx2"))) int pending_row_avx2(const uint8_t* in, uint8_t*
             g = blend8(l, g, t);
             b = blend8(l, b, t);
         }
-        const __m256i rgb = _mm256_or_si256(r, _mm256_or_si256(_mm256_slli_epi32(g, 8), _mm256_slli_epi32(b, 16)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4), _mm256_or_si256(rgb, _mm256_and_si256(v, alpha)));
+        const __m256i rgb =
+            _mm256_or_si256(r, _mm256_or_si256(_mm256_slli_epi32(g, 8), _mm256_slli_epi32(b, 16)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4),
+                            _mm256_or_si256(rgb, _mm256_and_si256(v, alpha)));
     }
     return x;
 }
@@ -304,7 +307,8 @@ void TonePicture::produce_row(int y, uint8_t* out) const {
     const uint8_t* ct = pending_color_ ? pending_color_->data() : nullptr;
     int x = 0;
 #ifdef TARROWIND_RECOLOUR_AVX2
-    if (simd_enabled()) x = pending_row_avx2(in, out, w_, pending_blends_, ct ? &pending_color_factor_ : nullptr);
+    if (simd_enabled())
+        x = pending_row_avx2(in, out, w_, pending_blends_, ct ? &pending_color_factor_ : nullptr);
 #endif
     for (; x < w_; ++x) {
         int r = in[x * 4], g = in[x * 4 + 1], b = in[x * 4 + 2];
