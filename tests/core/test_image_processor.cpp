@@ -13,6 +13,7 @@
 #include "core/image/image_io.h"
 #include "core/icons/image_processor.h"
 #include "core/icons/image_processor_engine.h"
+#include "core/image/random.h"
 
 using namespace tarrowind;
 
@@ -85,6 +86,36 @@ TEST(ApplyFilter, MatchesReferenceRenditionBitForBit) {
             EXPECT_EQ(difference(got, want), "") << name << (vector ? " (vector)" : " (portable)");
         }
         recolour::set_simd_enabled(simd);
+    }
+}
+
+TEST(ApplyFilter, VectorAndPortableTableStagesAgreeOverSizes) {
+    // The vector loops take eight pixels a step and leave the rest to the portable one: widths around
+    // multiples of eight, on noise with every alpha, through the table form and the point steps that
+    // wait after a sharpening (a table, a table and a colour step, a colour step alone).
+    if (!recolour::simd_enabled()) GTEST_SKIP() << "the processor has no AVX2";
+    RecolourParams both;  // the tab's initial strengths
+    both.mode = "silver";
+    both.brightness = 2.0;
+    both.saturation = 1.23;
+    both.sharpness = 2.0;
+    both.adj_contrast = 1.3;
+    RecolourParams colour_alone;
+    colour_alone.mode = "silver";
+    colour_alone.sharpness = 2.0;
+    colour_alone.adj_saturation = 1.7;
+    Random rng(5);
+    for (int width = 1; width <= 35; ++width) {
+        Image icon(width, static_cast<int>(rng.randint(1, 6)));
+        for (size_t b = 0; b < icon.byte_size(); ++b) icon.data()[b] = static_cast<uint8_t>(rng.next_u64());
+        for (const RecolourParams& p : {both, colour_alone}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(icon.height()) +
+                         (p.adj_saturation != 1.0 ? ", colour step alone" : ", table and colour step"));
+            const Image vector = apply_filter(icon, p);
+            recolour::set_simd_enabled(false);
+            EXPECT_EQ(difference(vector, apply_filter(icon, p)), "");
+            recolour::set_simd_enabled(true);
+        }
     }
 }
 

@@ -55,6 +55,56 @@ __attribute__((target("avx2"))) int table_row_avx2(const uint8_t* in, uint8_t* o
     return x;
 }
 
+// blend_value of the eight 32-bit lanes a and b: a + t * (b - a) in float, clamped and truncated.
+__attribute__((target("avx2"))) inline __m256i blend8(__m256i a, __m256i b, __m256 t) {
+    const __m256 v =
+        _mm256_add_ps(_mm256_cvtepi32_ps(a), _mm256_mul_ps(t, _mm256_cvtepi32_ps(_mm256_sub_epi32(b, a))));
+    return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
+}
+
+// Pixels [0, width - width % 8) of a buffer-form row with the pending point steps applied: on each colour
+// channel the blends of `blends` in order (computed, which costs less than gathering from their table),
+// then, when `color_factor` is given, the blend of each channel from the pixel's luma by that factor.
+// `out` may be `in`.
+__attribute__((target("avx2"))) int pending_row_avx2(const uint8_t* in, uint8_t* out, int width,
+                                                     const std::vector<PointBlend>& blends,
+                                                     const float* color_factor) {
+    const __m256i low_byte = _mm256_set1_epi32(0xff);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i rb_weights = _mm256_set1_epi32((7471 << 16) | 19595);
+    const __m256i g_weight = _mm256_set1_epi32(38470);
+    const __m256i half = _mm256_set1_epi32(0x8000);
+    const __m256 t = _mm256_set1_ps(color_factor ? *color_factor : 1.0f);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x * 4));
+        __m256i r = _mm256_and_si256(v, low_byte);
+        __m256i g = _mm256_and_si256(_mm256_srli_epi32(v, 8), low_byte);
+        __m256i b = _mm256_and_si256(_mm256_srli_epi32(v, 16), low_byte);
+        for (const PointBlend& step : blends) {
+            const __m256i from = _mm256_set1_epi32(step.from);
+            const __m256 factor = _mm256_set1_ps(step.factor);
+            r = blend8(from, r, factor);
+            g = blend8(from, g, factor);
+            b = blend8(from, b, factor);
+        }
+        if (color_factor) {
+            // 19595 r + 7471 b as one pair of 16-bit products, 38470 g apart (it exceeds a signed 16 bits)
+            const __m256i rb = _mm256_madd_epi16(_mm256_or_si256(r, _mm256_slli_epi32(b, 16)), rb_weights);
+            const __m256i l = _mm256_srli_epi32(
+                _mm256_add_epi32(_mm256_add_epi32(rb, _mm256_mullo_epi32(g, g_weight)), half), 16);
+            r = blend8(l, r, t);
+            g = blend8(l, g, t);
+            b = blend8(l, b, t);
+        }
+        const __m256i rgb =
+            _mm256_or_si256(r, _mm256_or_si256(_mm256_slli_epi32(g, 8), _mm256_slli_epi32(b, 16)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4),
+                            _mm256_or_si256(rgb, _mm256_and_si256(v, alpha)));
+    }
+    return x;
+}
+
 bool cpu_has_avx2() {
     return __builtin_cpu_supports("avx2");
 }
@@ -169,12 +219,9 @@ void TonePicture::apply(const std::vector<Enhancement>& steps) {
             case Enhancement::Kind::Contrast:
                 contrast(f);
                 break;
-            case Enhancement::Kind::Brightness: {
-                ToneLut lut;
-                for (int c = 0; c < 256; ++c) lut[c] = blend_value(0, c, f);
-                point_lut(lut);
+            case Enhancement::Kind::Brightness:
+                point_blend(0, f);
                 break;
-            }
             case Enhancement::Kind::Color:
                 color(f);
                 break;
@@ -205,13 +252,12 @@ uint64_t TonePicture::luma_sum() {
 
 void TonePicture::contrast(float factor) {
     const double mean = static_cast<double>(luma_sum()) / (static_cast<double>(w_) * h_);
-    const int grey = static_cast<int>(mean + 0.5);
-    ToneLut lut;
-    for (int c = 0; c < 256; ++c) lut[c] = blend_value(grey, c, factor);
-    point_lut(lut);
+    point_blend(static_cast<int>(mean + 0.5), factor);
 }
 
-void TonePicture::point_lut(const ToneLut& lut) {
+void TonePicture::point_blend(int from, float factor) {
+    ToneLut lut;
+    for (int c = 0; c < 256; ++c) lut[c] = blend_value(from, c, factor);
     if (table_form_) {
         for (auto& entry : table_)
             for (auto& c : entry) c = lut[c];
@@ -223,6 +269,7 @@ void TonePicture::point_lut(const ToneLut& lut) {
     } else {
         pending_lut_ = lut;
     }
+    pending_blends_.push_back({from, factor});
     luma_sum_.reset();
 }
 
@@ -236,6 +283,7 @@ void TonePicture::color(float factor) {
     }
     if (pending_color_) flush(false);
     pending_color_ = blend_table(factor);
+    pending_color_factor_ = factor;
     luma_sum_.reset();
 }
 
@@ -257,7 +305,12 @@ void TonePicture::produce_row(int y, uint8_t* out) const {
     const uint8_t* in = buffer_.row(y);
     const uint8_t* lut = pending_lut_ ? pending_lut_->data() : nullptr;
     const uint8_t* ct = pending_color_ ? pending_color_->data() : nullptr;
-    for (int x = 0; x < w_; ++x) {
+    int x = 0;
+#ifdef TARROWIND_RECOLOUR_AVX2
+    if (simd_enabled())
+        x = pending_row_avx2(in, out, w_, pending_blends_, ct ? &pending_color_factor_ : nullptr);
+#endif
+    for (; x < w_; ++x) {
         int r = in[x * 4], g = in[x * 4 + 1], b = in[x * 4 + 2];
         if (lut) r = lut[r], g = lut[g], b = lut[b];
         if (ct) {
@@ -280,14 +333,12 @@ void TonePicture::flush(bool want_luma_sum) {
     if (table_form_) {
         sum = luma_sum();
         pack_table();
-        buffer_ = Image(w_, h_);
-        const uint8_t* a = source_->data();
-        uint8_t* o = buffer_.data();
-        for (size_t i = 3; i < buffer_.byte_size(); i += 4) o[i] = a[i];
+        buffer_ = Image::uninitialised(w_, h_);
     }
     for (int y = 0; y < h_; ++y) produce_row(y, buffer_.row(y));
     table_form_ = false;
     pending_lut_.reset();
+    pending_blends_.clear();
     pending_color_.reset();
     luma_sum_ = sum;
     if (want_luma_sum) luma_sum();
@@ -298,7 +349,7 @@ void TonePicture::sharpen(float factor, bool want_luma_sum) {
     if (w_ < 3 || h_ < 3) return;
     if (table_form_) {
         pack_table();
-        buffer_ = Image(w_, h_);
+        buffer_ = Image::uninitialised(w_, h_);
     }
     Image& out = buffer_;
 
@@ -326,6 +377,7 @@ void TonePicture::sharpen(float factor, bool want_luma_sum) {
 
     table_form_ = false;
     pending_lut_.reset();
+    pending_blends_.clear();
     pending_color_.reset();
     luma_sum_.reset();
     if (want_luma_sum) luma_sum_ = sum;

@@ -40,6 +40,12 @@ struct Enhancement {
     double factor;
 };
 
+// A per-value blend a + factor * (v - a) of every colour value v from the value `from`.
+struct PointBlend {
+    int from;
+    float factor;
+};
+
 // The picture between steps. Colour channels change; alpha never does.
 class TonePicture {
   public:
@@ -55,7 +61,7 @@ class TonePicture {
 
   private:
     void contrast(float factor);
-    void point_lut(const ToneLut& lut);
+    void point_blend(int from, float factor);
     void color(float factor);
     void sharpen(float factor, bool want_luma_sum);
     uint64_t luma_sum();
@@ -75,7 +81,9 @@ class TonePicture {
     Image buffer_;
     std::optional<uint64_t> luma_sum_;
     std::optional<ToneLut> pending_lut_;
+    std::vector<PointBlend> pending_blends_;  // the blends pending_lut_ was made of, in order
     std::shared_ptr<std::vector<uint8_t>> pending_color_;  // 256 x 256: [luma][value]
+    float pending_color_factor_ = 1.0f;                    // the factor pending_color_ was made with
 };
 
 // Whether the vector form of the per-pixel table stage runs; it is on wherever the processor has AVX2.

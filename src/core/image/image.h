@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace tarrowind {
@@ -19,10 +21,33 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+// Leaves the elements of a vector uninitialised when it grows without a value, so a picture that is about
+// to be written whole is not cleared first.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 class Image {
 public:
     Image() = default;
     Image(int width, int height, Rgba fill = {});
+    // A picture whose bytes are not set: for code that writes every byte before reading any.
+    static Image uninitialised(int width, int height);
 
     int width() const { return w_; }
     int height() const { return h_; }
@@ -49,7 +74,7 @@ public:
 
 private:
     int w_ = 0, h_ = 0;
-    std::vector<uint8_t> px_;
+    std::vector<uint8_t, UninitialisedAllocator<uint8_t>> px_;
 };
 
 class GreyImage {

@@ -25,8 +25,8 @@ inline uint8_t clip8(int32_t ss) {
 }
 
 // Premultiplied pictures are all zero where they are transparent, and a sum of zeros gives zero, so the
-// passes compute only the outputs whose taps reach a non-zero pixel and leave the rest as the new picture
-// starts, cleared. Icons are mostly transparent around the vehicle.
+// passes compute only the outputs whose taps reach a non-zero pixel and clear the rest. Icons are mostly
+// transparent around the vehicle.
 
 // The pixels [first, last] of a row of `width` pixels that are not zero; first > last when there are none.
 std::pair<int, int> nonzero_pixels(const uint8_t* row, int width) {
@@ -60,6 +60,13 @@ std::pair<int, int> outputs_reaching(const Coefficients& c, int first, int last)
     while (begin < n && !reaches(begin)) ++begin;
     while (end > begin && !reaches(end - 1)) --end;
     return {begin, end};
+}
+
+// Clears the bytes of `row` (of `length` bytes) outside [begin, end).
+void clear_outside(uint8_t* row, size_t length, size_t begin, size_t end) {
+    if (begin >= end) begin = end = length;
+    std::memset(row, 0, begin);
+    std::memset(row + end, 0, length - end);
 }
 
 // ---- portable kernels ---------------------------------------------------------------------------
@@ -287,7 +294,7 @@ void set_simd_enabled(bool on) {
 }
 
 Image premultiplied(const Image& img) {
-    Image out(img.width(), img.height());
+    Image out = Image::uninitialised(img.width(), img.height());
 #ifdef TARROWIND_RESIZE_AVX2
     if (simd_enabled()) {
         premultiply_avx2(img.data(), out.data(), img.byte_size());
@@ -307,7 +314,8 @@ void unpremultiply(Image& img) {
 
 Image resample_horizontal(const Image& in, const Coefficients& c) {
     const int out_w = static_cast<int>(c.first.size());
-    Image out(out_w, in.height());
+    Image out = Image::uninitialised(out_w, in.height());
+    const size_t out_bytes = static_cast<size_t>(out_w) * 4;
     const auto range = [&](int y) {
         const auto [first, last] = nonzero_pixels(in.row(y), in.width());
         return outputs_reaching(c, first, last);
@@ -329,6 +337,8 @@ Image resample_horizontal(const Image& in, const Coefficients& c) {
                 if (b1 < e1) begin = begin < end ? std::min(begin, b1) : b1, end = std::max(end, e1);
             }
             if (begin >= end) begin = end = 0;
+            clear_outside(out.row(y), out_bytes, begin * 4, end * 4);
+            if (pair) clear_outside(out.row(y + 1), out_bytes, begin * 4, end * 4);
             std::memcpy(r0, in.row(y), row_bytes);
             if (pair) std::memcpy(r1, in.row(y + 1), row_bytes);
             horizontal_rows_avx2(r0, pair ? r1 : nullptr, out.row(y), pair ? out.row(y + 1) : nullptr, c,
@@ -339,6 +349,7 @@ Image resample_horizontal(const Image& in, const Coefficients& c) {
 #endif
     for (int y = 0; y < in.height(); ++y) {
         const auto [begin, end] = range(y);
+        clear_outside(out.row(y), out_bytes, begin * 4, end * 4);
         horizontal_row_portable(in.row(y), out.row(y), c, begin, end);
     }
     return out;
@@ -347,7 +358,7 @@ Image resample_horizontal(const Image& in, const Coefficients& c) {
 Image resample_vertical(const Image& in, const Coefficients& c) {
     const int out_h = static_cast<int>(c.first.size());
     const int n = in.width() * 4;
-    Image out(in.width(), out_h);
+    Image out = Image::uninitialised(in.width(), out_h);
     // The non-zero bytes [first, end) of every source row.
     std::vector<std::pair<int, int>> spans(static_cast<size_t>(in.height()));
     for (int y = 0; y < in.height(); ++y) {
@@ -364,6 +375,7 @@ Image resample_vertical(const Image& in, const Coefficients& c) {
         }
         if (begin >= end) begin = end = 0;
         uint8_t* dst = out.row(yy);
+        clear_outside(dst, static_cast<size_t>(n), static_cast<size_t>(begin), static_cast<size_t>(end));
         const int32_t* k = &c.weights[static_cast<size_t>(yy) * c.ksize];
 #ifdef TARROWIND_RESIZE_AVX2
         if (simd_enabled()) {

@@ -249,7 +249,7 @@ std::optional<ImageLoadResult> decode_plain_png(const QByteArray& bytes, const Q
     }
 
     ImageLoadResult result;
-    result.image = Image(static_cast<int>(width), static_cast<int>(height));
+    result.image = Image::uninitialised(static_cast<int>(width), static_cast<int>(height));
     std::vector<unsigned char> zeros(stride, 0);
     const unsigned char* prior = zeros.data();
     for (uint32_t y = 0; y < height; ++y) {
