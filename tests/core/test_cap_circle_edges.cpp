@@ -112,7 +112,9 @@ TEST(CapCircleEdges, EveryStyleIsStableAcrossRedraws) {
             const EdgeSettings e = style(name, 8, transparent);
             const Image first = apply_edge_effect(img, e);
             EXPECT_EQ(first, apply_edge_effect(img, e)) << name.toStdString();
-            if (name != "None") EXPECT_NE(first, img) << name.toStdString();
+            if (name != "None") {
+                EXPECT_NE(first, img) << name.toStdString();
+            }
         }
     }
     // Styles that ignore the thickness.

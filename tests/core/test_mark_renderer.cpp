@@ -185,7 +185,9 @@ TEST(MarkRenderer, ShapesSitOnEachStripeCentre) {
         EXPECT_LE(box.y1, 163) << shape.toStdString();
         EXPECT_TRUE(box.y0 == 93 || box.y0 == 94) << shape.toStdString() << " " << box.y0;
         EXPECT_EQ(r.image.pixel(128, 128), (Rgba{0, 0, 255, 255})) << shape.toStdString();
-        if (shape == "Circle" || shape == "Square") EXPECT_EQ(box, (Box{93, 93, 163, 163}));
+        if (shape == "Circle" || shape == "Square") {
+            EXPECT_EQ(box, (Box{93, 93, 163, 163}));
+        }
     }
 }
 

@@ -76,7 +76,9 @@ TaskOutcome render_icon(const SharedInputs& in, const SelectedIcon& icon, size_t
     const Image rendered = apply_filter(source.image, params, background, in.placement);
     for (const BatchTarget& target : in.request.targets) {
         const QString folder = QDir(in.res_dir).filePath(target.folder);
-        if (!QDir().mkpath(folder)) {
+        // Workers create the same folders at the same time; on Windows the one that loses the race is told
+        // that the creation failed although the folder now exists.
+        if (!QDir().mkpath(folder) && !QFileInfo(folder).isDir()) {
             out.error = "cannot create the folder " + QDir::toNativeSeparators(folder);
             return out;
         }
