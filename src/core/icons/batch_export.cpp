@@ -76,9 +76,9 @@ TaskOutcome render_icon(const SharedInputs& in, const SelectedIcon& icon, size_t
     const Image rendered = apply_filter(source.image, params, background, in.placement);
     for (const BatchTarget& target : in.request.targets) {
         const QString folder = QDir(in.res_dir).filePath(target.folder);
-        // Workers create the same folders at the same time; on Windows the one that loses the race is told
-        // that the creation failed although the folder now exists.
-        if (!QDir().mkpath(folder) && !QFileInfo(folder).isDir()) {
+        // The batch thread made the folders before the pool started (workers making the same folders at
+        // once fail on Windows); one removed since is made again.
+        if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
             out.error = "cannot create the folder " + QDir::toNativeSeparators(folder);
             return out;
         }
@@ -215,6 +215,7 @@ BatchResult save_all_process(const BatchRequest& request, Interaction& ui) {
 
     if (!icons.empty()) {
         const int threads = std::min(request.threads > 0 ? request.threads : batch_pool_size(), result.total);
+        for (const BatchTarget& target : request.targets) QDir().mkpath(QDir(res_dir).filePath(target.folder));
         RenderPool pool(inputs, icons, threads);
         for (int collected = 0; collected < result.total; ++collected) {
             const TaskOutcome outcome = pool.next_finished();
