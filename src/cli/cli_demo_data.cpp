@@ -15,9 +15,9 @@
 
 #include "cli/cli_command.h"
 #include "cli/demo_data.h"
-#include "core/packaging/dds_converter.h"
 #include "core/image/image_io.h"
 #include "core/insignia/insignia_mod.h"
+#include "core/packaging/dds_converter.h"
 
 namespace tarrowind {
 
@@ -29,11 +29,12 @@ const QString CUSTOM_SET = "demo_star";
 const QString GAME_FOLDER = "game";
 
 // Laid out like the game's own version.xml, whose `version` element names the mods/ folder it loads.
-const QByteArray GAME_VERSION_XML = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                    "<version.xml>\n"
-                                    "\t<appname>WoT</appname>\n"
-                                    "\t<version>\tv.1.27.0.0 #1234</version>\n"
-                                    "</version.xml>\n";
+const QByteArray GAME_VERSION_XML =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<version.xml>\n"
+    "\t<appname>WoT</appname>\n"
+    "\t<version>\tv.1.27.0.0 #1234</version>\n"
+    "</version.xml>\n";
 
 struct Member {
     QString name;
@@ -168,8 +169,9 @@ int make_demo_data(const QStringList& args) {
     return 0;
 }
 
-const CliCommandRegistration demo_data_command({"make-demo-data", "make-demo-data OUT_DIR [--app-dir DIR]",
-                                                make_demo_data});
+const CliCommandRegistration demo_data_registration({"make-demo-data",
+                                                     "make-demo-data OUT_DIR [--app-dir DIR]",
+                                                     make_demo_data});
 
 }  // namespace
 }  // namespace tarrowind

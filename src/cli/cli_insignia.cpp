@@ -46,7 +46,8 @@ int insignia_mod(const QStringList& args) {
         }
     }
     if (positional.size() != 3) {
-        std::fputs("Usage: tarrowind-cli insignia-mod SET_DIR BASE NAME [--custom] [--app-dir DIR]\n", stderr);
+        std::fputs("Usage: tarrowind-cli insignia-mod SET_DIR BASE NAME [--custom] [--app-dir DIR]\n",
+                   stderr);
         return 2;
     }
     request.set_folder = positional[0];
@@ -56,8 +57,10 @@ int insignia_mod(const QStringList& args) {
     return create_moe_from_set(request, ui).isEmpty() ? 1 : 0;
 }
 
-const CliCommandRegistration extract_command({"insignia-extract", "insignia-extract PKG_DIR OUT_DIR", insignia_extract});
-const CliCommandRegistration mod_command(
+const CliCommandRegistration insignia_extract_registration({"insignia-extract",
+                                                            "insignia-extract PKG_DIR OUT_DIR",
+                                                            insignia_extract});
+const CliCommandRegistration insignia_mod_registration(
     {"insignia-mod", "insignia-mod SET_DIR BASE NAME [--custom] [--app-dir DIR]", insignia_mod});
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "cli/cli_command.h"
-#include "core/marks/barrel_render.h"
 #include "core/image/image_io.h"
+#include "core/marks/barrel_render.h"
 #include "core/marks/mark_renderer.h"
 #include "core/support/file_read.h"
 
@@ -80,11 +80,12 @@ int render_command(const QStringList& args, bool barrel) {
     return 0;
 }
 
-const CliCommandRegistration mark_command{{"mark", "mark LEVEL OUT.png [--settings FILE.json]",
-                                           [](const QStringList& a) { return render_command(a, false); }}};
-const CliCommandRegistration barrel_command{{"barrel",
-                                             "barrel LEVEL OUT.png [--thickness T] [--settings FILE.json]",
-                                             [](const QStringList& a) { return render_command(a, true); }}};
+const CliCommandRegistration mark_registration{
+    {"mark", "mark LEVEL OUT.png [--settings FILE.json]",
+     [](const QStringList& a) { return render_command(a, false); }}};
+const CliCommandRegistration barrel_registration{
+    {"barrel", "barrel LEVEL OUT.png [--thickness T] [--settings FILE.json]",
+     [](const QStringList& a) { return render_command(a, true); }}};
 
 }  // namespace
 

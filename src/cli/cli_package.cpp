@@ -9,7 +9,7 @@
 namespace tarrowind {
 namespace {
 
-int pack_command(const QStringList& words) {
+int pack_folder_command(const QStringList& words) {
     const CliArgs args = parse_cli_args(words, {});
     if (!args.error.isEmpty()) return cli_fail(args.error, 2);
     if (args.positional.size() != 2) return cli_fail("usage: pack BUILD_DIR OUT.wotmod", 2);
@@ -19,7 +19,8 @@ int pack_command(const QStringList& words) {
     return 0;
 }
 
-const CliCommandRegistration pack_registration({"pack", "pack BUILD_DIR OUT.wotmod", pack_command});
+const CliCommandRegistration pack_folder_registration({"pack", "pack BUILD_DIR OUT.wotmod",
+                                                       pack_folder_command});
 
 }  // namespace
 }  // namespace tarrowind

@@ -12,7 +12,6 @@ namespace tarrowind::cap_circle {
 
 namespace {
 
-constexpr int W = CANVAS_SIZE;
 constexpr double ZONE_H = ZONE_HEIGHT;
 constexpr Rgba CHECK_LIGHT{204, 204, 204, 255};
 constexpr Rgba CHECK_DARK{153, 153, 153, 255};
@@ -73,7 +72,7 @@ void draw_cell(Image& img, const QString& pattern, const Cell& cell, Rgb f, Rgb 
 }
 
 void draw_cell_grid(Image& img, const QString& pattern, int n, Rgb c1, Rgb c2) {
-    const double w = double(W) / n;
+    const double w = double(CANVAS_SIZE) / n;
     double h = ZONE_H;
     int rows = 1;
     if (pattern == "Horizontal Stripes") {
@@ -101,10 +100,10 @@ void draw_cell_grid(Image& img, const QString& pattern, int n, Rgb c1, Rgb c2) {
 // One uniform draw per block decides its colour; seeded alike on every call so redraws never flicker.
 void draw_noise_dither(Image& img, int n, Rgb c1, Rgb c2) {
     Random rng(42);
-    const int b = std::max(2, std::min(14, W / std::max(4, 2 * n)));
+    const int b = std::max(2, std::min(14, CANVAS_SIZE / std::max(4, 2 * n)));
     for (int y = SAFE_Y_MIN; y < SAFE_Y_MAX; y += b) {
-        for (int x = 0; x < W; x += b) {
-            const int x2 = std::min(x + b, W), y2 = std::min(y + b, SAFE_Y_MAX);
+        for (int x = 0; x < CANVAS_SIZE; x += b) {
+            const int x2 = std::min(x + b, CANVAS_SIZE), y2 = std::min(y + b, SAFE_Y_MAX);
             draw_rectangle(img, x, y, x2 - 1, y2 - 1, opaque(rng.uniform() < 0.5 ? c1 : c2));
         }
     }
@@ -116,7 +115,7 @@ void draw_user_image(Image& img, const Image& user, int repeats) {
     if (width < 1) return;  // too tall and narrow to show at the zone's height
     const Image scaled = resize_lanczos(user, width, ZONE_HEIGHT);
     for (int i = 0; i < k; ++i) {
-        const int centre = static_cast<int>(double(W) / k * (i + 0.5));
+        const int centre = static_cast<int>(double(CANVAS_SIZE) / k * (i + 0.5));
         paste(img, scaled, centre - width / 2, SAFE_Y_MIN);
     }
 }
@@ -172,7 +171,7 @@ std::vector<PointF> flat_top_hex_points(double cx, double cy, double r) {
 
 void draw_hex_grid(Image& image, int tiles, Rgb c1, Rgb c2) {
     const double sqrt3 = std::sqrt(3.0);
-    double dx = double(W) / std::max(1, tiles);
+    double dx = double(CANVAS_SIZE) / std::max(1, tiles);
     double r = dx / sqrt3;
     const double r_max = 0.98 * ZONE_H / 2;  // the hexagons must fit the zone's height
     if (r > r_max) {
@@ -184,7 +183,7 @@ void draw_hex_grid(Image& image, int tiles, Rgb c1, Rgb c2) {
     int row = 0;
     for (double y = SAFE_Y_MIN + r; y <= SAFE_Y_MAX - r + 0.5; y += row_height, ++row) {
         int col = 0;
-        for (double x = -dx / 2 + (is_even(row) ? 0 : dx / 2); x < W + dx / 2; x += dx, ++col) {
+        for (double x = -dx / 2 + (is_even(row) ? 0 : dx / 2); x < CANVAS_SIZE + dx / 2; x += dx, ++col) {
             // 0.98 leaves a small gap between neighbours.
             draw_polygon(image, flat_top_hex_points(x, y, 0.98 * r), opaque(is_even(row + col) ? c1 : c2));
         }
@@ -192,9 +191,10 @@ void draw_hex_grid(Image& image, int tiles, Rgb c1, Rgb c2) {
 }
 
 Image generate_image(const Settings& s) {
-    Image img(W, W);
+    Image img(CANVAS_SIZE, CANVAS_SIZE);
     // The background reaches one row past the zone, down to row 230.
-    if (s.active_zone_bg_enabled) draw_rectangle(img, 0, SAFE_Y_MIN, W, SAFE_Y_MAX, opaque(s.active_zone_bg));
+    if (s.active_zone_bg_enabled)
+        draw_rectangle(img, 0, SAFE_Y_MIN, CANVAS_SIZE, SAFE_Y_MAX, opaque(s.active_zone_bg));
     if (s.pattern == "Noise Dither")
         draw_noise_dither(img, s.tile_count, s.color1, s.color2);
     else if (s.pattern == "Hex Grid")
@@ -208,19 +208,19 @@ Image generate_image(const Settings& s) {
 Previews render_previews(const Settings& s) {
     const Image texture = generate_image(s);
     Previews out;
-    out.preview = checkerboard(W, W, 16, CHECK_LIGHT, CHECK_DARK);
+    out.preview = checkerboard(CANVAS_SIZE, CANVAS_SIZE, 16, CHECK_LIGHT, CHECK_DARK);
     alpha_composite(out.preview, texture);
     if (s.show_guides) {
         const Rgba yellow{255, 220, 0, 220};
-        for (int x = 0; x < W; x += 8) {
+        for (int x = 0; x < CANVAS_SIZE; x += 8) {
             draw_line(out.preview, {{double(x), SAFE_Y_MIN}, {double(x + 4), SAFE_Y_MIN}}, yellow, 2);
             draw_line(out.preview, {{double(x), SAFE_Y_MAX - 1}, {double(x + 4), SAFE_Y_MAX - 1}}, yellow, 2);
         }
     }
-    Image strip = checkerboard(W, ZONE_HEIGHT, 8, CHECK_LIGHT, CHECK_DARK);
-    alpha_composite(strip, crop(texture, 0, SAFE_Y_MIN, W, ZONE_HEIGHT));
-    out.tiled = Image(W * TILE_REPEATS, ZONE_HEIGHT);
-    for (int k = 0; k < TILE_REPEATS; ++k) paste_opaque(out.tiled, strip, k * W, 0);
+    Image strip = checkerboard(CANVAS_SIZE, ZONE_HEIGHT, 8, CHECK_LIGHT, CHECK_DARK);
+    alpha_composite(strip, crop(texture, 0, SAFE_Y_MIN, CANVAS_SIZE, ZONE_HEIGHT));
+    out.tiled = Image(CANVAS_SIZE * TILE_REPEATS, ZONE_HEIGHT);
+    for (int k = 0; k < TILE_REPEATS; ++k) paste_opaque(out.tiled, strip, k * CANVAS_SIZE, 0);
     return out;
 }
 

@@ -13,10 +13,6 @@ namespace {
 
 const QString FORBIDDEN_NAME_CHARACTERS = QStringLiteral("<>:\"/\\|?*");
 
-OrderedJson rgb_json(const Rgb& c) {
-    return OrderedJson::array({c.r, c.g, c.b});
-}
-
 // Inside the application folder the path is kept relative, so the configuration survives moving the
 // folder; elsewhere it is kept exactly as chosen.
 QString stored_user_image_path(const QString& app_dir, const QString& path) {

@@ -85,7 +85,8 @@ DataFileLoad _load_data_file(const QString& app_dir, Interaction& ui) {
             return result;
         }
         ui.warning(QStringLiteral("Warning"),
-                   DATA_FILE_NAME + QStringLiteral(" is invalid. Creating a new file.\nThe old file was kept as:\n") +
+                   DATA_FILE_NAME +
+                       QStringLiteral(" is invalid. Creating a new file.\nThe old file was kept as:\n") +
                        QDir::toNativeSeparators(kept));
         result.doc = new_document();
         return result;
@@ -118,10 +119,6 @@ bool _save_data_file(const QString& app_dir, const OrderedJson& doc, Interaction
 // ---- migrations ----------------------------------------------------------------------------------
 
 namespace {
-
-OrderedJson rgb_json(const Rgb& c) {
-    return OrderedJson::array({c.r, c.g, c.b});
-}
 
 bool _migrate_mode_preset_colours(OrderedJson& doc) {
     bool changed = false;

@@ -23,8 +23,8 @@ OrderedJson mode_preset_record(const ColumnParams& v) {
     r["adj_contrast"] = a.contrast;
     r["adj_saturation"] = a.saturation;
     r["adj_sharpness"] = a.sharpness;
-    r["dark_rgb"] = OrderedJson::array({v.dark.r, v.dark.g, v.dark.b});
-    r["light_rgb"] = OrderedJson::array({v.light.r, v.light.g, v.light.b});
+    r["dark_rgb"] = rgb_json(v.dark);
+    r["light_rgb"] = rgb_json(v.light);
     return r;
 }
 

@@ -41,6 +41,11 @@ OrderedJson _build_config_dict(const QString& app_dir, const ConfigSettings& set
 // a member of the wrong kind makes it unusable (the result's error names it).
 ConfigRead config_settings_from_record(const QString& app_dir, const OrderedJson& record);
 
+// A colour as the document stores it: [r, g, b].
+inline OrderedJson rgb_json(const Rgb& c) {
+    return OrderedJson::array({c.r, c.g, c.b});
+}
+
 // The stored Type Creator presets array.
 struct TypeCreatorPresets::Document {
     OrderedJson array = OrderedJson::array();
