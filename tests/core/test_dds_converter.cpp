@@ -9,8 +9,10 @@
 #include <QTemporaryDir>
 
 #include "core/packaging/dds_converter.h"
+#include "support/converter_files.h"
 
 using namespace tarrowind;
+using tarrowind::testing::CONVERTER_FILE_NAME;
 
 namespace {
 
@@ -35,9 +37,6 @@ class DdsConverterTest : public ::testing::Test {
     QByteArray old_path;
 
     void SetUp() override {
-#ifdef Q_OS_WIN
-        GTEST_SKIP() << "the fake converter is a shell script";
-#endif
         app_dir = tmp.filePath("app");
         out_dir = tmp.filePath("out dir");
         empty_dir = tmp.filePath("empty");
@@ -53,7 +52,7 @@ class DdsConverterTest : public ::testing::Test {
 
     QString install_fake(const QString& dir,
                          QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) {
-        const QString path = QDir(dir).filePath("texconv");
+        const QString path = QDir(dir).filePath(CONVERTER_FILE_NAME);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(FAKE_CONVERTER);
@@ -61,6 +60,8 @@ class DdsConverterTest : public ::testing::Test {
         f.setPermissions(perms);
         return path;
     }
+    // Whether the fake can run here: Windows cannot run a shell script (finding it needs no run).
+    static bool fake_runs() { return tarrowind::testing::SHELL_SCRIPT_CONVERTERS; }
     QStringList recorded_args(const QString& dir) const {
         QFile f(QDir(dir).filePath("args.txt"));
         if (!f.open(QIODevice::ReadOnly)) return {};
@@ -70,7 +71,7 @@ class DdsConverterTest : public ::testing::Test {
 
 TEST_F(DdsConverterTest, MissingConverterStartsNothing) {
     EXPECT_FALSE(texconv_present(app_dir));
-    EXPECT_EQ(get_texconv_path(app_dir), QDir(app_dir).filePath("texconv"));
+    EXPECT_EQ(get_texconv_path(app_dir), QDir(app_dir).filePath(CONVERTER_FILE_NAME));
     const DdsConversionResult r = convert_png_to_dds(app_dir, png, out_dir);
     EXPECT_FALSE(r.success);
     EXPECT_FALSE(r.launch_failed);
@@ -78,6 +79,7 @@ TEST_F(DdsConverterTest, MissingConverterStartsNothing) {
 }
 
 TEST_F(DdsConverterTest, CommandLineOrderAndOutputNaming) {
+    if (!fake_runs()) GTEST_SKIP() << tarrowind::testing::NO_SHELL_SCRIPTS;
     install_fake(app_dir);
     ASSERT_TRUE(texconv_present(app_dir));
 
@@ -96,6 +98,7 @@ TEST_F(DdsConverterTest, CommandLineOrderAndOutputNaming) {
 }
 
 TEST_F(DdsConverterTest, FailuresBecomeResults) {
+    if (!fake_runs()) GTEST_SKIP() << tarrowind::testing::NO_SHELL_SCRIPTS;
     install_fake(app_dir);
     struct Case {
         const char* mode;
@@ -118,17 +121,19 @@ TEST_F(DdsConverterTest, FailuresBecomeResults) {
 
 TEST_F(DdsConverterTest, ConverterFoundOnlyOnThePath) {
     const QString on_path = install_fake(empty_dir);
-    EXPECT_EQ(get_texconv_path(app_dir), on_path);
-    const DdsConversionResult r = convert_png_to_dds(app_dir, png, out_dir);
-    EXPECT_TRUE(r.success) << r.error.toStdString();
+    EXPECT_EQ(QDir::cleanPath(get_texconv_path(app_dir)).toLower(), on_path.toLower());
+    if (fake_runs()) {
+        const DdsConversionResult r = convert_png_to_dds(app_dir, png, out_dir);
+        EXPECT_TRUE(r.success) << r.error.toStdString();
+    }
 
     // The shipped copy wins over the one on the path.
-    EXPECT_EQ(get_texconv_path(app_dir), on_path);
     const QString shipped = install_fake(app_dir);
     EXPECT_EQ(get_texconv_path(app_dir), shipped);
 }
 
 TEST_F(DdsConverterTest, ConverterThatCannotStartIsALaunchFailure) {
+    if (!fake_runs()) GTEST_SKIP() << tarrowind::testing::NO_SHELL_SCRIPTS;
     install_fake(app_dir, QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_TRUE(texconv_present(app_dir));
     const DdsConversionResult r = convert_png_to_dds(app_dir, png, out_dir);

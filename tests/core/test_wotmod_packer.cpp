@@ -213,6 +213,30 @@ TEST_F(WotmodPackerTest, FailedMoveKeepsTheOldPackageAndRemovesTheTemporary) {
     EXPECT_FALSE(QFileInfo::exists(out() + ".wottmp"));
 }
 
+TEST_F(WotmodPackerTest, PackageHeldOpenElsewhereIsReplacedOrKeptWhole) {
+    // The game or an archive viewer holding the old package open. The rename swaps the new one in under
+    // the reader where the system allows it (Linux); Windows refuses to replace a file that is open without
+    // delete sharing, and then the old package stays whole and nothing else is left behind.
+    write_file(out(), "old package");
+    write_file(build() + "/res/a.dds", "new");
+    QFile holder(out());
+    ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+    const PackResult r = pack_res_folder_to_wotmod(build(), out());
+#ifdef Q_OS_WIN
+    EXPECT_FALSE(r.success);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(holder.readAll(), "old package");
+    holder.close();
+    EXPECT_EQ(read_file(out()), "old package");
+#else
+    ASSERT_TRUE(r.success) << r.error.toStdString();
+    EXPECT_EQ(holder.readAll(), "old package");  // the reader keeps what it opened
+    holder.close();
+    EXPECT_EQ(names_of(parse_archive(read_file(out()))), QStringList{"res/a.dds"});
+#endif
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"Damage-Sticker-x.wotmod"});
+}
+
 TEST_F(WotmodPackerTest, UnwritableTemporaryLeavesThePackageUntouched) {
     write_file(out(), "old package");
     write_file(build() + "/res/a.dds", "new");
