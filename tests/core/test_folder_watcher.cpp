@@ -194,7 +194,7 @@ TEST(FolderWatcher, PollingBackendReportsChangesAndRenamesAsTwoEvents) {
 TEST(FolderWatcher, StoppedWatcherIsSilentAndCanStartAgain) {
     QTemporaryDir tmp;
     const QString root = QDir::cleanPath(tmp.path());
-    EventLog log;
+    EventLog log, second;  // both outlive the watcher, whose thread may still be reporting to `second`
     FolderWatcher watcher;
     ASSERT_EQ(watcher.start(root, false, [&](const auto& e) { log.add(e); }), "");
     watcher.request_stop();
@@ -203,7 +203,6 @@ TEST(FolderWatcher, StoppedWatcherIsSilentAndCanStartAgain) {
     write_file(root + "/after_stop.dds");
 
     // A second run reports its own events only; the stopped run never reported the file above.
-    EventLog second;
     ASSERT_EQ(watcher.start(root, false, [&](const auto& e) { second.add(e); }), "");
     write_file(root + "/again.dds");
     EXPECT_TRUE(second.wait_for({Type::Created, "again.dds", {}}, root)) << second.dump(root);
