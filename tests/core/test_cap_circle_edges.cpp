@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "core/capcircle/cap_circle_edges.h"
 #include "core/capcircle/cap_circle_renderer.h"
+#include "core/image/random.h"
 
 using namespace tarrowind;
 using namespace tarrowind::cap_circle;
@@ -152,4 +157,35 @@ TEST(CapCircleEdges, ThicknessLimitsAndClipping) {
     EXPECT_EQ(painted_rows(edge_overlay(style("Tank Tracks", 8))), std::make_pair(154, 229));
     EXPECT_EQ(painted_rows(edge_overlay(style("Tank Tracks", 30))), std::make_pair(140, 243));
     EXPECT_EQ(painted_rows(edge_overlay(style("Dark Line", 200))), std::make_pair(30, 255));
+}
+
+// Each rust spot draws its x, its edge, the offset from that edge, its radius and its alpha in this order,
+// whatever the compiler: a spot whose centre no later spot covers shows its own alpha there.
+TEST(CapCircleEdges, RustSpotsDrawInTheWrittenOrder) {
+    struct Spot {
+        int64_t x, y, q, a;
+    };
+    for (const int t : {1, 12}) {
+        SCOPED_TRACE(t);
+        Random rng(333);
+        std::vector<Spot> spots(size_t(std::max(8, 2 * t)));
+        for (Spot& s : spots) {
+            s.x = rng.randint(0, 255);
+            s.y = rng.either<int64_t>(SAFE_Y_MIN, SAFE_Y_MAX);
+            s.y += rng.randint(-10, 10);
+            s.q = rng.randint(3, 10);
+            s.a = rng.randint(80, 180);
+        }
+        const Image overlay = edge_overlay(style("Rust Spots", t));
+        int checked = 0;
+        for (auto it = spots.begin(); it != spots.end(); ++it) {
+            const bool covered_later = std::any_of(it + 1, spots.end(), [&](const Spot& later) {
+                return std::abs(later.x - it->x) <= later.q && std::abs(later.y - it->y) <= later.q;
+            });
+            if (covered_later) continue;
+            EXPECT_EQ(overlay.pixel(int(it->x), int(it->y)).a, it->a) << "spot " << (it - spots.begin());
+            ++checked;
+        }
+        EXPECT_GE(checked, 4);
+    }
 }

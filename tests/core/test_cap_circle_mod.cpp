@@ -131,6 +131,20 @@ TEST_F(CapCircleModTest, UnwritableBuildFolderIsReported) {
     EXPECT_EQ(QDir(app.path()).entryList({"*.wotmod"}, QDir::Files), QStringList());
 }
 
+#ifdef Q_OS_UNIX
+// The texture itself cannot be written: a name of 238 characters still makes a build folder name of 253,
+// but the PNG's name inside it is past the 255 bytes a file name may have.
+TEST_F(CapCircleModTest, UnwritableTextureIsReported) {
+    ui.name = QString(238, 'n');
+    EXPECT_FALSE(create_mod(Settings{}, app.path(), work.path(), ui).success);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith("Error|Cannot write ")) << ui.messages[0].toStdString();
+    EXPECT_TRUE(ui.messages[0].contains(*ui.name + "_temp_capcircle.png")) << ui.messages[0].toStdString();
+    EXPECT_TRUE(leftovers(work.path()).isEmpty());
+    EXPECT_EQ(QDir(app.path()).entryList({"*.wotmod"}, QDir::Files), QStringList());
+}
+#endif
+
 TEST_F(CapCircleModTest, MissingConverterIsReportedAndTheBuildFolderRemoved) {
     QFile::remove(app.filePath(tarrowind::testing::CONVERTER_FILE_NAME));
     const QByteArray path = qgetenv("PATH");

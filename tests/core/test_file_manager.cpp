@@ -370,6 +370,22 @@ TEST_F(FileManager, AdjustmentsAndWebApiDefaults) {
     EXPECT_EQ(load_web_api_settings(app), WebApiSettings{});
 }
 
+// Hand-edited adjustments beyond the range of an int are held at the bounds the configurations use;
+// fractions are cut off.
+TEST_F(FileManager, AdjustmentsBeyondAWholeNumberAreHeldAtItsBounds) {
+    write_data(R"({"image_adjustments": {"gold_adj_brightness": 1e300, "gold_adj_contrast": -8888888888888888,
+                   "gold_adj_saturation": 150.9, "gold_adj_sharpness": true,
+                   "silver_adj_brightness": 18446744073709551615, "silver_adj_contrast": -1e9}})");
+    ImageAdjustments expected;
+    expected.gold.brightness = 1000000000;
+    expected.gold.contrast = -1000000000;
+    expected.gold.saturation = 150;
+    expected.silver.brightness = 1000000000;
+    expected.silver.contrast = -1000000000;
+    EXPECT_EQ(load_image_adjustments(app, ui), expected);
+    EXPECT_TRUE(ui.entries.empty());
+}
+
 TEST_F(FileManager, UserImagePathRelativeInsideApplicationFolder) {
 #ifdef Q_OS_WIN
     const std::string inside = "images\\custom\\bg.png";  // written with the platform's separator

@@ -189,6 +189,23 @@ TEST_F(MoeModTest, NationsOnlyAndWithCustomMarks) {
     EXPECT_TRUE(tarrowind::testing::zip_entries_intact(package));
 }
 
+// A "%1" or "%2" in the set or package name is text, never a place where the level number goes.
+TEST_F(MoeModTest, PercentSignsInNamesStayAsTheyAre) {
+    for (int level = 1; level <= 3; ++level)
+        tarrowind::testing::write_file(sets.filePath("s%1%2_" + QString::number(level) + ".dds"),
+                                       "level" + QByteArray::number(level));
+    request.base = "s%1%2";
+    ui.text = "MOE-%2%1";
+    const QString package = create_moe_from_set(request, ui);
+    EXPECT_EQ(package, QDir(app.path()).absoluteFilePath("MOE-%2%1.wotmod"));
+    EXPECT_EQ(ui.shown, QStringList{"Success|MOE Mod created successfully as '" + package + "'."});
+    const QStringList names = entries(package);
+    ASSERT_EQ(names.size(), 30);
+    EXPECT_EQ(names.first(), "res/gui/maps/vehicles/decals/insignia/gun_china_1.dds");
+    EXPECT_EQ(names.last(), "res/gui/maps/vehicles/decals/insignia/gun_ussr_3.dds");
+    EXPECT_EQ(listing(app.path()), QStringList{"MOE-%2%1.wotmod"});
+}
+
 TEST_F(MoeModTest, MissingLevelsLeftoversAndRefusals) {
     // A leftover build folder from an interrupted run is cleared first.
     QDir(work.path()).mkpath("temp_moe_build_gun_usa/res/stale");

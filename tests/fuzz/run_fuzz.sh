@@ -11,6 +11,9 @@ seconds="${2:-180}"
 work="${3:-$root/build-fuzz}/$target"
 mkdir -p "$work/corpus"
 command -v clang++ >/dev/null || { echo "clang++ is missing (apt-get install clang)" >&2; exit 1; }
+# The settings and vehicle.json targets write each input to a file before reading it; on a disk file
+# system those writes, not the readers, set the pace (under 1000 inputs a second instead of about 9000).
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 src="$root/src/core"
 support=("$src/support/file_read.cpp" "$src/support/json_writer.cpp" "$src/support/interaction.cpp")
@@ -42,6 +45,7 @@ case "$target" in
     max_len=16384
     printf '%s' '{"status":"ok","data":{"1":{"tag":"R04_T-34","is_premium":false,"nation":"ussr","type":"mediumTank","tier":5,"short_name":"T-34"},"2":{"tag":"a-b_c"},"3":{"tag":null}}}' \
       > "$work/corpus/seed.json"
+    cp "$root/assets/demo/vehicle.json" "$work/corpus/demo.json"
     ;;
   zip_reader)
     sources=("$src/packaging/zip_reader.cpp")

@@ -72,7 +72,8 @@ namespace {
 int adjustment_value(const OrderedJson& section, const char* key) {
     const auto it = section.find(key);
     if (it == section.end() || !it->is_number()) return 100;
-    return static_cast<int>(it->get<double>());
+    // A hand-edited value may lie outside an int; it is held at the bounds configurations use.
+    return static_cast<int>(std::clamp(it->get<double>(), -1e9, 1e9));
 }
 
 std::array<int*, 8> adjustment_fields(ImageAdjustments& v) {
