@@ -164,6 +164,14 @@ protected:
     QTemporaryDir sets, app, work;
     MoeModRequest request;
     RecordingUi ui;
+
+    // The three levels under the game's names for each of the ten nations, and nothing else.
+    void expect_nation_levels(const QString& package) {
+        const QStringList names = entries(package);
+        ASSERT_EQ(names.size(), 30);
+        EXPECT_EQ(names.first(), "res/gui/maps/vehicles/decals/insignia/gun_china_1.dds");
+        EXPECT_EQ(names.last(), "res/gui/maps/vehicles/decals/insignia/gun_ussr_3.dds");
+    }
 };
 
 TEST_F(MoeModTest, NationsOnlyAndWithCustomMarks) {
@@ -174,10 +182,7 @@ TEST_F(MoeModTest, NationsOnlyAndWithCustomMarks) {
     EXPECT_EQ(ui.asked_initial, "MOE-gun_usa");
     EXPECT_EQ(package, QDir(app.path()).absoluteFilePath("MOE-gun_usa.wotmod"));
     EXPECT_EQ(ui.shown, QStringList{"Success|MOE Mod created successfully as '" + package + "'."});
-    const QStringList names = entries(package);
-    ASSERT_EQ(names.size(), 30);
-    EXPECT_EQ(names.first(), "res/gui/maps/vehicles/decals/insignia/gun_china_1.dds");
-    EXPECT_EQ(names.last(), "res/gui/maps/vehicles/decals/insignia/gun_ussr_3.dds");
+    expect_nation_levels(package);
     EXPECT_FALSE(QFileInfo::exists(work.filePath("temp_moe_build_gun_usa")));
 
     request.include_custom = true;
@@ -199,10 +204,7 @@ TEST_F(MoeModTest, PercentSignsInNamesStayAsTheyAre) {
     const QString package = create_moe_from_set(request, ui);
     EXPECT_EQ(package, QDir(app.path()).absoluteFilePath("MOE-%2%1.wotmod"));
     EXPECT_EQ(ui.shown, QStringList{"Success|MOE Mod created successfully as '" + package + "'."});
-    const QStringList names = entries(package);
-    ASSERT_EQ(names.size(), 30);
-    EXPECT_EQ(names.first(), "res/gui/maps/vehicles/decals/insignia/gun_china_1.dds");
-    EXPECT_EQ(names.last(), "res/gui/maps/vehicles/decals/insignia/gun_ussr_3.dds");
+    expect_nation_levels(package);
     EXPECT_EQ(listing(app.path()), QStringList{"MOE-%2%1.wotmod"});
 }
 
