@@ -131,10 +131,12 @@ TEST_F(CapCircleModTest, UnwritableBuildFolderIsReported) {
     EXPECT_EQ(QDir(app.path()).entryList({"*.wotmod"}, QDir::Files), QStringList());
 }
 
-#ifdef Q_OS_UNIX
 // The texture itself cannot be written: a name of 238 characters still makes a build folder name of 253,
 // but the PNG's name inside it is past the 255 bytes a file name may have.
 TEST_F(CapCircleModTest, UnwritableTextureIsReported) {
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "Windows limits the whole path, not each name, so this name makes no unwritable file";
+#endif
     ui.name = QString(238, 'n');
     EXPECT_FALSE(create_mod(Settings{}, app.path(), work.path(), ui).success);
     ASSERT_EQ(ui.messages.size(), 1);
@@ -143,7 +145,6 @@ TEST_F(CapCircleModTest, UnwritableTextureIsReported) {
     EXPECT_TRUE(leftovers(work.path()).isEmpty());
     EXPECT_EQ(QDir(app.path()).entryList({"*.wotmod"}, QDir::Files), QStringList());
 }
-#endif
 
 TEST_F(CapCircleModTest, MissingConverterIsReportedAndTheBuildFolderRemoved) {
     QFile::remove(app.filePath(tarrowind::testing::CONVERTER_FILE_NAME));
