@@ -134,9 +134,6 @@ TEST_F(CapCircleModTest, UnwritableBuildFolderIsReported) {
 // The texture itself cannot be written: a name of 238 characters still makes a build folder name of 253,
 // but the PNG's name inside it is past the 255 bytes a file name may have.
 TEST_F(CapCircleModTest, UnwritableTextureIsReported) {
-#ifndef Q_OS_UNIX
-    GTEST_SKIP() << "Windows limits the whole path, not each name, so this name makes no unwritable file";
-#endif
     ui.name = QString(238, 'n');
     EXPECT_FALSE(create_mod(Settings{}, app.path(), work.path(), ui).success);
     ASSERT_EQ(ui.messages.size(), 1);
