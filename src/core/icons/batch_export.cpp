@@ -86,7 +86,7 @@ TaskOutcome render_icon(const SharedInputs& in, const SelectedIcon& icon, size_t
         const bool same_size = rendered.width() == target.width && rendered.height() == target.height;
         const QString error =
             save_png(same_size ? rendered : resize_lanczos(rendered, target.width, target.height),
-                     QDir(folder).filePath(icon.name), BATCH_PNG_LEVEL);
+                     QDir(folder).filePath(icon.name), BATCH_PNG_LEVEL, WriteFlush::ToSystem);
         if (!error.isEmpty()) {
             out.error = error;
             return out;
