@@ -105,8 +105,32 @@ __attribute__((target("avx2"))) int pending_row_avx2(const uint8_t* in, uint8_t*
     return x;
 }
 
+// Pixels [0, width - width % 16) of a buffer-form row through one table on every colour channel, sixteen
+// pixels a step: two-table byte permutes look up the table's lower and upper halves, the top bit of each
+// byte picks one, and the alpha bytes are kept.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int lut_row_avx512(const uint8_t* in, uint8_t* out,
+                                                                          int width, const uint8_t* lut) {
+    const __m512i q0 = _mm512_loadu_si512(lut), q1 = _mm512_loadu_si512(lut + 64);
+    const __m512i q2 = _mm512_loadu_si512(lut + 128), q3 = _mm512_loadu_si512(lut + 192);
+    const __mmask64 colour = 0x7777777777777777ull;
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m512i v = _mm512_loadu_si512(in + x * 4);
+        const __m512i low = _mm512_permutex2var_epi8(q0, v, q1);
+        const __m512i high = _mm512_permutex2var_epi8(q2, v, q3);
+        const __m512i mapped = _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), low, high);
+        _mm512_storeu_si512(out + x * 4, _mm512_mask_blend_epi8(colour, v, mapped));
+    }
+    return x;
+}
+
 bool cpu_has_avx2() {
     return __builtin_cpu_supports("avx2");
+}
+
+bool cpu_has_byte_permutes() {
+    static const bool has = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+    return has;
 }
 #else
 bool cpu_has_avx2() {
@@ -307,8 +331,17 @@ void TonePicture::produce_row(int y, uint8_t* out) const {
     const uint8_t* ct = pending_color_ ? pending_color_->data() : nullptr;
     int x = 0;
 #ifdef TARROWIND_RECOLOUR_AVX2
-    if (simd_enabled())
-        x = pending_row_avx2(in, out, w_, pending_blends_, ct ? &pending_color_factor_ : nullptr);
+    if (simd_enabled()) {
+        // Where the processor permutes bytes, the point blends are one lookup of their composed table; the
+        // colour step then runs on the looked-up pixels.
+        if (lut && cpu_has_byte_permutes()) {
+            static const std::vector<PointBlend> no_blends;
+            x = lut_row_avx512(in, out, w_, lut);
+            if (ct) pending_row_avx2(out, out, x, no_blends, &pending_color_factor_);
+        }
+        x += pending_row_avx2(in + x * 4, out + x * 4, w_ - x, pending_blends_,
+                              ct ? &pending_color_factor_ : nullptr);
+    }
 #endif
     for (; x < w_; ++x) {
         int r = in[x * 4], g = in[x * 4 + 1], b = in[x * 4 + 2];
