@@ -124,6 +124,27 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int lut_row_avx512(const 
     return x;
 }
 
+// Eight pixels a step of value_histograms' counting: the index 2 * value + opaque of each, one increment
+// per pixel into one of four tables, so that an increment seldom waits for the one before it.
+__attribute__((target("avx2"))) size_t count_values_avx2(const uint8_t* in, size_t count,
+                                                         uint32_t (*tables)[512]) {
+    const __m256i low_byte = _mm256_set1_epi32(0xff);
+    const __m256i threshold = _mm256_set1_epi32(16);
+    alignas(32) uint32_t index[8];
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i * 4));
+        const __m256i m = _mm256_and_si256(
+            _mm256_max_epu8(_mm256_max_epu8(v, _mm256_srli_epi32(v, 8)), _mm256_srli_epi32(v, 16)), low_byte);
+        // the comparison is -1 where opaque
+        const __m256i opaque = _mm256_cmpgt_epi32(_mm256_srli_epi32(v, 24), threshold);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(index),
+                           _mm256_sub_epi32(_mm256_add_epi32(m, m), opaque));
+        for (int k = 0; k < 8; ++k) ++tables[k & 3][index[k]];
+    }
+    return i;
+}
+
 bool cpu_has_avx2() {
     return __builtin_cpu_supports("avx2");
 }
@@ -151,6 +172,26 @@ bool simd_enabled() {
 
 void set_simd_enabled(bool on) {
     simd_flag().store(on && cpu_has_avx2(), std::memory_order_relaxed);
+}
+
+void value_histograms(const Image& src, Histogram& all, Histogram& opaque) {
+    const uint8_t* s = src.data();
+    const size_t count = static_cast<size_t>(src.width()) * src.height();
+    uint32_t tables[4][512] = {};
+    size_t i = 0;
+#ifdef TARROWIND_RECOLOUR_AVX2
+    if (simd_enabled()) i = count_values_avx2(s, count, tables);
+#endif
+    for (; i < count; ++i) {
+        const uint8_t* p = s + i * 4;
+        ++tables[i & 3][2 * std::max(p[0], std::max(p[1], p[2])) + (p[3] > 16)];
+    }
+    for (int v = 0; v < 256; ++v) {
+        uint32_t clear = 0, solid = 0;
+        for (const auto& t : tables) clear += t[2 * v], solid += t[2 * v + 1];
+        all[v] = clear + solid;
+        opaque[v] = solid;
+    }
 }
 
 std::optional<ToneRange> opaque_tone_range(const Histogram& opaque, double cutoff) {
