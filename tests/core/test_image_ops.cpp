@@ -313,6 +313,20 @@ TEST(ImageOps, ResizeOnShortLivedThreadsMatchesTheCallingThread) {
     }
 }
 
+TEST(ImageOps, ResizeIntoSeveralSizesMatchesOneSizeAtATime) {
+    // One premultiplied source serves every size: the same size, one side, both sides, nothing.
+    Random rng(3);
+    Image img(37, 23);
+    for (size_t b = 0; b < img.byte_size(); ++b) img.data()[b] = static_cast<uint8_t>(rng.next_u64());
+    const std::vector<std::pair<int, int>> sizes = {{12, 9}, {37, 23}, {37, 50}, {80, 23}, {0, 5}, {19, 11}};
+    const std::vector<Image> each = resize_lanczos_each(img, sizes);
+    ASSERT_EQ(each.size(), sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        SCOPED_TRACE(std::to_string(sizes[i].first) + "x" + std::to_string(sizes[i].second));
+        EXPECT_EQ(first_difference(each[i], resize_lanczos(img, sizes[i].first, sizes[i].second)), "");
+    }
+}
+
 TEST(ImageOps, EdgeCasesKeepPicturesIntact) {
     const Image a = golden("in_a");
     // Same size: an exact copy, so colour under partial alpha does not go through premultiplication.
