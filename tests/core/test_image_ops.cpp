@@ -170,7 +170,7 @@ TEST(ImageOpsGolden, PortableResizeKernelsMatchToo) {
 
 TEST(ImageOpsGolden, PortableToneKernelsMatchToo) {
     // The sharpness goldens through the portable loops, then both loops on the same rows over a sweep of
-    // widths (the vector loops take eight pixels a step and leave the rest to the portable one).
+    // widths (the vector loops take sixteen or eight pixels a step and leave the rest to the portable one).
     const bool simd = tone_detail::simd_enabled();
     tone_detail::set_simd_enabled(false);
     for (const GoldenCase& c : golden_cases()) {
