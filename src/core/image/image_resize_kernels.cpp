@@ -201,7 +201,8 @@ __attribute__((target("avx2"))) inline void store_pixel(uint8_t* dst, __m256i ac
     std::memcpy(dst, &bytes, 4);
 }
 
-__attribute__((target("avx512f"))) inline __m512i widen4(const uint8_t* p) {
+// Sixteen bytes widened to 32-bit lanes.
+__attribute__((target("avx512f"))) inline __m512i widen16(const uint8_t* p) {
     return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
@@ -273,14 +274,14 @@ __attribute__((target("avx512f"))) void horizontal_rows_avx512(const uint8_t* r0
             __m512i a1 = _mm512_setzero_si512();
             for (int t = 0; t < n; t += 4) {
                 const __m512i kk = _mm512_loadu_si512(k + t * 4);
-                a0 = _mm512_add_epi32(a0, _mm512_mullo_epi32(widen4(p0 + t * 4), kk));
-                a1 = _mm512_add_epi32(a1, _mm512_mullo_epi32(widen4(p1 + t * 4), kk));
+                a0 = _mm512_add_epi32(a0, _mm512_mullo_epi32(widen16(p0 + t * 4), kk));
+                a1 = _mm512_add_epi32(a1, _mm512_mullo_epi32(widen16(p1 + t * 4), kk));
             }
             store_pixel_wide(d1 + xx * 4, a1);
         } else {
             for (int t = 0; t < n; t += 4)
                 a0 = _mm512_add_epi32(a0,
-                                      _mm512_mullo_epi32(widen4(p0 + t * 4), _mm512_loadu_si512(k + t * 4)));
+                                      _mm512_mullo_epi32(widen16(p0 + t * 4), _mm512_loadu_si512(k + t * 4)));
         }
         store_pixel_wide(d0 + xx * 4, a0);
     }
@@ -315,12 +316,46 @@ __attribute__((target("avx2"))) void vertical_rows_avx2(const uint8_t* const* ro
     vertical_rows_portable(rows, k, taps, dst, i, end);
 }
 
+// The step above at twice the width, sixty-four bytes per step, where the processor has 512-bit vectors;
+// returns where it stopped.
+__attribute__((target("avx512f,avx512bw"))) int vertical_rows_avx512(const uint8_t* const* rows,
+                                                                     const int32_t* k, int taps, uint8_t* dst,
+                                                                     int begin, int end) {
+    const __m512i half = _mm512_set1_epi32(HALF);
+    // The packs work within 128-bit lanes, leaving the four bytes of source dword j at dword
+    // 4 * (j % 4) + j / 4.
+    const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    int i = begin;
+    for (; i + 64 <= end; i += 64) {
+        __m512i a0 = half, a1 = half, a2 = half, a3 = half;
+        for (int t = 0; t < taps; ++t) {
+            const uint8_t* r = rows[t] + i;
+            const __m512i kt = _mm512_set1_epi32(k[t]);
+            a0 = _mm512_add_epi32(a0, _mm512_mullo_epi32(widen16(r), kt));
+            a1 = _mm512_add_epi32(a1, _mm512_mullo_epi32(widen16(r + 16), kt));
+            a2 = _mm512_add_epi32(a2, _mm512_mullo_epi32(widen16(r + 32), kt));
+            a3 = _mm512_add_epi32(a3, _mm512_mullo_epi32(widen16(r + 48), kt));
+        }
+        const __m512i w01 =
+            _mm512_packs_epi32(_mm512_srai_epi32(a0, PRECISION_BITS), _mm512_srai_epi32(a1, PRECISION_BITS));
+        const __m512i w23 =
+            _mm512_packs_epi32(_mm512_srai_epi32(a2, PRECISION_BITS), _mm512_srai_epi32(a3, PRECISION_BITS));
+        _mm512_storeu_si512(dst + i, _mm512_permutexvar_epi32(order, _mm512_packus_epi16(w01, w23)));
+    }
+    return i;
+}
+
 bool cpu_has_avx2() {
     return __builtin_cpu_supports("avx2");
 }
 
 bool cpu_has_avx512() {
     static const bool has = __builtin_cpu_supports("avx512f");
+    return has;
+}
+
+bool cpu_has_avx512bw() {
+    static const bool has = __builtin_cpu_supports("avx512bw");
     return has;
 }
 
@@ -376,7 +411,9 @@ Image resample_horizontal(const Image& in, const Coefficients& c) {
     };
 #ifdef TARROWIND_RESIZE_AVX2
     if (simd_enabled()) {
-        const bool wide = cpu_has_avx512();
+        // Four taps a step pay off for the long kernels of a reduction; for the seven taps of an enlargement
+        // the wider final sum costs more than the steps it saves.
+        const bool wide = cpu_has_avx512() && c.ksize > 8;
         const int kpad = wide ? (c.ksize + 3) & ~3 : (c.ksize + 1) & ~1;
         const std::vector<int32_t> spread = spread_weights(c, out_w, kpad);
         const size_t row_bytes = static_cast<size_t>(in.width()) * 4;
@@ -435,7 +472,10 @@ Image resample_vertical(const Image& in, const Coefficients& c) {
         const int32_t* k = &c.weights[static_cast<size_t>(yy) * c.ksize];
 #ifdef TARROWIND_RESIZE_AVX2
         if (simd_enabled()) {
-            vertical_rows_avx2(rows.data(), k, c.count[yy], dst, begin, end);
+            const int from = cpu_has_avx512bw()
+                                 ? vertical_rows_avx512(rows.data(), k, c.count[yy], dst, begin, end)
+                                 : begin;
+            vertical_rows_avx2(rows.data(), k, c.count[yy], dst, from, end);
             continue;
         }
 #endif
