@@ -59,6 +59,23 @@ TEST(FileRead, ReadsRegularFilesUpToTheLimitAndRefusesTheRest) {
     }
 }
 
+// Both ways of writing put the new bytes in place of an existing file, with a new file's permissions, and
+// leave nothing else behind.
+TEST(FileWrite, ReplacesTheTargetWhole) {
+    for (const WriteFlush flush : {WriteFlush::ToDisk, WriteFlush::ToSystem}) {
+        SCOPED_TRACE(flush == WriteFlush::ToDisk ? "to disk" : "to system");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("icon.png");
+        ASSERT_EQ(write_file_checked("first", path, flush), QString());
+        EXPECT_EQ(read_file(path), "first");
+        ASSERT_EQ(write_file_checked("second, longer", path, flush), QString());
+        EXPECT_EQ(read_file(path), "second, longer");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"icon.png"});
+        write_file(dir.filePath("plain"), "");
+        EXPECT_EQ(QFileInfo(path).permissions(), QFileInfo(dir.filePath("plain")).permissions());
+    }
+}
+
 #ifdef Q_OS_UNIX
 namespace {
 
@@ -103,8 +120,13 @@ TEST(FileWrite, FullDiskKeepsTheOldFileAndNamesIt) {
     const Case cases[] = {
         {"checked write", dir.filePath("a.bin"),
          [&] { return write_file_checked(QByteArray(4096, 'x'), dir.filePath("a.bin")); }},
-        {"picture", dir.filePath("b.png"),
-         [&] { return save_png(noise, dir.filePath("b.png"), 1); }},
+        {"checked write, not synced", dir.filePath("a.bin"),
+         [&] {
+             return write_file_checked(QByteArray(4096, 'x'), dir.filePath("a.bin"), WriteFlush::ToSystem);
+         }},
+        {"picture", dir.filePath("b.png"), [&] { return save_png(noise, dir.filePath("b.png"), 1); }},
+        {"picture, not synced", dir.filePath("b.png"),
+         [&] { return save_png(noise, dir.filePath("b.png"), 1, WriteFlush::ToSystem); }},
         {"settings", data_file_path(dir.path()),
          [&] {
              ui.clear();

@@ -170,7 +170,7 @@ TEST(ImageOpsGolden, PortableResizeKernelsMatchToo) {
 
 TEST(ImageOpsGolden, PortableToneKernelsMatchToo) {
     // The sharpness goldens through the portable loops, then both loops on the same rows over a sweep of
-    // widths (the vector loops take eight pixels a step and leave the rest to the portable one).
+    // widths (the vector loops take sixteen or eight pixels a step and leave the rest to the portable one).
     const bool simd = tone_detail::simd_enabled();
     tone_detail::set_simd_enabled(false);
     for (const GoldenCase& c : golden_cases()) {
@@ -310,6 +310,20 @@ TEST(ImageOps, ResizeOnShortLivedThreadsMatchesTheCallingThread) {
         for (size_t t = 0; t < got.size(); ++t)
             for (size_t i = 0; i < sizes.size(); ++i)
                 ASSERT_TRUE(got[t][i] == want[(i + t) % sizes.size()]) << round << " " << t << " " << i;
+    }
+}
+
+TEST(ImageOps, ResizeIntoSeveralSizesMatchesOneSizeAtATime) {
+    // One premultiplied source serves every size: the same size, one side, both sides, nothing.
+    Random rng(3);
+    Image img(37, 23);
+    for (size_t b = 0; b < img.byte_size(); ++b) img.data()[b] = static_cast<uint8_t>(rng.next_u64());
+    const std::vector<std::pair<int, int>> sizes = {{12, 9}, {37, 23}, {37, 50}, {80, 23}, {0, 5}, {19, 11}};
+    const std::vector<Image> each = resize_lanczos_each(img, sizes);
+    ASSERT_EQ(each.size(), sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        SCOPED_TRACE(std::to_string(sizes[i].first) + "x" + std::to_string(sizes[i].second));
+        EXPECT_EQ(first_difference(each[i], resize_lanczos(img, sizes[i].first, sizes[i].second)), "");
     }
 }
 

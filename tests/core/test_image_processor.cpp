@@ -90,8 +90,8 @@ TEST(ApplyFilter, MatchesReferenceRenditionBitForBit) {
 }
 
 TEST(ApplyFilter, VectorAndPortableTableStagesAgreeOverSizes) {
-    // The vector loops take eight pixels a step and leave the rest to the portable one: widths around
-    // multiples of eight, on noise with every alpha, through the table form and the point steps that
+    // The vector loops take eight or sixteen pixels a step and leave the rest to the portable one: widths
+    // around multiples of eight, on noise with every alpha, through the table form and the point steps that
     // wait after a sharpening (a table, a table and a colour step, a colour step alone).
     if (!recolour::simd_enabled()) GTEST_SKIP() << "the processor has no AVX2";
     RecolourParams both;  // the tab's initial strengths

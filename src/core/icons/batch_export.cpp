@@ -74,6 +74,16 @@ TaskOutcome render_icon(const SharedInputs& in, const SelectedIcon& icon, size_t
     const RecolourParams& params = icon.vehicle.is_premium ? in.premium : in.non_premium;
     // The shared background lets the filter prepare its scaled and rotated form once per batch.
     const Image rendered = apply_filter(source.image, params, background, in.placement);
+    // The sizes other than the rendered one share one premultiplied form of the picture; a resize to the
+    // same size changes nothing, so the HD carousel size skips it.
+    const auto same_size = [&](const BatchTarget& t) {
+        return rendered.width() == t.width && rendered.height() == t.height;
+    };
+    std::vector<std::pair<int, int>> sizes;
+    for (const BatchTarget& target : in.request.targets)
+        if (!same_size(target)) sizes.push_back({target.width, target.height});
+    const std::vector<Image> resized = resize_lanczos_each(rendered, sizes);
+    size_t next_resized = 0;
     for (const BatchTarget& target : in.request.targets) {
         const QString folder = QDir(in.res_dir).filePath(target.folder);
         // The batch thread made the folders before the pool started (workers making the same folders at
@@ -82,11 +92,9 @@ TaskOutcome render_icon(const SharedInputs& in, const SelectedIcon& icon, size_t
             out.error = "cannot create the folder " + QDir::toNativeSeparators(folder);
             return out;
         }
-        // A resize to the same size changes nothing, so the HD carousel size skips it.
-        const bool same_size = rendered.width() == target.width && rendered.height() == target.height;
+        const Image& picture = same_size(target) ? rendered : resized[next_resized++];
         const QString error =
-            save_png(same_size ? rendered : resize_lanczos(rendered, target.width, target.height),
-                     QDir(folder).filePath(icon.name), BATCH_PNG_LEVEL);
+            save_png(picture, QDir(folder).filePath(icon.name), BATCH_PNG_LEVEL, WriteFlush::ToSystem);
         if (!error.isEmpty()) {
             out.error = error;
             return out;

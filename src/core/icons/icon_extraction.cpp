@@ -141,8 +141,9 @@ int extract_from_pkgs(const ExtractionRequest& request, Interaction& ui) {
         if (request.progress) request.progress(i, total, member.base_name);
         const PreparedIcon prepared = work.take(static_cast<size_t>(i));
         const QString out_path = QDir(out_dir).filePath(member.base_name);
-        const QString error =
-            prepared.error.isEmpty() ? write_file_whole(prepared.png, out_path) : prepared.error;
+        const QString error = prepared.error.isEmpty()
+                                  ? write_file_whole(prepared.png, out_path, WriteFlush::ToSystem)
+                                  : prepared.error;
         if (error.isEmpty())
             written << out_path;
         else

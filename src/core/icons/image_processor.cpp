@@ -127,30 +127,10 @@ void add_enhancements(std::vector<Enhancement>& steps, double contrast, double b
 // Stage 1: the recoloured icon with the source's alpha, plus the enhancement steps still to run on it.
 TonePicture recolour_stage(const Image& src, const RecolourParams& p, ModeClass cls,
                            std::vector<Enhancement>& steps) {
-    const int w = src.width(), h = src.height();
     // The luminance mask (HSV value): only its histograms over all and over the opaque pixels are kept;
     // the value itself is taken again where the colour table is looked up.
-    // Neighbouring pixels usually share a value, so alternate pixels count into separate histograms: an
-    // increment then never waits for the one just before it to reach memory.
     Histogram all{}, opaque{};
-    Histogram all_odd{}, opaque_odd{};
-    const uint8_t* s = src.data();
-    const size_t count = static_cast<size_t>(w) * h;
-    size_t i = 0;
-    for (; i + 2 <= count; i += 2, s += 8) {
-        const uint8_t v0 = std::max(s[0], std::max(s[1], s[2]));
-        const uint8_t v1 = std::max(s[4], std::max(s[5], s[6]));
-        ++all[v0];
-        opaque[v0] += s[3] > 16;
-        ++all_odd[v1];
-        opaque_odd[v1] += s[7] > 16;
-    }
-    for (; i < count; ++i, s += 4) {
-        const uint8_t v = std::max(s[0], std::max(s[1], s[2]));
-        ++all[v];
-        opaque[v] += s[3] > 16;
-    }
-    for (int v = 0; v < 256; ++v) all[v] += all_odd[v], opaque[v] += opaque_odd[v];
+    value_histograms(src, all, opaque);
     const double cutoff = cls == ModeClass::Metallic ? 0.0 : 0.5;
     const ToneLut tone = normalize_tone_lut(opaque, all, cutoff);
 

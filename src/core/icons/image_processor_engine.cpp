@@ -105,8 +105,53 @@ __attribute__((target("avx2"))) int pending_row_avx2(const uint8_t* in, uint8_t*
     return x;
 }
 
+// Pixels [0, width - width % 16) of a buffer-form row through one table on every colour channel, sixteen
+// pixels a step: two-table byte permutes look up the table's lower and upper halves, the top bit of each
+// byte picks one, and the alpha bytes are kept.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int lut_row_avx512(const uint8_t* in, uint8_t* out,
+                                                                          int width, const uint8_t* lut) {
+    const __m512i q0 = _mm512_loadu_si512(lut), q1 = _mm512_loadu_si512(lut + 64);
+    const __m512i q2 = _mm512_loadu_si512(lut + 128), q3 = _mm512_loadu_si512(lut + 192);
+    const __mmask64 colour = 0x7777777777777777ull;
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m512i v = _mm512_loadu_si512(in + x * 4);
+        const __m512i low = _mm512_permutex2var_epi8(q0, v, q1);
+        const __m512i high = _mm512_permutex2var_epi8(q2, v, q3);
+        const __m512i mapped = _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), low, high);
+        _mm512_storeu_si512(out + x * 4, _mm512_mask_blend_epi8(colour, v, mapped));
+    }
+    return x;
+}
+
+// Eight pixels a step of value_histograms' counting: the index 2 * value + opaque of each, one increment
+// per pixel into one of four tables, so that an increment seldom waits for the one before it.
+__attribute__((target("avx2"))) size_t count_values_avx2(const uint8_t* in, size_t count,
+                                                         uint32_t (*tables)[512]) {
+    const __m256i low_byte = _mm256_set1_epi32(0xff);
+    const __m256i threshold = _mm256_set1_epi32(16);
+    alignas(32) uint32_t index[8];
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i * 4));
+        const __m256i m = _mm256_and_si256(
+            _mm256_max_epu8(_mm256_max_epu8(v, _mm256_srli_epi32(v, 8)), _mm256_srli_epi32(v, 16)), low_byte);
+        // the comparison is -1 where opaque
+        const __m256i opaque = _mm256_cmpgt_epi32(_mm256_srli_epi32(v, 24), threshold);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(index),
+                           _mm256_sub_epi32(_mm256_add_epi32(m, m), opaque));
+        for (int k = 0; k < 8; ++k) ++tables[k & 3][index[k]];
+    }
+    return i;
+}
+
 bool cpu_has_avx2() {
     return __builtin_cpu_supports("avx2");
+}
+
+bool cpu_has_byte_permutes() {
+    static const bool has = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+    return has;
 }
 #else
 bool cpu_has_avx2() {
@@ -127,6 +172,26 @@ bool simd_enabled() {
 
 void set_simd_enabled(bool on) {
     simd_flag().store(on && cpu_has_avx2(), std::memory_order_relaxed);
+}
+
+void value_histograms(const Image& src, Histogram& all, Histogram& opaque) {
+    const uint8_t* s = src.data();
+    const size_t count = static_cast<size_t>(src.width()) * src.height();
+    uint32_t tables[4][512] = {};
+    size_t i = 0;
+#ifdef TARROWIND_RECOLOUR_AVX2
+    if (simd_enabled()) i = count_values_avx2(s, count, tables);
+#endif
+    for (; i < count; ++i) {
+        const uint8_t* p = s + i * 4;
+        ++tables[i & 3][2 * std::max(p[0], std::max(p[1], p[2])) + (p[3] > 16)];
+    }
+    for (int v = 0; v < 256; ++v) {
+        uint32_t clear = 0, solid = 0;
+        for (const auto& t : tables) clear += t[2 * v], solid += t[2 * v + 1];
+        all[v] = clear + solid;
+        opaque[v] = solid;
+    }
 }
 
 std::optional<ToneRange> opaque_tone_range(const Histogram& opaque, double cutoff) {
@@ -307,8 +372,17 @@ void TonePicture::produce_row(int y, uint8_t* out) const {
     const uint8_t* ct = pending_color_ ? pending_color_->data() : nullptr;
     int x = 0;
 #ifdef TARROWIND_RECOLOUR_AVX2
-    if (simd_enabled())
-        x = pending_row_avx2(in, out, w_, pending_blends_, ct ? &pending_color_factor_ : nullptr);
+    if (simd_enabled()) {
+        // Where the processor permutes bytes, the point blends are one lookup of their composed table; the
+        // colour step then runs on the looked-up pixels.
+        if (lut && cpu_has_byte_permutes()) {
+            static const std::vector<PointBlend> no_blends;
+            x = lut_row_avx512(in, out, w_, lut);
+            if (ct) pending_row_avx2(out, out, x, no_blends, &pending_color_factor_);
+        }
+        x += pending_row_avx2(in + x * 4, out + x * 4, w_ - x, pending_blends_,
+                              ct ? &pending_color_factor_ : nullptr);
+    }
 #endif
     for (; x < w_; ++x) {
         int r = in[x * 4], g = in[x * 4 + 1], b = in[x * 4 + 2];

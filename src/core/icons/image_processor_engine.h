@@ -28,6 +28,9 @@ struct ToneRange {
 };
 std::optional<ToneRange> opaque_tone_range(const Histogram& opaque, double cutoff);
 
+// The histograms of the HSV value max(R, G, B) over all pixels and over the opaque ones (alpha above 16).
+void value_histograms(const Image& src, Histogram& all, Histogram& opaque);
+
 // The tone normalisation: the stretch table for the opaque values, or autocontrast over all pixels when
 // there are none, or the identity when the range is empty.
 ToneLut normalize_tone_lut(const Histogram& opaque, const Histogram& all, double cutoff);

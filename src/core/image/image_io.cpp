@@ -141,12 +141,14 @@ ImageLoadResult load_image(const QString& path) {
 
 QByteArray encode_png(const Image& img, int zlib_level) { return encode_plain_png(img, zlib_level); }
 
-QString save_png(const Image& img, const QString& path, int zlib_level) {
+QString save_png(const Image& img, const QString& path, int zlib_level, WriteFlush flush) {
     const QByteArray bytes = encode_png(img, zlib_level);
     if (bytes.isEmpty()) return QStringLiteral("Cannot encode a PNG for %1").arg(path);
-    return write_file_whole(bytes, path);
+    return write_file_whole(bytes, path, flush);
 }
 
-QString write_file_whole(const QByteArray& bytes, const QString& path) { return write_file_checked(bytes, path); }
+QString write_file_whole(const QByteArray& bytes, const QString& path, WriteFlush flush) {
+    return write_file_checked(bytes, path, flush);
+}
 
 }  // namespace tarrowind

@@ -7,6 +7,7 @@
 
 #include "core/image/image.h"
 #include "core/image/image_load_result.h"
+#include "core/support/file_read.h"
 
 namespace tarrowind {
 
@@ -17,8 +18,9 @@ ImageLoadResult decode_image(const QByteArray& bytes, const QString& name_for_er
 constexpr int PNG_DEFAULT_LEVEL = 6;
 QByteArray encode_png(const Image& img, int zlib_level = PNG_DEFAULT_LEVEL);
 // Writes the whole file through a temporary and a rename. Returns an empty string or the error text.
-QString save_png(const Image& img, const QString& path, int zlib_level = PNG_DEFAULT_LEVEL);
+QString save_png(const Image& img, const QString& path, int zlib_level = PNG_DEFAULT_LEVEL,
+                 WriteFlush flush = WriteFlush::ToDisk);
 // Writes already encoded bytes the same way.
-QString write_file_whole(const QByteArray& bytes, const QString& path);
+QString write_file_whole(const QByteArray& bytes, const QString& path, WriteFlush flush = WriteFlush::ToDisk);
 
 }  // namespace tarrowind

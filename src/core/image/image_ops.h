@@ -4,6 +4,8 @@
 // and safe to call from any thread.
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "core/image/image.h"
 
@@ -56,6 +58,8 @@ Image enhance_sharpness(const Image& img, double factor);
 
 // ---- geometry ----------------------------------------------------------------------------------
 Image resize_lanczos(const Image& img, int width, int height);
+// The same resize into each of several (width, height) sizes; the premultiplied source is made once.
+std::vector<Image> resize_lanczos_each(const Image& img, const std::vector<std::pair<int, int>>& sizes);
 // Fits inside width x height keeping the ratio, never enlarging; one Lanczos resize, without a coarse
 // pre-reduction step.
 Image thumbnail(const Image& img, int width, int height);

@@ -8,7 +8,12 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TARROWIND_TONE_AVX2 1
+// GCC 12's AVX-512 shifts, conversions, minimum and maximum start from a deliberately undefined vector and
+// warn about it wherever they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 #endif
 
 namespace tarrowind::tone_detail {
@@ -57,13 +62,13 @@ __attribute__((target("avx2"))) inline __m256i smooth16(__m256i m) {
 // Eight pixels per step. Every operation works on each byte alone, so the even bytes (red, blue) and the
 // odd bytes (green, alpha) are taken apart into 16-bit lanes by masking and shifting instead of
 // shuffling, and for the blend into 32-bit lanes the same way; alpha is not blended but kept.
+// Bytes [i, stride - 4) of a row, from i on.
 __attribute__((target("avx2"))) void sharpen_row_avx2(const uint8_t* above, const uint8_t* mid,
                                                       const uint8_t* below, uint8_t* out, size_t stride,
-                                                      float t) {
+                                                      float t, size_t i) {
     const __m256i low_bytes = _mm256_set1_epi16(0x00ff);
     const __m256i low_words = _mm256_set1_epi32(0x0000ffff);
     const __m256 tv = _mm256_set1_ps(t);
-    size_t i = 4;
     for (; i + 36 <= stride; i += 32) {
         __m256i even = _mm256_setzero_si256(), odd = _mm256_setzero_si256();
         for (const uint8_t* p : {above + i - 4, above + i, above + i + 4, mid + i - 4, mid + i + 4,
@@ -95,6 +100,54 @@ __attribute__((target("avx2"))) void sharpen_row_avx2(const uint8_t* above, cons
     sharpen_pixels_portable(above, mid, below, out, i, stride - 4, t);
 }
 
+__attribute__((target("avx512f,avx512bw"))) inline __m512i blend16(__m512i a, __m512i d, __m512 t) {
+    const __m512 v = _mm512_add_ps(_mm512_cvtepi32_ps(a), _mm512_mul_ps(t, _mm512_cvtepi32_ps(d)));
+    return _mm512_cvttps_epi32(_mm512_min_ps(_mm512_max_ps(v, _mm512_setzero_ps()), _mm512_set1_ps(255.0f)));
+}
+
+__attribute__((target("avx512f,avx512bw"))) inline __m512i smooth32(__m512i m) {
+    const __m512i x = _mm512_add_epi16(_mm512_add_epi16(m, m), _mm512_set1_epi16(13));
+    return _mm512_srli_epi16(
+        _mm512_mulhi_epu16(x, _mm512_set1_epi16(static_cast<int16_t>(SMOOTH_RECIPROCAL))), 4);
+}
+
+// The eight-pixel step above at twice the width, sixteen pixels per step; returns where it stopped.
+__attribute__((target("avx512f,avx512bw"))) size_t sharpen_row_avx512(const uint8_t* above,
+                                                                      const uint8_t* mid,
+                                                                      const uint8_t* below, uint8_t* out,
+                                                                      size_t stride, float t) {
+    const __m512i low_bytes = _mm512_set1_epi16(0x00ff);
+    const __m512i low_words = _mm512_set1_epi32(0x0000ffff);
+    const __m512 tv = _mm512_set1_ps(t);
+    size_t i = 4;
+    for (; i + 68 <= stride; i += 64) {
+        __m512i even = _mm512_setzero_si512(), odd = _mm512_setzero_si512();
+        for (const uint8_t* p : {above + i - 4, above + i, above + i + 4, mid + i - 4, mid + i + 4,
+                                 below + i - 4, below + i, below + i + 4}) {
+            const __m512i v = _mm512_loadu_si512(p);
+            even = _mm512_add_epi16(even, _mm512_and_si512(v, low_bytes));
+            odd = _mm512_add_epi16(odd, _mm512_srli_epi16(v, 8));
+        }
+        const __m512i centre = _mm512_loadu_si512(mid + i);
+        const __m512i centre_even = _mm512_and_si512(centre, low_bytes);
+        const __m512i centre_odd = _mm512_srli_epi16(centre, 8);
+        even = _mm512_add_epi16(even, _mm512_add_epi16(_mm512_slli_epi16(centre_even, 2), centre_even));
+        odd = _mm512_add_epi16(odd, _mm512_add_epi16(_mm512_slli_epi16(centre_odd, 2), centre_odd));
+        const __m512i smooth_even = smooth32(even), smooth_odd = smooth32(odd);
+        const __m512i d_even = _mm512_sub_epi16(centre_even, smooth_even);
+        const __m512i d_odd = _mm512_sub_epi16(centre_odd, smooth_odd);
+        const __m512i red = blend16(_mm512_and_si512(smooth_even, low_words),
+                                    _mm512_srai_epi32(_mm512_slli_epi32(d_even, 16), 16), tv);
+        const __m512i blue = blend16(_mm512_srli_epi32(smooth_even, 16), _mm512_srai_epi32(d_even, 16), tv);
+        const __m512i green = blend16(_mm512_and_si512(smooth_odd, low_words),
+                                      _mm512_srai_epi32(_mm512_slli_epi32(d_odd, 16), 16), tv);
+        const __m512i red_blue = _mm512_or_si512(red, _mm512_slli_epi32(blue, 16));
+        const __m512i green_alpha = _mm512_or_si512(green, _mm512_andnot_si512(low_words, centre_odd));
+        _mm512_storeu_si512(out + i, _mm512_or_si512(red_blue, _mm512_slli_epi16(green_alpha, 8)));
+    }
+    return i;
+}
+
 // Eight pixels per step: r * 19595 + b * 7471 and g * 38470 / 2 as 16-bit products summed in pairs.
 __attribute__((target("avx2"))) uint64_t row_luma_sum_avx2(const uint8_t* rgba, int width) {
     const __m256i even_bytes = _mm256_set1_epi32(0x00ff00ff);
@@ -119,6 +172,11 @@ __attribute__((target("avx2"))) uint64_t row_luma_sum_avx2(const uint8_t* rgba, 
 
 bool cpu_has_avx2() {
     return __builtin_cpu_supports("avx2");
+}
+
+bool cpu_has_avx512bw() {
+    static const bool has = __builtin_cpu_supports("avx512bw");
+    return has;
 }
 
 #else
@@ -149,7 +207,10 @@ void sharpen_row(const uint8_t* above, const uint8_t* mid, const uint8_t* below,
     const size_t stride = static_cast<size_t>(width) * 4;
     for (size_t k = 0; k < 4; ++k) out[k] = mid[k], out[stride - 4 + k] = mid[stride - 4 + k];
 #ifdef TARROWIND_TONE_AVX2
-    if (simd_enabled()) return sharpen_row_avx2(above, mid, below, out, stride, t);
+    if (simd_enabled()) {
+        const size_t begin = cpu_has_avx512bw() ? sharpen_row_avx512(above, mid, below, out, stride, t) : 4;
+        return sharpen_row_avx2(above, mid, below, out, stride, t, begin);
+    }
 #endif
     sharpen_pixels_portable(above, mid, below, out, 4, stride - 4, t);
 }

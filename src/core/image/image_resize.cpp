@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <numbers>
+#include <optional>
 
 #include "core/image/image_ops.h"
 #include "core/image/image_resize_kernels.h"
@@ -94,16 +95,35 @@ std::shared_ptr<const Coefficients> coefficients_for(int in_size, int out_size) 
 }  // namespace resize_detail
 
 Image resize_lanczos(const Image& img, int width, int height) {
+    return std::move(resize_lanczos_each(img, {{width, height}}).front());
+}
+
+std::vector<Image> resize_lanczos_each(const Image& img, const std::vector<std::pair<int, int>>& sizes) {
     using namespace resize_detail;
-    width = std::max(0, width);
-    height = std::max(0, height);
-    if (width == img.width() && height == img.height()) return img;
-    if (img.is_null() || width == 0 || height == 0) return Image(width, height);
-    Image work = premultiplied(img);
-    if (width != work.width()) work = resample_horizontal(work, *coefficients_for(work.width(), width));
-    if (height != work.height()) work = resample_vertical(work, *coefficients_for(work.height(), height));
-    unpremultiply(work);
-    return work;
+    std::vector<Image> out;
+    out.reserve(sizes.size());
+    std::optional<Image> source;  // premultiplied, made for the first size that needs it
+    for (auto [width, height] : sizes) {
+        width = std::max(0, width);
+        height = std::max(0, height);
+        if (width == img.width() && height == img.height()) {
+            out.push_back(img);
+            continue;
+        }
+        if (img.is_null() || width == 0 || height == 0) {
+            out.emplace_back(width, height);
+            continue;
+        }
+        if (!source) source = premultiplied(img);
+        Image work;
+        if (width != img.width()) work = resample_horizontal(*source, *coefficients_for(img.width(), width));
+        if (height != img.height())
+            work =
+                resample_vertical(work.is_null() ? *source : work, *coefficients_for(img.height(), height));
+        unpremultiply(work);
+        out.push_back(std::move(work));
+    }
+    return out;
 }
 
 Image thumbnail(const Image& img, int width, int height) {

@@ -9,7 +9,12 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TARROWIND_RESIZE_AVX2 1
+// GCC 12's AVX-512 conversions and extractions start from a deliberately undefined vector and warn about it
+// wherever they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 #endif
 
 namespace tarrowind::resize_detail {
@@ -28,6 +33,15 @@ inline uint8_t clip8(int32_t ss) {
 // passes compute only the outputs whose taps reach a non-zero pixel and clear the rest. Icons are mostly
 // transparent around the vehicle.
 
+// Whether the `pixels` pixels of `row` from x on are all zero.
+template <int pixels>
+bool zero_run(const uint8_t* row, int x) {
+    uint64_t words[pixels / 2], any = 0;
+    std::memcpy(words, row + static_cast<size_t>(x) * 4, sizeof words);
+    for (const uint64_t w : words) any |= w;
+    return any == 0;
+}
+
 // The pixels [first, last] of a row of `width` pixels that are not zero; first > last when there are none.
 std::pair<int, int> nonzero_pixels(const uint8_t* row, int width) {
     const auto zero_at = [row](int x) {
@@ -35,17 +49,13 @@ std::pair<int, int> nonzero_pixels(const uint8_t* row, int width) {
         std::memcpy(&v, row + static_cast<size_t>(x) * 4, 4);
         return v == 0;
     };
-    // Four pixels at a time first: whole rows of an icon are clear.
-    const auto zero_four = [row](int x) {
-        uint64_t a, b;
-        std::memcpy(&a, row + static_cast<size_t>(x) * 4, 8);
-        std::memcpy(&b, row + static_cast<size_t>(x) * 4 + 8, 8);
-        return (a | b) == 0;
-    };
+    // Sixteen and four pixels at a time first: whole rows of an icon are clear.
     int first = 0, last = width - 1;
-    while (first + 4 <= width && zero_four(first)) first += 4;
+    while (first + 16 <= width && zero_run<16>(row, first)) first += 16;
+    while (first + 4 <= width && zero_run<4>(row, first)) first += 4;
     while (first < width && zero_at(first)) ++first;
-    while (last - 4 >= first && zero_four(last - 3)) last -= 4;
+    while (last - 16 >= first && zero_run<16>(row, last - 15)) last -= 16;
+    while (last - 4 >= first && zero_run<4>(row, last - 3)) last -= 4;
     while (last > first && zero_at(last)) --last;
     return {first, last};
 }
@@ -191,6 +201,11 @@ __attribute__((target("avx2"))) inline void store_pixel(uint8_t* dst, __m256i ac
     std::memcpy(dst, &bytes, 4);
 }
 
+// Sixteen bytes widened to 32-bit lanes.
+__attribute__((target("avx512f"))) inline __m512i widen16(const uint8_t* p) {
+    return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
 // The weights of a horizontal pass in the layout of the vector kernel: every weight repeated for the four
 // channels, and the tap count rounded up to an even number with a zero weight, so two taps are always one
 // 8-lane multiply.
@@ -205,7 +220,7 @@ std::vector<int32_t> spread_weights(const Coefficients& c, int out_width, int kp
     return spread;
 }
 
-// Output pixels [begin, end) of one or two rows (r1 null for one); the rows are padded by one pixel, so
+// Output pixels [begin, end) of one or two rows (r1 null for one); the rows are padded, so
 // the extra pixel of an odd tap count meets a zero weight.
 __attribute__((target("avx2"))) void horizontal_rows_avx2(const uint8_t* r0, const uint8_t* r1, uint8_t* d0,
                                                           uint8_t* d1, const Coefficients& c,
@@ -234,6 +249,41 @@ __attribute__((target("avx2"))) void horizontal_rows_avx2(const uint8_t* r0, con
             }
         }
         store_pixel(d0 + xx * 4, a0);
+    }
+}
+
+// The four 128-bit quarters of `acc` hold the sums of taps 4k, 4k + 1, 4k + 2 and 4k + 3 of the channels.
+__attribute__((target("avx512f"))) inline void store_pixel_wide(uint8_t* dst, __m512i acc) {
+    store_pixel(dst, _mm256_add_epi32(_mm512_castsi512_si256(acc), _mm512_extracti64x4_epi64(acc, 1)));
+}
+
+// The two-row step above with four taps per multiply, where the processor has 512-bit vectors; the tap
+// count is rounded up to a multiple of four and the rows are padded by four pixels.
+__attribute__((target("avx512f"))) void horizontal_rows_avx512(const uint8_t* r0, const uint8_t* r1,
+                                                               uint8_t* d0, uint8_t* d1,
+                                                               const Coefficients& c, const int32_t* spread,
+                                                               int kpad, int begin, int end) {
+    for (int xx = begin; xx < end; ++xx) {
+        const int32_t* k = spread + static_cast<size_t>(xx) * kpad * 4;
+        const size_t off = static_cast<size_t>(c.first[xx]) * 4;
+        const int n = c.count[xx];
+        const uint8_t* p0 = r0 + off;
+        __m512i a0 = _mm512_setzero_si512();
+        if (r1) {
+            const uint8_t* p1 = r1 + off;
+            __m512i a1 = _mm512_setzero_si512();
+            for (int t = 0; t < n; t += 4) {
+                const __m512i kk = _mm512_loadu_si512(k + t * 4);
+                a0 = _mm512_add_epi32(a0, _mm512_mullo_epi32(widen16(p0 + t * 4), kk));
+                a1 = _mm512_add_epi32(a1, _mm512_mullo_epi32(widen16(p1 + t * 4), kk));
+            }
+            store_pixel_wide(d1 + xx * 4, a1);
+        } else {
+            for (int t = 0; t < n; t += 4)
+                a0 = _mm512_add_epi32(a0,
+                                      _mm512_mullo_epi32(widen16(p0 + t * 4), _mm512_loadu_si512(k + t * 4)));
+        }
+        store_pixel_wide(d0 + xx * 4, a0);
     }
 }
 
@@ -266,8 +316,47 @@ __attribute__((target("avx2"))) void vertical_rows_avx2(const uint8_t* const* ro
     vertical_rows_portable(rows, k, taps, dst, i, end);
 }
 
+// The step above at twice the width, sixty-four bytes per step, where the processor has 512-bit vectors;
+// returns where it stopped.
+__attribute__((target("avx512f,avx512bw"))) int vertical_rows_avx512(const uint8_t* const* rows,
+                                                                     const int32_t* k, int taps, uint8_t* dst,
+                                                                     int begin, int end) {
+    const __m512i half = _mm512_set1_epi32(HALF);
+    // The packs work within 128-bit lanes, leaving the four bytes of source dword j at dword
+    // 4 * (j % 4) + j / 4.
+    const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    int i = begin;
+    for (; i + 64 <= end; i += 64) {
+        __m512i a0 = half, a1 = half, a2 = half, a3 = half;
+        for (int t = 0; t < taps; ++t) {
+            const uint8_t* r = rows[t] + i;
+            const __m512i kt = _mm512_set1_epi32(k[t]);
+            a0 = _mm512_add_epi32(a0, _mm512_mullo_epi32(widen16(r), kt));
+            a1 = _mm512_add_epi32(a1, _mm512_mullo_epi32(widen16(r + 16), kt));
+            a2 = _mm512_add_epi32(a2, _mm512_mullo_epi32(widen16(r + 32), kt));
+            a3 = _mm512_add_epi32(a3, _mm512_mullo_epi32(widen16(r + 48), kt));
+        }
+        const __m512i w01 =
+            _mm512_packs_epi32(_mm512_srai_epi32(a0, PRECISION_BITS), _mm512_srai_epi32(a1, PRECISION_BITS));
+        const __m512i w23 =
+            _mm512_packs_epi32(_mm512_srai_epi32(a2, PRECISION_BITS), _mm512_srai_epi32(a3, PRECISION_BITS));
+        _mm512_storeu_si512(dst + i, _mm512_permutexvar_epi32(order, _mm512_packus_epi16(w01, w23)));
+    }
+    return i;
+}
+
 bool cpu_has_avx2() {
     return __builtin_cpu_supports("avx2");
+}
+
+bool cpu_has_avx512() {
+    static const bool has = __builtin_cpu_supports("avx512f");
+    return has;
+}
+
+bool cpu_has_avx512bw() {
+    static const bool has = __builtin_cpu_supports("avx512bw");
+    return has;
 }
 
 #else
@@ -322,12 +411,15 @@ Image resample_horizontal(const Image& in, const Coefficients& c) {
     };
 #ifdef TARROWIND_RESIZE_AVX2
     if (simd_enabled()) {
-        const int kpad = (c.ksize + 1) & ~1;
+        // Four taps a step pay off for the long kernels of a reduction; for the seven taps of an enlargement
+        // the wider final sum costs more than the steps it saves.
+        const bool wide = cpu_has_avx512() && c.ksize > 8;
+        const int kpad = wide ? (c.ksize + 3) & ~3 : (c.ksize + 1) & ~1;
         const std::vector<int32_t> spread = spread_weights(c, out_w, kpad);
         const size_t row_bytes = static_cast<size_t>(in.width()) * 4;
-        std::vector<uint8_t> rows(2 * (row_bytes + 8), 0);
+        std::vector<uint8_t> rows(2 * (row_bytes + 16), 0);
         uint8_t* r0 = rows.data();
-        uint8_t* r1 = rows.data() + row_bytes + 8;
+        uint8_t* r1 = rows.data() + row_bytes + 16;
         // Two rows at a time share the weights, over the outputs either of them needs.
         for (int y = 0; y < in.height(); y += 2) {
             const bool pair = y + 1 < in.height();
@@ -341,8 +433,9 @@ Image resample_horizontal(const Image& in, const Coefficients& c) {
             if (pair) clear_outside(out.row(y + 1), out_bytes, begin * 4, end * 4);
             std::memcpy(r0, in.row(y), row_bytes);
             if (pair) std::memcpy(r1, in.row(y + 1), row_bytes);
-            horizontal_rows_avx2(r0, pair ? r1 : nullptr, out.row(y), pair ? out.row(y + 1) : nullptr, c,
-                                 spread.data(), kpad, begin, end);
+            (wide ? horizontal_rows_avx512 : horizontal_rows_avx2)(r0, pair ? r1 : nullptr, out.row(y),
+                                                                   pair ? out.row(y + 1) : nullptr, c,
+                                                                   spread.data(), kpad, begin, end);
         }
         return out;
     }
@@ -379,7 +472,10 @@ Image resample_vertical(const Image& in, const Coefficients& c) {
         const int32_t* k = &c.weights[static_cast<size_t>(yy) * c.ksize];
 #ifdef TARROWIND_RESIZE_AVX2
         if (simd_enabled()) {
-            vertical_rows_avx2(rows.data(), k, c.count[yy], dst, begin, end);
+            const int from = cpu_has_avx512bw()
+                                 ? vertical_rows_avx512(rows.data(), k, c.count[yy], dst, begin, end)
+                                 : begin;
+            vertical_rows_avx2(rows.data(), k, c.count[yy], dst, from, end);
             continue;
         }
 #endif

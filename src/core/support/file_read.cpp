@@ -2,8 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace tarrowind {
 
@@ -52,20 +55,52 @@ FileRead read_regular_file(const QString& path, qint64 max_bytes) {
     return result;
 }
 
-QString write_file_checked(const QByteArray& bytes, const QString& path) {
-    QSaveFile file(path);
+namespace {
+
+// A new file beside the target, renamed over it once every byte is written; nothing is synced. Opened as a
+// plain new file, it gets the permissions a new target would get.
+QString write_unsynced(const QByteArray& bytes, const QString& path) {
+    const QFileInfo target(path);
+    QFile file(QStringLiteral("%1/.%2.%3.part")
+                   .arg(target.absolutePath(), target.fileName(),
+                        QString::number(QRandomGenerator::global()->generate64(), 36)));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return file.errorString();
     QString error;
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-    } else if (file.write(bytes) != bytes.size() || !file.flush()) {
-        error = file.errorString();
-        file.cancelWriting();
-    } else if (!file.commit()) {
-        error = file.errorString();
+    if (file.write(bytes) != bytes.size() || !file.flush()) error = file.errorString();
+    file.close();
+    if (error.isEmpty() && file.error() != QFileDevice::NoError) error = file.errorString();
+    if (error.isEmpty()) {
+        // The standard rename replaces an existing target on every system, Windows included.
+        std::error_code ec;
+        std::filesystem::rename(std::filesystem::path(file.fileName().toStdU16String()),
+                                std::filesystem::path(target.absoluteFilePath().toStdU16String()), ec);
+        if (ec) error = QString::fromLocal8Bit(ec.message());
+    }
+    if (!error.isEmpty()) file.remove();
+    return error;
+}
+
+}  // namespace
+
+QString write_file_checked(const QByteArray& bytes, const QString& path, WriteFlush flush) {
+    QString error;
+    if (flush == WriteFlush::ToSystem) {
+        error = write_unsynced(bytes, path);
+    } else {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            error = file.errorString();
+        } else if (file.write(bytes) != bytes.size() || !file.flush()) {
+            error = file.errorString();
+            file.cancelWriting();
+        } else if (!file.commit()) {
+            error = file.errorString();
+        }
     }
     if (error.isEmpty()) return {};
     // Qt has no text of its own for a write cut short (a full disk, a file size limit).
-    if (error == QLatin1String("Unknown error")) error = QStringLiteral("not every byte could be written (is the disk full?)");
+    if (error == QLatin1String("Unknown error"))
+        error = QStringLiteral("not every byte could be written (is the disk full?)");
     return QStringLiteral("Cannot write %1: %2").arg(path, error);
 }
 

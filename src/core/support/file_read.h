@@ -22,7 +22,13 @@ constexpr qint64 MAX_JSON_FILE_BYTES = qint64(64) << 20;
 
 FileRead read_regular_file(const QString& path, qint64 max_bytes);
 
+// Whether a write waits until the file is on the disk. Files that a run makes by the thousand and can make
+// again (extracted and rendered icons) only hand their bytes to the system: they still appear whole or not
+// at all, and waiting for the disk once per file took longer than making them.
+enum class WriteFlush { ToDisk, ToSystem };
+
 // Empty on success, otherwise "Cannot write {path}: {reason}"; the target is untouched on failure.
-QString write_file_checked(const QByteArray& bytes, const QString& path);
+QString write_file_checked(const QByteArray& bytes, const QString& path,
+                           WriteFlush flush = WriteFlush::ToDisk);
 
 }  // namespace tarrowind
