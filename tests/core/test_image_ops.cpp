@@ -153,19 +153,27 @@ TEST(ImageOpsGolden, PortableResizeKernelsMatchToo) {
     }
     resize_detail::set_simd_enabled(simd);
     if (!simd) return;
-    // A sweep of random sizes, enlarging and reducing, both kernels on the same noise.
-    Random rng(11);
-    for (int i = 0; i < 60; ++i) {
-        Image img(static_cast<int>(rng.randint(1, 90)), static_cast<int>(rng.randint(1, 70)));
-        for (size_t b = 0; b < img.byte_size(); ++b) img.data()[b] = static_cast<uint8_t>(rng.next_u64());
-        const int w = static_cast<int>(rng.randint(1, 200)), h = static_cast<int>(rng.randint(1, 150));
-        SCOPED_TRACE(std::to_string(img.width()) + "x" + std::to_string(img.height()) + " -> " +
-                     std::to_string(w) + "x" + std::to_string(h));
-        const Image fast = resize_lanczos(img, w, h);
-        resize_detail::set_simd_enabled(false);
-        EXPECT_EQ(first_difference(fast, resize_lanczos(img, w, h)), "");
-        resize_detail::set_simd_enabled(true);
+    // A sweep of random sizes, enlarging and reducing, the portable kernels and each vector width the
+    // processor has on the same noise.
+    const bool wide = resize_detail::wide_simd_enabled();
+    for (const bool use_wide : {false, true}) {
+        if (use_wide && !wide) continue;
+        resize_detail::set_wide_simd_enabled(use_wide);
+        Random rng(11);
+        for (int i = 0; i < 60; ++i) {
+            Image img(static_cast<int>(rng.randint(1, 90)), static_cast<int>(rng.randint(1, 70)));
+            for (size_t b = 0; b < img.byte_size(); ++b) img.data()[b] = static_cast<uint8_t>(rng.next_u64());
+            const int w = static_cast<int>(rng.randint(1, 200)), h = static_cast<int>(rng.randint(1, 150));
+            SCOPED_TRACE(std::to_string(img.width()) + "x" + std::to_string(img.height()) + " -> " +
+                         std::to_string(w) + "x" + std::to_string(h) +
+                         (use_wide ? ", 512-bit" : ", 256-bit"));
+            const Image fast = resize_lanczos(img, w, h);
+            resize_detail::set_simd_enabled(false);
+            EXPECT_EQ(first_difference(fast, resize_lanczos(img, w, h)), "");
+            resize_detail::set_simd_enabled(true);
+        }
     }
+    resize_detail::set_wide_simd_enabled(wide);
 }
 
 TEST(ImageOpsGolden, PortableToneKernelsMatchToo) {
@@ -180,38 +188,47 @@ TEST(ImageOpsGolden, PortableToneKernelsMatchToo) {
     }
     tone_detail::set_simd_enabled(simd);
     if (!simd) GTEST_SKIP() << "the processor has no AVX2";
-    Random rng(23);
-    for (int width = 3; width <= 75; ++width) {
-        // Noise, then rows at full scale where the sums are largest.
-        for (const bool full : {false, true}) {
-            std::vector<uint8_t> rows(static_cast<size_t>(width) * 12);
-            for (uint8_t& b : rows) b = full ? 255 : static_cast<uint8_t>(rng.next_u64());
-            const uint8_t* above = rows.data();
-            const uint8_t* mid = above + width * 4;
-            const uint8_t* below = mid + width * 4;
-            SCOPED_TRACE("width " + std::to_string(width) + (full ? ", full scale" : ", noise"));
-            for (const float t : {-0.7f, 0.0f, 0.37f, 1.0f, 1.5f, 3.2f}) {
-                std::vector<uint8_t> vector_out(static_cast<size_t>(width) * 4);
-                std::vector<uint8_t> portable_out(vector_out.size());
-                tone_detail::sharpen_row(above, mid, below, vector_out.data(), width, t);
+    const bool wide = tone_detail::wide_simd_enabled();
+    for (const bool use_wide : {false, true}) {
+        if (use_wide && !wide) continue;
+        tone_detail::set_wide_simd_enabled(use_wide);
+        Random rng(23);
+        for (int width = 3; width <= 75; ++width) {
+            // Noise, then rows at full scale where the sums are largest.
+            for (const bool full : {false, true}) {
+                std::vector<uint8_t> rows(static_cast<size_t>(width) * 12);
+                for (uint8_t& b : rows) b = full ? 255 : static_cast<uint8_t>(rng.next_u64());
+                const uint8_t* above = rows.data();
+                const uint8_t* mid = above + width * 4;
+                const uint8_t* below = mid + width * 4;
+                SCOPED_TRACE("width " + std::to_string(width) + (full ? ", full scale" : ", noise") +
+                             (use_wide ? ", 512-bit" : ", 256-bit"));
+                for (const float t : {-0.7f, 0.0f, 0.37f, 1.0f, 1.5f, 3.2f}) {
+                    std::vector<uint8_t> vector_out(static_cast<size_t>(width) * 4);
+                    std::vector<uint8_t> portable_out(vector_out.size());
+                    tone_detail::sharpen_row(above, mid, below, vector_out.data(), width, t);
+                    tone_detail::set_simd_enabled(false);
+                    tone_detail::sharpen_row(above, mid, below, portable_out.data(), width, t);
+                    tone_detail::set_simd_enabled(true);
+                    EXPECT_EQ(vector_out, portable_out) << "t " << t;
+                }
+                const uint64_t vector_sum = tone_detail::row_luma_sum(mid, width);
                 tone_detail::set_simd_enabled(false);
-                tone_detail::sharpen_row(above, mid, below, portable_out.data(), width, t);
+                EXPECT_EQ(vector_sum, tone_detail::row_luma_sum(mid, width));
                 tone_detail::set_simd_enabled(true);
-                EXPECT_EQ(vector_out, portable_out) << "t " << t;
             }
-            const uint64_t vector_sum = tone_detail::row_luma_sum(mid, width);
-            tone_detail::set_simd_enabled(false);
-            EXPECT_EQ(vector_sum, tone_detail::row_luma_sum(mid, width));
-            tone_detail::set_simd_enabled(true);
         }
     }
+    tone_detail::set_wide_simd_enabled(wide);
 }
 
 // The resize written out plainly from its definition: premultiply, every output byte as the clamped
 // fixed-point sum over all its taps, horizontal pass then vertical pass, un-premultiply.
 Image plain_resize(const Image& img, int width, int height) {
     using namespace resize_detail;
-    const auto clamp8 = [](int32_t ss) { return static_cast<uint8_t>(std::clamp(ss >> PRECISION_BITS, 0, 255)); };
+    const auto clamp8 = [](int32_t ss) {
+        return static_cast<uint8_t>(std::clamp(ss >> PRECISION_BITS, 0, 255));
+    };
     Image work(img.width(), img.height());
     for (size_t i = 0; i < img.byte_size(); i += 4) {
         const uint32_t a = img.data()[i + 3];
@@ -229,7 +246,8 @@ Image plain_resize(const Image& img, int width, int height) {
                 for (int ch = 0; ch < 4; ++ch) {
                     int32_t ss = 1 << (PRECISION_BITS - 1);
                     for (int t = 0; t < c.count[x]; ++t)
-                        ss += work.row(y)[(c.first[x] + t) * 4 + ch] * c.weights[static_cast<size_t>(x) * c.ksize + t];
+                        ss += work.row(y)[(c.first[x] + t) * 4 + ch] *
+                              c.weights[static_cast<size_t>(x) * c.ksize + t];
                     out.row(y)[x * 4 + ch] = clamp8(ss);
                 }
         work = out;
@@ -282,7 +300,8 @@ TEST(ImageOps, ResizeOfMostlyTransparentPicturesMatchesThePlainSums) {
         for (const bool vector : {false, true}) {
             if (vector && !simd) continue;
             resize_detail::set_simd_enabled(vector);
-            EXPECT_EQ(first_difference(resize_lanczos(img, w, h), want), "") << (vector ? "vector" : "portable");
+            EXPECT_EQ(first_difference(resize_lanczos(img, w, h), want), "")
+                << (vector ? "vector" : "portable");
         }
         resize_detail::set_simd_enabled(simd);
     }
@@ -292,8 +311,8 @@ TEST(ImageOps, ResizeOnShortLivedThreadsMatchesTheCallingThread) {
     // Batch workers resize between a few sizes and then end; more sizes than the weight cache keeps, so
     // tables are replaced while other threads hold them. The heap must survive every thread's end.
     const Image a = golden("in_a");
-    const std::vector<std::pair<int, int>> sizes{{8, 6}, {4, 3}, {31, 17}, {120, 96}, {5, 40}, {64, 64},
-                                                 {7, 9}, {90, 12}, {13, 13}, {2, 1}};
+    const std::vector<std::pair<int, int>> sizes{{8, 6},   {4, 3}, {31, 17}, {120, 96}, {5, 40},
+                                                 {64, 64}, {7, 9}, {90, 12}, {13, 13},  {2, 1}};
     std::vector<Image> want;
     for (const auto& [w, h] : sizes) want.push_back(resize_lanczos(a, w, h));
     for (int round = 0; round < 20; ++round) {

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "core/image/image_ops_tone_kernels.h"
+#include "core/image/simd_switch.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TARROWIND_RECOLOUR_AVX2 1
@@ -46,7 +47,8 @@ __attribute__((target("avx2"))) int table_row_avx2(const uint8_t* in, uint8_t* o
     for (; x + 8 <= width; x += 8) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x * 4));
         // The low byte of every word becomes max(R, G, B); the bytes above it are not used.
-        const __m256i m = _mm256_max_epu8(_mm256_max_epu8(v, _mm256_srli_epi32(v, 8)), _mm256_srli_epi32(v, 16));
+        const __m256i m =
+            _mm256_max_epu8(_mm256_max_epu8(v, _mm256_srli_epi32(v, 8)), _mm256_srli_epi32(v, 16));
         const __m256i rgb =
             _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), _mm256_and_si256(m, low_byte), 4);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4),
@@ -159,19 +161,36 @@ bool cpu_has_avx2() {
 }
 #endif
 
-std::atomic<bool>& simd_flag() {
-    static std::atomic<bool> flag{cpu_has_avx2()};
-    return flag;
+SimdSwitch& avx2_switch() {
+    static SimdSwitch on(cpu_has_avx2());
+    return on;
+}
+
+SimdSwitch& wide_switch() {
+#ifdef TARROWIND_RECOLOUR_AVX2
+    static SimdSwitch on(cpu_has_byte_permutes());
+#else
+    static SimdSwitch on(false);
+#endif
+    return on;
 }
 
 }  // namespace
 
 bool simd_enabled() {
-    return simd_flag().load(std::memory_order_relaxed);
+    return avx2_switch().enabled();
 }
 
 void set_simd_enabled(bool on) {
-    simd_flag().store(on && cpu_has_avx2(), std::memory_order_relaxed);
+    avx2_switch().set_enabled(on);
+}
+
+bool wide_simd_enabled() {
+    return wide_switch().enabled();
+}
+
+void set_wide_simd_enabled(bool on) {
+    wide_switch().set_enabled(on);
 }
 
 void value_histograms(const Image& src, Histogram& all, Histogram& opaque) {
@@ -375,7 +394,7 @@ void TonePicture::produce_row(int y, uint8_t* out) const {
     if (simd_enabled()) {
         // Where the processor permutes bytes, the point blends are one lookup of their composed table; the
         // colour step then runs on the looked-up pixels.
-        if (lut && cpu_has_byte_permutes()) {
+        if (lut && wide_simd_enabled()) {
             static const std::vector<PointBlend> no_blends;
             x = lut_row_avx512(in, out, w_, lut);
             if (ct) pending_row_avx2(out, out, x, no_blends, &pending_color_factor_);
@@ -398,7 +417,8 @@ void TonePicture::produce_row(int y, uint8_t* out) const {
 
 void TonePicture::pack_table() {
     for (int v = 0; v < 256; ++v)
-        packed_table_[v] = uint32_t{table_[v][0]} | uint32_t{table_[v][1]} << 8 | uint32_t{table_[v][2]} << 16;
+        packed_table_[v] =
+            uint32_t{table_[v][0]} | uint32_t{table_[v][1]} << 8 | uint32_t{table_[v][2]} << 16;
 }
 
 void TonePicture::flush(bool want_luma_sum) {

@@ -84,7 +84,7 @@ class TonePicture {
     Image buffer_;
     std::optional<uint64_t> luma_sum_;
     std::optional<ToneLut> pending_lut_;
-    std::vector<PointBlend> pending_blends_;  // the blends pending_lut_ was made of, in order
+    std::vector<PointBlend> pending_blends_;               // the blends pending_lut_ was made of, in order
     std::shared_ptr<std::vector<uint8_t>> pending_color_;  // 256 x 256: [luma][value]
     float pending_color_factor_ = 1.0f;                    // the factor pending_color_ was made with
 };
@@ -93,6 +93,11 @@ class TonePicture {
 // Tests switch it off to check the portable form gives the same bytes.
 bool simd_enabled();
 void set_simd_enabled(bool on);
+
+// Whether the 512-bit kernels run where the processor has them. Tests switch them off, so that on such a
+// processor the 256-bit kernels are checked too.
+bool wide_simd_enabled();
+void set_wide_simd_enabled(bool on);
 
 // ---- the background stage ------------------------------------------------------------------------------
 

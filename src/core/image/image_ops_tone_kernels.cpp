@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "core/image/pixel_math.h"
+#include "core/image/simd_switch.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TARROWIND_TONE_AVX2 1
@@ -187,19 +188,36 @@ bool cpu_has_avx2() {
 
 #endif
 
-std::atomic<bool>& simd_flag() {
-    static std::atomic<bool> flag{cpu_has_avx2()};
-    return flag;
+SimdSwitch& avx2_switch() {
+    static SimdSwitch on(cpu_has_avx2());
+    return on;
+}
+
+SimdSwitch& wide_switch() {
+#ifdef TARROWIND_TONE_AVX2
+    static SimdSwitch on(cpu_has_avx512bw());
+#else
+    static SimdSwitch on(false);
+#endif
+    return on;
 }
 
 }  // namespace
 
 bool simd_enabled() {
-    return simd_flag().load(std::memory_order_relaxed);
+    return avx2_switch().enabled();
 }
 
 void set_simd_enabled(bool on) {
-    simd_flag().store(on && cpu_has_avx2(), std::memory_order_relaxed);
+    avx2_switch().set_enabled(on);
+}
+
+bool wide_simd_enabled() {
+    return wide_switch().enabled();
+}
+
+void set_wide_simd_enabled(bool on) {
+    wide_switch().set_enabled(on);
 }
 
 void sharpen_row(const uint8_t* above, const uint8_t* mid, const uint8_t* below, uint8_t* out, int width,
@@ -208,7 +226,7 @@ void sharpen_row(const uint8_t* above, const uint8_t* mid, const uint8_t* below,
     for (size_t k = 0; k < 4; ++k) out[k] = mid[k], out[stride - 4 + k] = mid[stride - 4 + k];
 #ifdef TARROWIND_TONE_AVX2
     if (simd_enabled()) {
-        const size_t begin = cpu_has_avx512bw() ? sharpen_row_avx512(above, mid, below, out, stride, t) : 4;
+        const size_t begin = wide_simd_enabled() ? sharpen_row_avx512(above, mid, below, out, stride, t) : 4;
         return sharpen_row_avx2(above, mid, below, out, stride, t, begin);
     }
 #endif

@@ -21,4 +21,9 @@ uint64_t row_luma_sum(const uint8_t* rgba, int width);
 bool simd_enabled();
 void set_simd_enabled(bool on);
 
+// Whether the 512-bit kernels run where the processor has them. Tests switch them off, so that on such a
+// processor the 256-bit kernels are checked too.
+bool wide_simd_enabled();
+void set_wide_simd_enabled(bool on);
+
 }  // namespace tarrowind::tone_detail

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "core/image/simd_switch.h"
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TARROWIND_RESIZE_AVX2 1
 // GCC 12's AVX-512 conversions and extractions start from a deliberately undefined vector and warn about it
@@ -64,7 +66,9 @@ std::pair<int, int> nonzero_pixels(const uint8_t* row, int width) {
 // every tap lies on a zero.
 std::pair<int, int> outputs_reaching(const Coefficients& c, int first, int last) {
     const int n = static_cast<int>(c.first.size());
-    const auto reaches = [&](int i) { return c.count[i] > 0 && c.first[i] <= last && c.first[i] + c.count[i] > first; };
+    const auto reaches = [&](int i) {
+        return c.count[i] > 0 && c.first[i] <= last && c.first[i] + c.count[i] > first;
+    };
     int begin = 0, end = n;
     if (first > last) return {0, 0};
     while (begin < n && !reaches(begin)) ++begin;
@@ -367,19 +371,36 @@ bool cpu_has_avx2() {
 
 #endif
 
-std::atomic<bool>& simd_flag() {
-    static std::atomic<bool> flag{cpu_has_avx2()};
-    return flag;
+SimdSwitch& avx2_switch() {
+    static SimdSwitch on(cpu_has_avx2());
+    return on;
+}
+
+SimdSwitch& wide_switch() {
+#ifdef TARROWIND_RESIZE_AVX2
+    static SimdSwitch on(cpu_has_avx512() && cpu_has_avx512bw());
+#else
+    static SimdSwitch on(false);
+#endif
+    return on;
 }
 
 }  // namespace
 
 bool simd_enabled() {
-    return simd_flag().load(std::memory_order_relaxed);
+    return avx2_switch().enabled();
 }
 
 void set_simd_enabled(bool on) {
-    simd_flag().store(on && cpu_has_avx2(), std::memory_order_relaxed);
+    avx2_switch().set_enabled(on);
+}
+
+bool wide_simd_enabled() {
+    return wide_switch().enabled();
+}
+
+void set_wide_simd_enabled(bool on) {
+    wide_switch().set_enabled(on);
 }
 
 Image premultiplied(const Image& img) {
@@ -413,7 +434,7 @@ Image resample_horizontal(const Image& in, const Coefficients& c) {
     if (simd_enabled()) {
         // Four taps a step pay off for the long kernels of a reduction; for the seven taps of an enlargement
         // the wider final sum costs more than the steps it saves.
-        const bool wide = cpu_has_avx512() && c.ksize > 8;
+        const bool wide = wide_simd_enabled() && c.ksize > 8;
         const int kpad = wide ? (c.ksize + 3) & ~3 : (c.ksize + 1) & ~1;
         const std::vector<int32_t> spread = spread_weights(c, out_w, kpad);
         const size_t row_bytes = static_cast<size_t>(in.width()) * 4;
@@ -472,7 +493,7 @@ Image resample_vertical(const Image& in, const Coefficients& c) {
         const int32_t* k = &c.weights[static_cast<size_t>(yy) * c.ksize];
 #ifdef TARROWIND_RESIZE_AVX2
         if (simd_enabled()) {
-            const int from = cpu_has_avx512bw()
+            const int from = wide_simd_enabled()
                                  ? vertical_rows_avx512(rows.data(), k, c.count[yy], dst, begin, end)
                                  : begin;
             vertical_rows_avx2(rows.data(), k, c.count[yy], dst, from, end);

@@ -31,4 +31,9 @@ Image resample_vertical(const Image& in, const Coefficients& c);
 bool simd_enabled();
 void set_simd_enabled(bool on);
 
+// Whether the 512-bit kernels run where the processor has them. Tests switch them off, so that on such a
+// processor the 256-bit kernels are checked too.
+bool wide_simd_enabled();
+void set_wide_simd_enabled(bool on);
+
 }  // namespace tarrowind::resize_detail
