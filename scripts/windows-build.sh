@@ -147,12 +147,8 @@ WINEPATH=$(winepath -w "$ROOT/$BUILD_DIR/runtime")
 export WINEPATH
 
 step "Test suite under Wine (ctest -j $JOBS)"
-# Wine itself can stall a program now and then (seen once in some twenty lanes: a modal dialog of an end-to-end test
-# under heavy load), so a QtTest function gets two minutes instead of five, and a program that fails is
-# run once more; a fault of ours fails both runs.
-export QTEST_FUNCTION_TIMEOUT=120000
 ctest_status=0
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --repeat until-pass:2 || ctest_status=$?
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" || ctest_status=$?
 # Checks that a test skipped under Windows, each with its reason (from the tests' own output; Windows
 # programs end their lines with CR LF).
 echo "Checks not run under Wine:"

@@ -24,6 +24,7 @@
 
 #include "app/common/app_folder.h"
 #include "app/shell/main_application.h"
+#include "file_dialog_answer.h"
 #include "support/converter_files.h"
 #include "support/zip_listing.h"
 
@@ -47,8 +48,9 @@ class AppFolder {
   public:
     AppFolder() : previous_(QDir::currentPath()) {
         const QDir shipped(TARROWIND_APP_DIR);
-        ok = dir_.isValid() && copy_tree(shipped.filePath("demo"), file("demo")) &&
-             QFile::copy(tarrowind::testing::built_converter(), file(tarrowind::testing::CONVERTER_FILE_NAME));
+        ok =
+            dir_.isValid() && copy_tree(shipped.filePath("demo"), file("demo")) &&
+            QFile::copy(tarrowind::testing::built_converter(), file(tarrowind::testing::CONVERTER_FILE_NAME));
         for (const char* folder : {"BackGround", "Shape", "Distress", "nation", "tier", "type"})
             ok = ok &&
                  copy_tree(shipped.filePath(QString("images/") + folder), file(QString("images/") + folder));
@@ -103,8 +105,7 @@ class DialogAnswerer : public QObject {
             input->accept();
         } else if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
             if (file.isEmpty()) return chooser->reject();
-            chooser->selectFile(file);
-            static_cast<QDialog*>(chooser)->accept();
+            tarrowind::testing::choose_in_file_dialog(chooser, file);
         } else if (auto* picker = qobject_cast<QColorDialog*>(modal)) {
             if (!colour) return picker->reject();
             picker->setCurrentColor(*colour);
@@ -160,7 +161,8 @@ inline bool archive_intact(const QString& archive) {
 }
 
 // Why a Pillow check did not run.
-inline constexpr const char* NO_PILLOW = "needs /usr/bin/python3 with Pillow, a Linux tool (not installed, or on Windows)";
+inline constexpr const char* NO_PILLOW =
+    "needs /usr/bin/python3 with Pillow, a Linux tool (not installed, or on Windows)";
 
 // Decodes one entry of an archive with Pillow and measures it: format, width, height, the numbers of
 // clear (alpha < 32) and opaque (alpha > 223) pixels, and of visible pixels within 40 of the colour `near`.

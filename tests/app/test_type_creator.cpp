@@ -20,6 +20,7 @@
 #include "app/tabs/icons/icon_type_creator.h"
 #include "core/image/image_io.h"
 #include "core/settings/file_manager.h"
+#include "file_dialog_answer.h"
 
 using namespace tarrowind;
 using Json = nlohmann::ordered_json;
@@ -74,8 +75,7 @@ void answer_file_dialog(const QString& path, QString* seen = nullptr) {
         if (!dialog) return;
         if (seen) *seen = dialog->windowTitle() + " | " + dialog->nameFilters().join(";;");
         if (path.isEmpty()) return dialog->reject();
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
+        tarrowind::testing::choose_in_file_dialog(dialog, path);
     });
 }
 

@@ -175,9 +175,11 @@ TEST_F(BatchExport, FailingIconsAreListedAfterTheirCount) {
 }
 
 TEST_F(BatchExport, CancelWithdrawsTasksNotStarted) {
-    // Large icons, so that a task takes long enough for the cancel to be noticed well before the end.
-    const Image large = resize_lanczos(icon({10, 20, 30, 255}), 380, 304);
-    for (int i = 0; i < 40; ++i) put_png(large, extracted(QString("extra%1.png").arg(i)));
+    // Large icons, so that a task takes long enough for the cancel to be noticed well before the end, even
+    // when the batch thread waits its turn for a processor behind both workers.
+    put_png(resize_lanczos(icon({10, 20, 30, 255}), 1520, 1216), extracted("extra0.png"));
+    for (int i = 1; i < 40; ++i)
+        ASSERT_TRUE(QFile::copy(extracted("extra0.png"), extracted(QString("extra%1.png").arg(i))));
     BatchRequest r = request();
     r.threads = 2;
     r.cancel = std::make_shared<std::atomic<bool>>(false);
