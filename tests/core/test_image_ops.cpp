@@ -13,8 +13,10 @@
 #include "core/image/image_ops_tone_kernels.h"
 #include "core/image/image_resize_kernels.h"
 #include "core/image/random.h"
+#include "support/vector_widths.h"
 
 using namespace tarrowind;
+using tarrowind::testing::for_each_vector_width;
 
 namespace {
 
@@ -155,25 +157,24 @@ TEST(ImageOpsGolden, PortableResizeKernelsMatchToo) {
     if (!simd) return;
     // A sweep of random sizes, enlarging and reducing, the portable kernels and each vector width the
     // processor has on the same noise.
-    const bool wide = resize_detail::wide_simd_enabled();
-    for (const bool use_wide : {false, true}) {
-        if (use_wide && !wide) continue;
-        resize_detail::set_wide_simd_enabled(use_wide);
-        Random rng(11);
-        for (int i = 0; i < 60; ++i) {
-            Image img(static_cast<int>(rng.randint(1, 90)), static_cast<int>(rng.randint(1, 70)));
-            for (size_t b = 0; b < img.byte_size(); ++b) img.data()[b] = static_cast<uint8_t>(rng.next_u64());
-            const int w = static_cast<int>(rng.randint(1, 200)), h = static_cast<int>(rng.randint(1, 150));
-            SCOPED_TRACE(std::to_string(img.width()) + "x" + std::to_string(img.height()) + " -> " +
-                         std::to_string(w) + "x" + std::to_string(h) +
-                         (use_wide ? ", 512-bit" : ", 256-bit"));
-            const Image fast = resize_lanczos(img, w, h);
-            resize_detail::set_simd_enabled(false);
-            EXPECT_EQ(first_difference(fast, resize_lanczos(img, w, h)), "");
-            resize_detail::set_simd_enabled(true);
-        }
-    }
-    resize_detail::set_wide_simd_enabled(wide);
+    for_each_vector_width(
+        resize_detail::wide_simd_enabled, resize_detail::set_wide_simd_enabled,
+        [](const std::string& width_label) {
+            Random rng(11);
+            for (int i = 0; i < 60; ++i) {
+                Image img(static_cast<int>(rng.randint(1, 90)), static_cast<int>(rng.randint(1, 70)));
+                for (size_t b = 0; b < img.byte_size(); ++b)
+                    img.data()[b] = static_cast<uint8_t>(rng.next_u64());
+                const int w = static_cast<int>(rng.randint(1, 200)),
+                          h = static_cast<int>(rng.randint(1, 150));
+                SCOPED_TRACE(std::to_string(img.width()) + "x" + std::to_string(img.height()) + " -> " +
+                             std::to_string(w) + "x" + std::to_string(h) + width_label);
+                const Image fast = resize_lanczos(img, w, h);
+                resize_detail::set_simd_enabled(false);
+                EXPECT_EQ(first_difference(fast, resize_lanczos(img, w, h)), "");
+                resize_detail::set_simd_enabled(true);
+            }
+        });
 }
 
 TEST(ImageOpsGolden, PortableToneKernelsMatchToo) {
@@ -188,38 +189,36 @@ TEST(ImageOpsGolden, PortableToneKernelsMatchToo) {
     }
     tone_detail::set_simd_enabled(simd);
     if (!simd) GTEST_SKIP() << "the processor has no AVX2";
-    const bool wide = tone_detail::wide_simd_enabled();
-    for (const bool use_wide : {false, true}) {
-        if (use_wide && !wide) continue;
-        tone_detail::set_wide_simd_enabled(use_wide);
-        Random rng(23);
-        for (int width = 3; width <= 75; ++width) {
-            // Noise, then rows at full scale where the sums are largest.
-            for (const bool full : {false, true}) {
-                std::vector<uint8_t> rows(static_cast<size_t>(width) * 12);
-                for (uint8_t& b : rows) b = full ? 255 : static_cast<uint8_t>(rng.next_u64());
-                const uint8_t* above = rows.data();
-                const uint8_t* mid = above + width * 4;
-                const uint8_t* below = mid + width * 4;
-                SCOPED_TRACE("width " + std::to_string(width) + (full ? ", full scale" : ", noise") +
-                             (use_wide ? ", 512-bit" : ", 256-bit"));
-                for (const float t : {-0.7f, 0.0f, 0.37f, 1.0f, 1.5f, 3.2f}) {
-                    std::vector<uint8_t> vector_out(static_cast<size_t>(width) * 4);
-                    std::vector<uint8_t> portable_out(vector_out.size());
-                    tone_detail::sharpen_row(above, mid, below, vector_out.data(), width, t);
+    for_each_vector_width(
+        tone_detail::wide_simd_enabled, tone_detail::set_wide_simd_enabled,
+        [](const std::string& width_label) {
+            Random rng(23);
+            for (int width = 3; width <= 75; ++width) {
+                // Noise, then rows at full scale where the sums are largest.
+                for (const bool full : {false, true}) {
+                    std::vector<uint8_t> rows(static_cast<size_t>(width) * 12);
+                    for (uint8_t& b : rows) b = full ? 255 : static_cast<uint8_t>(rng.next_u64());
+                    const uint8_t* above = rows.data();
+                    const uint8_t* mid = above + width * 4;
+                    const uint8_t* below = mid + width * 4;
+                    SCOPED_TRACE("width " + std::to_string(width) + (full ? ", full scale" : ", noise") +
+                                 width_label);
+                    for (const float t : {-0.7f, 0.0f, 0.37f, 1.0f, 1.5f, 3.2f}) {
+                        std::vector<uint8_t> vector_out(static_cast<size_t>(width) * 4);
+                        std::vector<uint8_t> portable_out(vector_out.size());
+                        tone_detail::sharpen_row(above, mid, below, vector_out.data(), width, t);
+                        tone_detail::set_simd_enabled(false);
+                        tone_detail::sharpen_row(above, mid, below, portable_out.data(), width, t);
+                        tone_detail::set_simd_enabled(true);
+                        EXPECT_EQ(vector_out, portable_out) << "t " << t;
+                    }
+                    const uint64_t vector_sum = tone_detail::row_luma_sum(mid, width);
                     tone_detail::set_simd_enabled(false);
-                    tone_detail::sharpen_row(above, mid, below, portable_out.data(), width, t);
+                    EXPECT_EQ(vector_sum, tone_detail::row_luma_sum(mid, width));
                     tone_detail::set_simd_enabled(true);
-                    EXPECT_EQ(vector_out, portable_out) << "t " << t;
                 }
-                const uint64_t vector_sum = tone_detail::row_luma_sum(mid, width);
-                tone_detail::set_simd_enabled(false);
-                EXPECT_EQ(vector_sum, tone_detail::row_luma_sum(mid, width));
-                tone_detail::set_simd_enabled(true);
             }
-        }
-    }
-    tone_detail::set_wide_simd_enabled(wide);
+        });
 }
 
 // The resize written out plainly from its definition: premultiply, every output byte as the clamped

@@ -14,8 +14,10 @@
 #include "core/icons/image_processor_engine.h"
 #include "core/image/image_io.h"
 #include "core/image/random.h"
+#include "support/vector_widths.h"
 
 using namespace tarrowind;
+using tarrowind::testing::for_each_vector_width;
 
 namespace {
 
@@ -105,27 +107,25 @@ TEST(ApplyFilter, VectorAndPortableTableStagesAgreeOverSizes) {
     colour_alone.sharpness = 2.0;
     colour_alone.adj_saturation = 1.7;
     // Each vector width the processor has: 512-bit where it permutes bytes, and 256-bit always.
-    const bool wide = recolour::wide_simd_enabled();
-    for (const bool use_wide : {false, true}) {
-        if (use_wide && !wide) continue;
-        recolour::set_wide_simd_enabled(use_wide);
-        Random rng(5);
-        for (int width = 1; width <= 35; ++width) {
-            Image icon(width, static_cast<int>(rng.randint(1, 6)));
-            for (size_t b = 0; b < icon.byte_size(); ++b)
-                icon.data()[b] = static_cast<uint8_t>(rng.next_u64());
-            for (const RecolourParams& p : {both, colour_alone}) {
-                SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(icon.height()) +
-                             (p.adj_saturation != 1.0 ? ", colour step alone" : ", table and colour step") +
-                             (use_wide ? ", 512-bit" : ", 256-bit"));
-                const Image vector = apply_filter(icon, p);
-                recolour::set_simd_enabled(false);
-                EXPECT_EQ(difference(vector, apply_filter(icon, p)), "");
-                recolour::set_simd_enabled(true);
+    for_each_vector_width(
+        recolour::wide_simd_enabled, recolour::set_wide_simd_enabled, [&](const std::string& width_label) {
+            Random rng(5);
+            for (int width = 1; width <= 35; ++width) {
+                Image icon(width, static_cast<int>(rng.randint(1, 6)));
+                for (size_t b = 0; b < icon.byte_size(); ++b)
+                    icon.data()[b] = static_cast<uint8_t>(rng.next_u64());
+                for (const RecolourParams& p : {both, colour_alone}) {
+                    SCOPED_TRACE(
+                        std::to_string(width) + "x" + std::to_string(icon.height()) +
+                        (p.adj_saturation != 1.0 ? ", colour step alone" : ", table and colour step") +
+                        width_label);
+                    const Image vector = apply_filter(icon, p);
+                    recolour::set_simd_enabled(false);
+                    EXPECT_EQ(difference(vector, apply_filter(icon, p)), "");
+                    recolour::set_simd_enabled(true);
+                }
             }
-        }
-    }
-    recolour::set_wide_simd_enabled(wide);
+        });
 }
 
 TEST(ApplyFilter, InvariantsOfModesAndBackground) {

@@ -151,46 +151,42 @@ bool cpu_has_avx2() {
     return __builtin_cpu_supports("avx2");
 }
 
-bool cpu_has_byte_permutes() {
-    static const bool has = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
-    return has;
+// What the 512-bit kernels need.
+bool cpu_has_wide() {
+    return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
 }
+
 #else
 bool cpu_has_avx2() {
     return false;
 }
-#endif
 
-SimdSwitch& avx2_switch() {
-    static SimdSwitch on(cpu_has_avx2());
-    return on;
+bool cpu_has_wide() {
+    return false;
 }
-
-SimdSwitch& wide_switch() {
-#ifdef TARROWIND_RECOLOUR_AVX2
-    static SimdSwitch on(cpu_has_byte_permutes());
-#else
-    static SimdSwitch on(false);
 #endif
+
+SimdSwitches& switches() {
+    static SimdSwitches on{SimdSwitch(cpu_has_avx2()), SimdSwitch(cpu_has_wide())};
     return on;
 }
 
 }  // namespace
 
 bool simd_enabled() {
-    return avx2_switch().enabled();
+    return switches().avx2.enabled();
 }
 
 void set_simd_enabled(bool on) {
-    avx2_switch().set_enabled(on);
+    switches().avx2.set_enabled(on);
 }
 
 bool wide_simd_enabled() {
-    return wide_switch().enabled();
+    return switches().wide.enabled();
 }
 
 void set_wide_simd_enabled(bool on) {
-    wide_switch().set_enabled(on);
+    switches().wide.set_enabled(on);
 }
 
 void value_histograms(const Image& src, Histogram& all, Histogram& opaque) {

@@ -353,14 +353,9 @@ bool cpu_has_avx2() {
     return __builtin_cpu_supports("avx2");
 }
 
-bool cpu_has_avx512() {
-    static const bool has = __builtin_cpu_supports("avx512f");
-    return has;
-}
-
-bool cpu_has_avx512bw() {
-    static const bool has = __builtin_cpu_supports("avx512bw");
-    return has;
+// What the 512-bit kernels need.
+bool cpu_has_wide() {
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 }
 
 #else
@@ -369,38 +364,33 @@ bool cpu_has_avx2() {
     return false;
 }
 
-#endif
-
-SimdSwitch& avx2_switch() {
-    static SimdSwitch on(cpu_has_avx2());
-    return on;
+bool cpu_has_wide() {
+    return false;
 }
 
-SimdSwitch& wide_switch() {
-#ifdef TARROWIND_RESIZE_AVX2
-    static SimdSwitch on(cpu_has_avx512() && cpu_has_avx512bw());
-#else
-    static SimdSwitch on(false);
 #endif
+
+SimdSwitches& switches() {
+    static SimdSwitches on{SimdSwitch(cpu_has_avx2()), SimdSwitch(cpu_has_wide())};
     return on;
 }
 
 }  // namespace
 
 bool simd_enabled() {
-    return avx2_switch().enabled();
+    return switches().avx2.enabled();
 }
 
 void set_simd_enabled(bool on) {
-    avx2_switch().set_enabled(on);
+    switches().avx2.set_enabled(on);
 }
 
 bool wide_simd_enabled() {
-    return wide_switch().enabled();
+    return switches().wide.enabled();
 }
 
 void set_wide_simd_enabled(bool on) {
-    wide_switch().set_enabled(on);
+    switches().wide.set_enabled(on);
 }
 
 Image premultiplied(const Image& img) {

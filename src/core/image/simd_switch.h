@@ -17,4 +17,10 @@ class SimdSwitch {
     std::atomic<bool> on_;
 };
 
+// The two switches of one kernel family: its 256-bit (AVX2) kernels and its 512-bit ones.
+struct SimdSwitches {
+    SimdSwitch avx2;
+    SimdSwitch wide;
+};
+
 }  // namespace tarrowind
