@@ -13,8 +13,8 @@
 
 #include "core/icons/batch_export.h"
 #include "core/icons/icon_extraction.h"
-#include "core/image/image_io.h"
 #include "core/icons/image_processor.h"
+#include "core/image/image_io.h"
 #include "core/image/random.h"
 
 using namespace tarrowind;

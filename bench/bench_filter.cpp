@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/icons/image_processor.h"
 #include "core/image/image_io.h"
 #include "core/image/image_ops.h"
-#include "core/icons/image_processor.h"
 
 using namespace tarrowind;
 

@@ -3,8 +3,8 @@
 // wall time from the change until both preview canvases have been painted again: a slider step in the
 // premium and in the non-premium column, a mode change and a background change. Every step first waits
 // until the throttle would render at once, so each one renders. Prints the median and the 95th percentile
-// in milliseconds, and the processor time per change; `pictures_checked` reports that the canvases showed exactly the directly rendered
-// pictures.
+// in milliseconds, and the processor time per change; `pictures_checked` reports that the canvases showed
+// exactly the directly rendered pictures.
 //
 //   bench_preview [--benchmark_repetitions=...]          (QT_QPA_PLATFORM defaults to offscreen)
 //   taskset -c 0 bench_preview                           (one core)
@@ -173,8 +173,8 @@ void run_case(benchmark::State& state, const std::function<void(int)>& change) {
     }
     // Processor time of all threads per change: steadier than the wall time when other programs share
     // the machine.
-    state.counters["cpu_ms"] =
-        1000.0 * static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC / static_cast<double>(times.size());
+    state.counters["cpu_ms"] = 1000.0 * static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC /
+                               static_cast<double>(times.size());
     state.counters["median_ms"] = percentile(times, 0.5);
     state.counters["p95_ms"] = percentile(times, 0.95);
     state.counters["pictures_checked"] = f.pictures_match() ? 1 : 0;

@@ -5,7 +5,8 @@
 
 namespace tarrowind {
 
-CliArgs parse_cli_args(const QStringList& args, const QStringList& value_options, const QStringList& flag_options) {
+CliArgs parse_cli_args(const QStringList& args, const QStringList& value_options,
+                       const QStringList& flag_options) {
     CliArgs parsed;
     for (int i = 0; i < args.size(); ++i) {
         const QString& word = args[i];
@@ -46,7 +47,8 @@ std::optional<Rgb> CliArgs::rgb(const QString& name) {
         ok = ok && c[i] >= 0 && c[i] <= 255;
     }
     if (!ok) {
-        if (error.isEmpty()) error = QString("%1 needs R,G,B with each from 0 to 255, not '%2'").arg(name, values[name]);
+        if (error.isEmpty())
+            error = QString("%1 needs R,G,B with each from 0 to 255, not '%2'").arg(name, values[name]);
         return std::nullopt;
     }
     return Rgb{c[0], c[1], c[2]};

@@ -20,11 +20,11 @@
 #include "cli/cli_command.h"
 #include "cli/cli_interaction.h"
 #include "core/icons/batch_export.h"
-#include "core/settings/file_manager.h"
 #include "core/icons/icon_extraction.h"
 #include "core/icons/icon_package.h"
-#include "core/support/progress_text.h"
 #include "core/icons/vehicle_data.h"
+#include "core/settings/file_manager.h"
+#include "core/support/progress_text.h"
 
 namespace tarrowind {
 
@@ -46,7 +46,8 @@ bool stdout_is_terminal() {
 // line at every tenth of the work, so logs stay short.
 IconProgressCallback progress_bar() {
     auto clock = std::make_shared<QElapsedTimer>();
-    return [clock, tty = stdout_is_terminal(), last_tenth = -1](int done, int total, const QString& name) mutable {
+    return [clock, tty = stdout_is_terminal(), last_tenth = -1](int done, int total,
+                                                                const QString& name) mutable {
         if (!clock->isValid()) clock->start();
         const double elapsed = clock->elapsed() / 1000.0;
         const int pct = progress_percent(done, total);
@@ -89,8 +90,8 @@ int download_command(const QStringList& words) {
 }
 
 int batch_command(const QStringList& words) {
-    CliArgs args =
-        parse_cli_args(words, {"--app-dir", "--config", "--premium", "--type", "--sizes", "--threads"}, {"--hd"});
+    CliArgs args = parse_cli_args(
+        words, {"--app-dir", "--config", "--premium", "--type", "--sizes", "--threads"}, {"--hd"});
     if (!args.error.isEmpty()) return cli_fail(args.error, 2);
     if (!args.positional.isEmpty()) return cli_fail("unexpected argument: " + args.positional.first(), 2);
 
@@ -170,12 +171,13 @@ const CliCommandRegistration extract_registration{
     {"extract-icons", "extract-icons --pkg-dir DIR [--app-dir DIR]", extract_command}};
 const CliCommandRegistration download_registration{
     {"download-vehicles", "download-vehicles [--app-dir DIR]", download_command}};
-const CliCommandRegistration batch_registration{
-    {"batch",
-     "batch [--app-dir DIR] [--config NAME] [--premium yes|no] [--type TYPE] [--sizes techtree|carousel|both] [--hd] "
-     "[--threads N]",
-     batch_command}};
-const CliCommandRegistration pack_registration{{"pack-icons", "pack-icons NAME [--app-dir DIR]", pack_command}};
+const CliCommandRegistration batch_registration{{"batch",
+                                                 "batch [--app-dir DIR] [--config NAME] [--premium yes|no] "
+                                                 "[--type TYPE] [--sizes techtree|carousel|both] [--hd] "
+                                                 "[--threads N]",
+                                                 batch_command}};
+const CliCommandRegistration pack_registration{
+    {"pack-icons", "pack-icons NAME [--app-dir DIR]", pack_command}};
 
 }  // namespace
 

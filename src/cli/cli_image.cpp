@@ -32,7 +32,8 @@ int resize_command(const QStringList& words) {
     if (!w_ok || !h_ok || width < 1 || height < 1 || width > 32768 || height > 32768)
         return cli_fail("WIDTH and HEIGHT must be whole numbers from 1 to 32768", 2);
     if (int64_t(width) * height > MAX_DECODED_PIXELS)
-        return cli_fail(QString("WIDTH x HEIGHT must be at most %1 megapixels").arg(MAX_DECODED_PIXELS / 1'000'000), 2);
+        return cli_fail(
+            QString("WIDTH x HEIGHT must be at most %1 megapixels").arg(MAX_DECODED_PIXELS / 1'000'000), 2);
     const ImageLoadResult loaded = load_image(args.positional[0]);
     if (!loaded.ok()) return cli_fail(loaded.error);
     return write_png(resize_lanczos(loaded.image, width, height), args.positional[1]);
@@ -41,17 +42,26 @@ int resize_command(const QStringList& words) {
 QString describe_format(QImage::Format format) {
     switch (format) {
         case QImage::Format_Mono:
-        case QImage::Format_MonoLSB: return "1-bit";
-        case QImage::Format_Indexed8: return "palette 8-bit";
-        case QImage::Format_Grayscale8: return "grey 8-bit";
-        case QImage::Format_Grayscale16: return "grey 16-bit";
+        case QImage::Format_MonoLSB:
+            return "1-bit";
+        case QImage::Format_Indexed8:
+            return "palette 8-bit";
+        case QImage::Format_Grayscale8:
+            return "grey 8-bit";
+        case QImage::Format_Grayscale16:
+            return "grey 16-bit";
         case QImage::Format_RGB32:
-        case QImage::Format_RGB888: return "RGB 8-bit";
+        case QImage::Format_RGB888:
+            return "RGB 8-bit";
         case QImage::Format_ARGB32:
-        case QImage::Format_RGBA8888: return "RGBA 8-bit";
-        case QImage::Format_RGBX64: return "RGB 16-bit";
-        case QImage::Format_RGBA64: return "RGBA 16-bit";
-        default: return QString("Qt format %1").arg(static_cast<int>(format));
+        case QImage::Format_RGBA8888:
+            return "RGBA 8-bit";
+        case QImage::Format_RGBX64:
+            return "RGB 16-bit";
+        case QImage::Format_RGBA64:
+            return "RGBA 16-bit";
+        default:
+            return QString("Qt format %1").arg(static_cast<int>(format));
     }
 }
 
@@ -64,7 +74,8 @@ int info_command(const QStringList& words) {
     if (path.endsWith(".dds", Qt::CaseInsensitive)) {
         const ImageLoadResult dds = load_dds(path);
         if (!dds.ok()) return cli_fail(dds.error);
-        std::printf("%s: DDS %dx%d, decoded as RGBA 8-bit\n", qPrintable(path), dds.image.width(), dds.image.height());
+        std::printf("%s: DDS %dx%d, decoded as RGBA 8-bit\n", qPrintable(path), dds.image.width(),
+                    dds.image.height());
         return 0;
     }
     QImageReader reader(path);
@@ -88,7 +99,8 @@ int dds_decode_command(const QStringList& words) {
 
 const CliCommandRegistration resize_registration({"resize", "resize IN OUT WIDTH HEIGHT", resize_command});
 const CliCommandRegistration info_registration({"info", "info FILE", info_command});
-const CliCommandRegistration dds_registration({"dds-decode", "dds-decode IN.dds OUT.png", dds_decode_command});
+const CliCommandRegistration dds_registration({"dds-decode", "dds-decode IN.dds OUT.png",
+                                               dds_decode_command});
 
 }  // namespace
 }  // namespace tarrowind

@@ -7,7 +7,7 @@
 namespace tarrowind {
 
 class CliInteraction : public Interaction {
-public:
+  public:
     std::optional<QString> text_answer;    // answer to ask_text; none means "cancelled"
     std::optional<QString> folder_answer;  // answer to ask_folder; none means "cancelled"
     bool yes_answer = false;               // answer to ask_yes_no

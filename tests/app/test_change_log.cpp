@@ -6,8 +6,8 @@
 #include <QtTest>
 
 #include "app/common/app_folder.h"
-#include "app/tabs/guide/tab_change_log.h"
 #include "app/common/theme_engine.h"
+#include "app/tabs/guide/tab_change_log.h"
 
 using namespace tarrowind;
 

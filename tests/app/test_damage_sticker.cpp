@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "app/common/app_folder.h"
-#include "app/tabs/stickers/tab_damage_sticker.h"
 #include "app/common/theme_engine.h"
+#include "app/tabs/stickers/tab_damage_sticker.h"
 #include "core/image/image_io.h"
 
 using namespace tarrowind;

@@ -26,7 +26,7 @@ class InsigniaBrowserTest : public QObject {
         f.write("not really a texture");
     }
 
-private slots:
+  private slots:
     void init() {
         set_application_folder_override(app_.path());
         sets_ = app_.filePath("images/Insignia");
@@ -47,7 +47,8 @@ private slots:
 
     void navigation_wraps_and_selection_by_name() {
         QDir().mkpath(sets_);
-        for (const char* name : {"b_3.dds", "a_3.dds", "c_3.dds", "c_3.DDS", "a_1.dds", "notes.txt"}) touch(name);
+        for (const char* name : {"b_3.dds", "a_3.dds", "c_3.dds", "c_3.DDS", "a_1.dds", "notes.txt"})
+            touch(name);
         QWidget host;
         IngameInsignia browser(&host);
         QCOMPARE(browser.dds_files, QStringList({"a_3.dds", "b_3.dds", "c_3.dds"}));

@@ -55,13 +55,17 @@ class TestJobRunner : public QObject {
         std::optional<bool> answer;
         std::optional<QString> folder;
         QList<bool> done;
-        jobs.start("Extraction", person, [&](Interaction& ui) {
-            answer = ui.ask_yes_no("Overwrite", "Overwrite?");
-            folder = ui.ask_folder("Folder", {});
-            ui.info("Done", "finished");
-        }, [&](bool threw) { done << threw; });
-        jobs.start("Icon package", person, [](Interaction&) { throw std::runtime_error("disk on fire"); },
-                   [&](bool threw) { done << threw; });
+        jobs.start(
+            "Extraction", person,
+            [&](Interaction& ui) {
+                answer = ui.ask_yes_no("Overwrite", "Overwrite?");
+                folder = ui.ask_folder("Folder", {});
+                ui.info("Done", "finished");
+            },
+            [&](bool threw) { done << threw; });
+        jobs.start(
+            "Icon package", person, [](Interaction&) { throw std::runtime_error("disk on fire"); },
+            [&](bool threw) { done << threw; });
         jobs.start("Vehicle data download", person, [](Interaction&) { throw 42; });
         QTRY_COMPARE(done.size(), 2);
         QTRY_COMPARE(jobs.running(), 0);

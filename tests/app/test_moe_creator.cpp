@@ -12,8 +12,8 @@
 
 #include "app/common/app_folder.h"
 #include "app/tabs/marks/tab_moe_creator.h"
-#include "core/marks/barrel_render.h"
 #include "core/image/image_io.h"
+#include "core/marks/barrel_render.h"
 #include "core/marks/mark_renderer.h"
 #include "support/converter_files.h"
 

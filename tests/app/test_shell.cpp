@@ -13,15 +13,15 @@
 #include <thread>
 
 #include "app/common/app_folder.h"
+#include "app/common/theme_engine.h"
 #include "app/shell/main_application.h"
 #include "app/tabs/capcircle/tab_cap_circle.h"
 #include "app/tabs/guide/tab_change_log.h"
-#include "app/tabs/stickers/tab_damage_sticker.h"
-#include "app/tabs/insignia/tab_insignia.h"
 #include "app/tabs/guide/tab_instructions.h"
-#include "app/tabs/marks/tab_moe_creator.h"
 #include "app/tabs/icons/tab_tank_icon_builder.h"
-#include "app/common/theme_engine.h"
+#include "app/tabs/insignia/tab_insignia.h"
+#include "app/tabs/marks/tab_moe_creator.h"
+#include "app/tabs/stickers/tab_damage_sticker.h"
 
 using namespace tarrowind;
 

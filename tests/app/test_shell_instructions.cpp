@@ -6,8 +6,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
-#include "app/tabs/guide/tab_instructions.h"
 #include "app/common/theme_engine.h"
+#include "app/tabs/guide/tab_instructions.h"
 
 using namespace tarrowind;
 

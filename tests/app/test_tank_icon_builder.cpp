@@ -406,18 +406,21 @@ void TestTankIconBuilder::previewsShowTheDirectRenderAfterEveryKindOfChange() {
     const std::vector<Change> changes = {
         {"premium slider", [&] { tab->p_intensity_slider->set(131.5); }},
         {"non-premium slider", [&] { tab->np_saturation_slider->set(20); }},
-        {"premium adjustment", [&] {
+        {"premium adjustment",
+         [&] {
              tab->_set_adj(tab->gold_adj_contrast, 140);  // as a configuration load writes it
              tab->update_preview();
          }},
         {"premium mode", [&] { tab->set_p_mode_var("plastic"); }},
         {"custom background", [&] { tab->set_background_mode("user"); }},
         {"background placement", [&] { tab->bg_rotate_slider->set(30); }},
-        {"background file rewritten", [&] {
+        {"background file rewritten",
+         [&] {
              write_icon("backgrounds/custom.png", Image(100, 80, Rgba{20, 200, 40, 255}));
              tab->update_preview();
          }},
-        {"background file gone", [&] {
+        {"background file gone",
+         [&] {
              QFile::remove(app() + "/backgrounds/custom.png");
              tab->update_preview();
          }},

@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QSlider>
-#include <QStyleOptionSlider>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>

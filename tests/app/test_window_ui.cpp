@@ -210,7 +210,8 @@ class TestWindowUi : public QObject {
         const auto place = [&] {
             return QList<QRect>{
                 QRect(tib->p_preview_canvas->mapTo(window_.get(), QPoint()), tib->p_preview_canvas->size()),
-                QRect(tib->np_preview_canvas->mapTo(window_.get(), QPoint()), tib->np_preview_canvas->size())};
+                QRect(tib->np_preview_canvas->mapTo(window_.get(), QPoint()),
+                      tib->np_preview_canvas->size())};
         };
         const QList<QRect> before = place();
         for (const char* mode : {"nation", "tier", "type", "user", "none"}) {

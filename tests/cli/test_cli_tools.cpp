@@ -21,13 +21,14 @@ struct CliRun {
     bool crashed = false;
 };
 
-CliRun cli(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+CliRun cli(const QStringList& args,
+           const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QString(TARROWIND_APP_DIR) + "/tarrowind-cli", args);
     p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()),
-            p.exitStatus() != QProcess::NormalExit};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError()), p.exitStatus() != QProcess::NormalExit};
 }
 
 }  // namespace
@@ -45,7 +46,10 @@ TEST(CliTools, ImageCommandsWriteWhatTheySay) {
     EXPECT_EQ(info.code, 0);
     EXPECT_TRUE(info.out.contains("PNG 19x15, RGBA 8-bit")) << info.out.toStdString();
 
-    EXPECT_EQ(cli({"filter", tmp.filePath("in.png"), tmp.filePath("gold.png"), "--mode", "gold", "--intensity", "0.48"}).code, 0);
+    EXPECT_EQ(cli({"filter", tmp.filePath("in.png"), tmp.filePath("gold.png"), "--mode", "gold",
+                   "--intensity", "0.48"})
+                  .code,
+              0);
     EXPECT_EQ(tarrowind::load_image(tmp.filePath("gold.png")).image.width(), 38);
 
     QDir(tmp.path()).mkpath("build/res/gui");
@@ -101,7 +105,8 @@ TEST(CliTools, HostileInputEndsWithAMessage) {
         {{"resize", tmp.filePath("in.png"), out, "32768", "32768"}, "at most 100 megapixels"},
         {{"filter", tmp.filePath("in.png"), out, "--bg", tmp.filePath("in.png"), "--bg-scale", "1000"},
          "--bg-scale 1000 makes the 16x16 background 16000x16000 pixels"},
-        {{"filter", tmp.filePath("in.png"), out, "--bg", tmp.filePath("in.png"), "--bg-scale", "0"}, "--bg-scale 0"},
+        {{"filter", tmp.filePath("in.png"), out, "--bg", tmp.filePath("in.png"), "--bg-scale", "0"},
+         "--bg-scale 0"},
         {{"filter", tmp.filePath("in.png"), out, "--bg-scale", "inf"}, "--bg-scale needs a number"},
         {{"filter", tmp.filePath("in.png"), out, "--bg-x", "1e300"}, "--bg-x and --bg-y must be from"},
         {{"info", tmp.filePath("broken.png")}, "the picture's header is damaged"},

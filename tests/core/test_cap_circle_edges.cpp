@@ -130,9 +130,9 @@ TEST(CapCircleEdges, EveryStyleIsStableAcrossRedraws) {
 // Up to the spin box's maximum the zone-bound styles stay in rows 154-229; far beyond it every style is
 // clipped at the image border, so an out-of-range write shows up under a sanitizer build.
 TEST(CapCircleEdges, ThicknessLimitsAndClipping) {
-    const QStringList zone_bound = {"Dark Line",     "Highlight Line", "Gradient Fade", "Rough",
-                                    "Scratches",     "Dust Gradient",  "Vignette",      "Edge Wear",
-                                    "Vertical Streaks", "Sun Fade",    "Noise Overlay"};
+    const QStringList zone_bound = {"Dark Line",        "Highlight Line", "Gradient Fade", "Rough",
+                                    "Scratches",        "Dust Gradient",  "Vignette",      "Edge Wear",
+                                    "Vertical Streaks", "Sun Fade",       "Noise Overlay"};
     for (const QString& name : zone_bound) {
         for (int t = 1; t <= 30; ++t) {
             const auto [first, last] = painted_rows(edge_overlay(style(name, t)));

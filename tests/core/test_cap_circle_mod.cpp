@@ -199,7 +199,8 @@ TEST_F(CapCircleModTest, ConverterCommandLineAndFailures) {
 
 // The package holds one 256x256 BC3 sRGB texture with a single level; a second run replaces it.
 TEST_F(CapCircleModTest, PackageHoldsOneSrgbDxt5Texture) {
-    if (!QFileInfo::exists(app.filePath(tarrowind::testing::CONVERTER_FILE_NAME))) GTEST_SKIP() << "texconv not built";
+    if (!QFileInfo::exists(app.filePath(tarrowind::testing::CONVERTER_FILE_NAME)))
+        GTEST_SKIP() << "texconv not built";
     ui.name = "my:cap?";
     const ModResult result = create_mod(Settings{}, app.path(), work.path(), ui);
     ASSERT_TRUE(result.success) << ui.messages.join("\n").toStdString();

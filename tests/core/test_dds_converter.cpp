@@ -46,9 +46,7 @@ class DdsConverterTest : public ::testing::Test {
         qputenv("PATH", empty_dir.toLocal8Bit());
         qputenv("FAKE_MODE", "ok");
     }
-    void TearDown() override {
-        qputenv("PATH", old_path);
-    }
+    void TearDown() override { qputenv("PATH", old_path); }
 
     QString install_fake(const QString& dir,
                          QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) {

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include "core/image/dds_reader.h"
-#include "core/marks/dds_set_export.h"
 #include "core/image/image_io.h"
+#include "core/marks/dds_set_export.h"
 #include "core/marks/mark_renderer.h"
 #include "support/converter_files.h"
 

@@ -111,9 +111,11 @@ TEST_F(FileManager, FirstStartAndInvalidFilesGiveAFreshDocument) {
     EXPECT_EQ(read_file(data), fresh);
     EXPECT_TRUE(ui.entries.empty());
 
-    // An unreadable file is kept beside the fresh one before anything replaces it, and the warning says where.
+    // An unreadable file is kept beside the fresh one before anything replaces it, and the warning says
+    // where.
     const QByteArray deep = QByteArray("[").repeated(100000) + QByteArray("]").repeated(100000);
-    for (const QByteArray& bad : {QByteArray("{\"configs\": {\"mine\": {"), deep, QByteArray("{\"a\": 1e400}")}) {
+    for (const QByteArray& bad :
+         {QByteArray("{\"configs\": {\"mine\": {"), deep, QByteArray("{\"a\": 1e400}")}) {
         ui.clear();
         write_data(bad);
         load_mode_presets(app, ui);
@@ -150,7 +152,7 @@ TEST_F(FileManager, FolderInPlaceOfTheDataFileIsRefused) {
 
 TEST_F(FileManager, FileOfWrongLayoutIsNeverOverwritten) {
     for (const QByteArray& bad : {QByteArray("[1, 2]"), QByteArray("{\"configs\": []}"),
-                                 QByteArray("{\"mode_presets\": {\"x\": 5}}")}) {
+                                  QByteArray("{\"mode_presets\": {\"x\": 5}}")}) {
         ui.clear();
         write_data(bad);
         EXPECT_TRUE(load_mode_presets(app, ui).empty());

@@ -16,9 +16,10 @@
 #include "support/test_files.h"
 
 #ifdef Q_OS_UNIX
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 #endif
 
 using namespace tarrowind;
@@ -115,7 +116,8 @@ TEST(FileWrite, FullDiskKeepsTheOldFileAndNamesIt) {
     // Noise, so that the PNG stays larger than the limit.
     Image noise(300, 300);
     uint32_t seed = 1;
-    for (size_t i = 0; i < noise.byte_size(); ++i) noise.data()[i] = uint8_t((seed = seed * 1103515245 + 12345) >> 16);
+    for (size_t i = 0; i < noise.byte_size(); ++i)
+        noise.data()[i] = uint8_t((seed = seed * 1103515245 + 12345) >> 16);
     const QString big(4096, 'x');
     const Case cases[] = {
         {"checked write", dir.filePath("a.bin"),

@@ -33,7 +33,7 @@ std::string describe(const FolderWatcher::Event& e, const QString& root) {
 }
 
 class EventLog {
-public:
+  public:
     void add(const FolderWatcher::Event& e) {
         std::lock_guard lock(mutex_);
         events_.push_back(e);
@@ -65,7 +65,7 @@ public:
         return events_.size();
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<FolderWatcher::Event> events_;
 };
@@ -91,24 +91,38 @@ struct Row {
 
 const std::vector<Row>& event_table() {
     static const std::vector<Row> rows = {
-        {"create", [](auto&, auto&) {}, [](auto& root, auto&) { write_file(root + "/a_3.dds"); },
-         {{Type::Created, "a_3.dds", {}}}, {}},
-        {"delete", [](auto& root, auto&) { write_file(root + "/a_3.dds"); },
+        {"create",
+         [](auto&, auto&) {},
+         [](auto& root, auto&) { write_file(root + "/a_3.dds"); },
+         {{Type::Created, "a_3.dds", {}}},
+         {}},
+        {"delete",
+         [](auto& root, auto&) { write_file(root + "/a_3.dds"); },
          [](auto& root, auto&) { ASSERT_TRUE(QFile::remove(root + "/a_3.dds")); },
-         {{Type::Deleted, "a_3.dds", {}}}, {}},
-        {"modify", [](auto& root, auto&) { write_file(root + "/keep.dds"); },
+         {{Type::Deleted, "a_3.dds", {}}},
+         {}},
+        {"modify",
+         [](auto& root, auto&) { write_file(root + "/keep.dds"); },
          [](auto& root, auto&) { write_file(root + "/keep.dds", "changed content"); },
-         {{Type::Modified, "keep.dds", {}}}, {}},
-        {"rename within the folder", [](auto& root, auto&) { write_file(root + "/old.tmp"); },
+         {{Type::Modified, "keep.dds", {}}},
+         {}},
+        {"rename within the folder",
+         [](auto& root, auto&) { write_file(root + "/old.tmp"); },
          [](auto& root, auto&) { ASSERT_TRUE(QFile::rename(root + "/old.tmp", root + "/x_3.dds")); },
          {{Type::Moved, "old.tmp", "x_3.dds"}},
          {{Type::Deleted, "old.tmp", {}}, {Type::Created, "x_3.dds", {}}}},
-        {"move in", [](auto&, auto& outside) { write_file(outside + "/in.dds"); },
+        {"move in",
+         [](auto&, auto& outside) { write_file(outside + "/in.dds"); },
          [](auto& root, auto& outside) { ASSERT_TRUE(QFile::rename(outside + "/in.dds", root + "/in.dds")); },
-         {{Type::Created, "in.dds", {}}}, {}},
-        {"move out", [](auto& root, auto&) { write_file(root + "/out.dds"); },
-         [](auto& root, auto& outside) { ASSERT_TRUE(QFile::rename(root + "/out.dds", outside + "/out.dds")); },
-         {{Type::Deleted, "out.dds", {}}}, {}},
+         {{Type::Created, "in.dds", {}}},
+         {}},
+        {"move out",
+         [](auto& root, auto&) { write_file(root + "/out.dds"); },
+         [](auto& root, auto& outside) {
+             ASSERT_TRUE(QFile::rename(root + "/out.dds", outside + "/out.dds"));
+         },
+         {{Type::Deleted, "out.dds", {}}},
+         {}},
         {"subfolder",
          [](auto& root, auto&) {
              ASSERT_TRUE(QDir(root).mkdir("d"));
@@ -121,7 +135,8 @@ const std::vector<Row>& event_table() {
          },
          {{Type::Created, "sub", {}, true}, {Type::Created, "d/g.dds", {}}, {Type::Deleted, "d/f.dds", {}}},
          {}},
-        {"rename a subfolder", [](auto& root, auto&) { ASSERT_TRUE(QDir(root).mkdir("d")); },
+        {"rename a subfolder",
+         [](auto& root, auto&) { ASSERT_TRUE(QDir(root).mkdir("d")); },
          [](auto& root, auto&) {
              ASSERT_TRUE(QDir(root).rename("d", "e"));
              write_file(root + "/e/g.dds");  // still watched under its new name

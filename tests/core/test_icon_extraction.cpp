@@ -239,7 +239,8 @@ TEST(IconExtraction, PackageLevelOutcomes) {
         EXPECT_EQ(ui.titles(), c.titles) << c.name;
         ASSERT_FALSE(ui.texts().isEmpty()) << c.name;
         QString expected = c.first_text;
-        expected.replace("{pkgs}/", QDir::toNativeSeparators(pkgs + "/"));  // a file's whole path is shown native
+        expected.replace("{pkgs}/",
+                         QDir::toNativeSeparators(pkgs + "/"));  // a file's whole path is shown native
         expected.replace("{pkgs}", QDir::toNativeSeparators(pkgs));
         EXPECT_EQ(ui.texts()[0], expected) << c.name;
         EXPECT_EQ(ui.folder_questions(),

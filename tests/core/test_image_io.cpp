@@ -122,12 +122,25 @@ TEST(ImageIo, HostilePicturesAreRefusedWithAMessage) {
         std::function<ImageLoadResult(const QString&)> load = load_image;
     };
     std::vector<Case> cases = {
-        {"plain_rgba_16384.png", png_declaring(16384, 16384, 6), {}, "16384x16384 pixels, more than the limit of 100 megapixels"},
-        {"plain_rgb_10001.png", png_declaring(10001, 10000, 2), {}, "10001x10000 pixels, more than the limit"},
-        {"general_rgba_20000.png", png_declaring(20000, 20000, 6), {}, "20000x20000 pixels, more than the limit"},
+        {"plain_rgba_16384.png",
+         png_declaring(16384, 16384, 6),
+         {},
+         "16384x16384 pixels, more than the limit of 100 megapixels"},
+        {"plain_rgb_10001.png",
+         png_declaring(10001, 10000, 2),
+         {},
+         "10001x10000 pixels, more than the limit"},
+        {"general_rgba_20000.png",
+         png_declaring(20000, 20000, 6),
+         {},
+         "20000x20000 pixels, more than the limit"},
         {"grey_12000.png", png_declaring(12000, 12000, 0), {}, "12000x12000 pixels, more than the limit"},
         {"cut.bmp", good_bmp.left(good_bmp.size() / 2), {}, "the BMP data is truncated"},
-        {"bc1_16384.dds", dds_header_declaring(16384, 16384), {}, "16384x16384 pixels, more than the limit", load_dds},
+        {"bc1_16384.dds",
+         dds_header_declaring(16384, 16384),
+         {},
+         "16384x16384 pixels, more than the limit",
+         load_dds},
         {"folder", {}, dir.path(), "it is not a regular file"},
         {"folder as dds", {}, dir.path(), "it is not a regular file", load_dds},
     };
@@ -156,7 +169,8 @@ TEST(ImageIo, DecodesEveryKindToStraightRgba) {
     for (const char* name : {"rgba.png", "rgb.png", "grey.png", "grey_alpha.png", "palette.png", "rgba16.png",
                              "grey16.png", "photo.bmp", "lossless.webp", "photo.jpg"}) {
         SCOPED_TRACE(name);
-        if (QString(name).endsWith(".webp") && !QImageReader::supportedImageFormats().contains("webp")) continue;
+        if (QString(name).endsWith(".webp") && !QImageReader::supportedImageFormats().contains("webp"))
+            continue;
         const ImageLoadResult got = load_image(CODEC + name);
         ASSERT_TRUE(got.ok()) << got.error.toStdString();
         const ImageLoadResult want = load_image(CODEC + "expect_" + QString(name).replace('.', '_') + ".png");

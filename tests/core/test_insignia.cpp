@@ -40,7 +40,7 @@ QStringList listing(const QString& folder) {
 }
 
 class RecordingUi : public Interaction {
-public:
+  public:
     std::optional<QString> text;
     QStringList shown;  // "title|text"
     void message(Kind, const QString& title, const QString& body) override { shown << title + "|" + body; }
@@ -64,8 +64,8 @@ TEST(InsigniaExtraction, SetMembership) {
         bool member;
     } cases[] = {
         {"gun_usa_1.dds", false},  // gun_usa_1_1.dds makes gun_usa_1 a set of its own
-        {"gun_usa_1_1.dds", true}, {"gun_ger_2.dds", true},   {"gun_ger_3.DDS", true},
-        {"gun_usa_4.dds", false},  {"gun_usa.dds", false},    {"gun_usa_12.dds", false},
+        {"gun_usa_1_1.dds", true}, {"gun_ger_2.dds", true}, {"gun_ger_3.DDS", true},
+        {"gun_usa_4.dds", false},  {"gun_usa.dds", false},  {"gun_usa_12.dds", false},
     };
     for (const auto& c : cases) EXPECT_EQ(is_genuine_set_member(c.name, all), c.member) << c.name;
     EXPECT_EQ(insignia_set_name("gun_usa_2.dds"), "gun_usa");
@@ -96,12 +96,14 @@ TEST(InsigniaExtraction, ExtractsGenuineMembersFlatWithManifest) {
     const InsigniaExtraction result = run_extraction(pkgs.path(), target);
     EXPECT_TRUE(result.error.isEmpty());
     EXPECT_EQ(result.count, 8);  // gun_usa_1 twice (both packages), _2, _3, beast x3, other_1
-    EXPECT_EQ(listing(target), QStringList({"beast_1.dds", "beast_2.dds", "beast_3.dds", "gun_usa_1.dds",
-                                            "gun_usa_2.dds", "gun_usa_3.dds", "insignia_manifest.json",
-                                            "other_1.dds"}));
+    EXPECT_EQ(listing(target),
+              QStringList({"beast_1.dds", "beast_2.dds", "beast_3.dds", "gun_usa_1.dds", "gun_usa_2.dds",
+                           "gun_usa_3.dds", "insignia_manifest.json", "other_1.dds"}));
     EXPECT_EQ(read_file(target + "/gun_usa_1.dds"), "usa1-new");  // the later package wins
-    EXPECT_EQ(read_file(target + "/insignia_manifest.json"),
-              QByteArray("{\r\n  \"nations\": [\r\n    \"usa\"\r\n  ],\r\n  \"custom\": [\r\n    \"beast\"\r\n  ]\r\n}"));
+    EXPECT_EQ(
+        read_file(target + "/insignia_manifest.json"),
+        QByteArray(
+            "{\r\n  \"nations\": [\r\n    \"usa\"\r\n  ],\r\n  \"custom\": [\r\n    \"beast\"\r\n  ]\r\n}"));
 }
 
 // Members whose headers lie are never written: the package is abandoned at the first of them, as at
@@ -141,15 +143,15 @@ TEST(InsigniaExtraction, NoPackagesNoManifest) {
     EXPECT_TRUE(listing(out.path()).isEmpty());
 
     make_package(pkgs.filePath("gui-part4.pkg"), {{"gui/maps/vehicles/decals/insignia/gun_usa_1.dds", "x"},
-                                                   {"gui/maps/vehicles/decals/insignia/gun_usa_2.dds", "y"},
-                                                   {"gui/maps/vehicles/decals/insignia/gun_usa_3.dds", "z"}});
+                                                  {"gui/maps/vehicles/decals/insignia/gun_usa_2.dds", "y"},
+                                                  {"gui/maps/vehicles/decals/insignia/gun_usa_3.dds", "z"}});
     EXPECT_EQ(run_extraction(pkgs.path(), out.path()).count, 3);
     EXPECT_EQ(read_file(out.filePath("insignia_manifest.json")),
               QByteArray("{\r\n  \"nations\": [\r\n    \"usa\"\r\n  ],\r\n  \"custom\": []\r\n}"));
 }
 
 class MoeModTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (int level = 1; level <= 3; ++level) {
             QFile f(sets.filePath(QString("gun_usa_%1.dds").arg(level)));
@@ -224,13 +226,17 @@ TEST_F(MoeModTest, MissingLevelsLeftoversAndRefusals) {
         std::optional<QString> name;
         QString expected;
     } cases[] = {
-        {{sets.path(), "", false, app.path(), work.path()}, "x",
+        {{sets.path(), "", false, app.path(), work.path()},
+         "x",
          "No Images|No DDS image set selected to create MOE from."},
         {request, std::nullopt, "Cancelled|MOE Mod creation cancelled."},
         {request, QString(""), "Cancelled|MOE Mod creation cancelled."},
-        {{sets.path(), "nothing", false, app.path(), work.path()}, "x",
-         "Error|No source DDS files (e.g., nothing_1.dds, etc.) found in '" + sets.path() + "'. Cannot create MOE mod."},
-        {request, QString("../escape"), "Error|An error occurred during MOE mod creation: '../escape' is not a valid file name."},
+        {{sets.path(), "nothing", false, app.path(), work.path()},
+         "x",
+         "Error|No source DDS files (e.g., nothing_1.dds, etc.) found in '" + sets.path() +
+             "'. Cannot create MOE mod."},
+        {request, QString("../escape"),
+         "Error|An error occurred during MOE mod creation: '../escape' is not a valid file name."},
     };
     for (const auto& c : cases) {
         RecordingUi fresh;

@@ -114,7 +114,8 @@ TEST(JsonWriter, WritesAnyDepthWithoutRecursion) {
     constexpr int depth = 200000;
     nlohmann::ordered_json doc = 1;
     for (int i = 0; i < depth; ++i) {
-        nlohmann::ordered_json outer = i % 2 ? nlohmann::ordered_json::array() : nlohmann::ordered_json::object();
+        nlohmann::ordered_json outer =
+            i % 2 ? nlohmann::ordered_json::array() : nlohmann::ordered_json::object();
         if (i % 2)
             outer.push_back(std::move(doc));
         else

@@ -5,8 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "core/marks/barrel_render.h"
 #include "core/image/image_io.h"
+#include "core/marks/barrel_render.h"
 #include "core/marks/mark_renderer.h"
 
 using namespace tarrowind;

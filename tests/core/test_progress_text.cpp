@@ -10,14 +10,18 @@ TEST(ProgressText, EtaAndLabel) {
         double elapsed;
         const char* eta;
     } cases[] = {
-        {0, 10, 5, "ETA …"},      {3, 10, 0, "ETA …"},     {1, 43, 1, "ETA 42s"},
+        {0, 10, 5, "ETA …"},
+        {3, 10, 0, "ETA …"},
+        {1, 43, 1, "ETA 42s"},
         {5, 10, 59.6 * 5 / 5, "ETA 60s"},  // 59.6 s remaining rounds to 60
-        {1, 3, 0.25, "ETA 0s"},   // 0.5 s rounds to even
-        {1, 4, 0.5, "ETA 2s"},    // 1.5 s rounds to even
-        {1, 186, 1, "ETA 3m 05s"}, {10, 10, 3, "ETA 0s"},
+        {1, 3, 0.25, "ETA 0s"},            // 0.5 s rounds to even
+        {1, 4, 0.5, "ETA 2s"},             // 1.5 s rounds to even
+        {1, 186, 1, "ETA 3m 05s"},
+        {10, 10, 3, "ETA 0s"},
         {10, 86, 759.0 / 76, "ETA 1m 15s"},  // 75.9 s: minutes and seconds truncate
     };
-    for (const auto& c : cases) EXPECT_EQ(eta_text(c.done, c.total, c.elapsed), QString::fromUtf8(c.eta)) << c.done << "/" << c.total;
+    for (const auto& c : cases)
+        EXPECT_EQ(eta_text(c.done, c.total, c.elapsed), QString::fromUtf8(c.eta)) << c.done << "/" << c.total;
     EXPECT_EQ(progress_label(1, 43, 1), QString::fromUtf8("1/43  •  ETA 42s"));
     EXPECT_EQ(progress_percent(1, 3), 33);
     EXPECT_EQ(progress_percent(0, 0), 0);

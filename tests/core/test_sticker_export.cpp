@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include <cstdio>
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <vector>

@@ -15,8 +15,8 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "core/packaging/dds_converter.h"
 #include "core/image/dds_reader.h"
+#include "core/packaging/dds_converter.h"
 #include "support/test_files.h"
 
 using namespace tarrowind;

@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "core/image/image_io.h"
 #include "core/icons/type_icon_recolour.h"
+#include "core/image/image_io.h"
 
 using namespace tarrowind;
 

@@ -13,8 +13,9 @@
 #include <thread>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
 #include <sys/resource.h>
+
+#include <csignal>
 #endif
 
 #include "core/icons/vehicle_data.h"
@@ -230,7 +231,8 @@ TEST(VehicleDownload, FailuresKeepTheOldFile) {
         {"no data", http_response("200 OK", R"({"status":"ok"})"), "the answer is not a vehicle list"},
         {"deeply nested", http_response("200 OK", QByteArray("[").repeated(1000)),
          "the answer is not JSON: the document is nested deeper than 100 levels"},
-        {"larger than the cap", http_response("200 OK", "{\"data\":{}, \"x\": \"" + QByteArray(5000, 'x') + "\"}"),
+        {"larger than the cap",
+         http_response("200 OK", "{\"data\":{}, \"x\": \"" + QByteArray(5000, 'x') + "\"}"),
          "the answer from 127.0.0.1 is larger than"},
     };
     for (const Case& c : cases) {
@@ -250,7 +252,8 @@ TEST(VehicleDownload, FailuresKeepTheOldFile) {
         }
         WebApiLimits limits;
         limits.max_body_bytes = 4096;
-        EXPECT_FALSE(download_vehicle_json(dir.path(), host, "abc", ui, [&] { called = true; }, limits));
+        EXPECT_FALSE(download_vehicle_json(
+            dir.path(), host, "abc", ui, [&] { called = true; }, limits));
         EXPECT_FALSE(called) << c.name;
         EXPECT_EQ(read_file(vehicle_json_path(dir.path())), "old") << c.name;
         ASSERT_EQ(ui.entries.size(), 1u) << c.name;
@@ -283,8 +286,8 @@ TEST(VehicleDownload, SilentServerTimesOut) {
     WebApiLimits limits;
     limits.idle_timeout_ms = 300;
     // The connection is accepted by the system's listen queue; nobody ever reads or answers it.
-    const bool ok =
-        download_vehicle_json(dir.path(), QString("http://127.0.0.1:%1").arg(server.serverPort()), "abc", ui, {}, limits);
+    const bool ok = download_vehicle_json(dir.path(), QString("http://127.0.0.1:%1").arg(server.serverPort()),
+                                          "abc", ui, {}, limits);
     EXPECT_FALSE(ok);
     EXPECT_EQ(read_file(vehicle_json_path(dir.path())), "old");
     ASSERT_EQ(ui.entries.size(), 1u);
@@ -316,7 +319,8 @@ TEST(VehicleDownload, FullDiskKeepsTheOldFile) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(read_file(path), "old");
     ASSERT_EQ(ui.entries.size(), 1u);
-    EXPECT_TRUE(ui.entries[0].text.startsWith("Failed to download vehicle.json:\nCannot write " + path + ": "))
+    EXPECT_TRUE(
+        ui.entries[0].text.startsWith("Failed to download vehicle.json:\nCannot write " + path + ": "))
         << ui.entries[0].text.toStdString();
 }
 #endif

@@ -15,7 +15,7 @@
 namespace {
 
 class SilentInteraction : public tarrowind::Interaction {
-public:
+  public:
     void message(Kind, const QString&, const QString&) override {}
     bool ask_yes_no(const QString&, const QString&) override { return true; }
     std::optional<QString> ask_folder(const QString&, const QString&) override { return std::nullopt; }

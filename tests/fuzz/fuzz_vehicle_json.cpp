@@ -13,7 +13,7 @@
 namespace {
 
 class CountingInteraction : public tarrowind::Interaction {
-public:
+  public:
     int messages = 0;
     void message(Kind, const QString&, const QString&) override { ++messages; }
     bool ask_yes_no(const QString&, const QString&) override { return false; }
@@ -32,17 +32,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QDir().mkpath(QDir(dir.path()).filePath("json"));
     {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(data), qint64(size)) !=
-                                                    qint64(size))
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
             std::abort();
     }
     CountingInteraction ui;
     load_vehicle_data(dir.path(), ui);
     const auto table = vehicle_data();
-    if (ui.messages > 1 || (ui.messages == 1 && !table->empty())) std::abort();  // a failure empties the table
+    if (ui.messages > 1 || (ui.messages == 1 && !table->empty()))
+        std::abort();  // a failure empties the table
     for (auto it = table->by_tag.cbegin(); it != table->by_tag.cend(); ++it) {
         const VehicleRecord found = get_vehicle_info_by_filename(*table, it.key() + ".png");
-        if (!it.key().isEmpty() && tag_from_filename(it.key() + ".png") == it.key() && found.empty()) std::abort();
+        if (!it.key().isEmpty() && tag_from_filename(it.key() + ".png") == it.key() && found.empty())
+            std::abort();
     }
     (void)get_vehicle_info_by_filename(*table, QStringLiteral("germany-G04_PzVI_Tiger_I.png"));
     return 0;

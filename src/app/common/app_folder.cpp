@@ -16,6 +16,8 @@ QString application_folder() {
     return QCoreApplication::applicationDirPath();
 }
 
-void set_application_folder_override(const QString& folder) { override_folder() = folder; }
+void set_application_folder_override(const QString& folder) {
+    override_folder() = folder;
+}
 
 }  // namespace tarrowind

@@ -1,10 +1,11 @@
 #include "app/common/gui_interaction.h"
 
-#include "app/common/file_dialogs.h"
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QThread>
+
+#include "app/common/file_dialogs.h"
 
 namespace tarrowind {
 
@@ -14,7 +15,8 @@ template <typename Fn>
 auto on_ui_thread(Fn fn) -> decltype(fn()) {
     if (QThread::currentThread() == qApp->thread()) return fn();
     decltype(fn()) result{};
-    QMetaObject::invokeMethod(qApp, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
     return result;
 }
 }  // namespace
@@ -28,9 +30,15 @@ void GuiInteraction::message(Kind kind, const QString& title, const QString& tex
     on_ui_thread([&] {
         QWidget* parent = parent_widget();
         switch (kind) {
-            case Kind::Info: QMessageBox::information(parent, title, text); break;
-            case Kind::Warning: QMessageBox::warning(parent, title, text); break;
-            case Kind::Error: QMessageBox::critical(parent, title, text); break;
+            case Kind::Info:
+                QMessageBox::information(parent, title, text);
+                break;
+            case Kind::Warning:
+                QMessageBox::warning(parent, title, text);
+                break;
+            case Kind::Error:
+                QMessageBox::critical(parent, title, text);
+                break;
         }
         return 0;
     });

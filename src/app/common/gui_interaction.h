@@ -10,7 +10,7 @@
 namespace tarrowind {
 
 class GuiInteraction : public Interaction {
-public:
+  public:
     explicit GuiInteraction(QWidget* owner = nullptr) : owner_(owner) {}
 
     void message(Kind kind, const QString& title, const QString& text) override;
@@ -19,7 +19,7 @@ public:
     std::optional<QString> ask_text(const QString& title, const QString& prompt,
                                     const QString& initial = {}) override;
 
-private:
+  private:
     QWidget* parent_widget() const;
     QPointer<QWidget> owner_;
 };

@@ -60,13 +60,13 @@ class JobInteraction : public Interaction {
         return ask<bool>([=](Interaction& ui) { return ui.ask_yes_no(title, text); }, false);
     }
     std::optional<QString> ask_folder(const QString& title, const QString& start_folder) override {
-        return ask<std::optional<QString>>([=](Interaction& ui) { return ui.ask_folder(title, start_folder); },
-                                           std::nullopt);
+        return ask<std::optional<QString>>(
+            [=](Interaction& ui) { return ui.ask_folder(title, start_folder); }, std::nullopt);
     }
     std::optional<QString> ask_text(const QString& title, const QString& prompt,
                                     const QString& initial) override {
-        return ask<std::optional<QString>>([=](Interaction& ui) { return ui.ask_text(title, prompt, initial); },
-                                           std::nullopt);
+        return ask<std::optional<QString>>(
+            [=](Interaction& ui) { return ui.ask_text(title, prompt, initial); }, std::nullopt);
     }
 
   private:
@@ -107,7 +107,6 @@ class JobInteraction : public Interaction {
     std::shared_ptr<Interaction> target_;
 };
 
-
 }  // namespace
 
 JobRunner::JobRunner(QObject* parent) : QObject(parent), shared_(std::make_shared<Shared>()) {}
@@ -118,8 +117,8 @@ JobRunner::~JobRunner() {
     if (jobs_.empty()) return;
     // A job that outlived the wait is left to end with the program; its thread and record are kept (never
     // freed) so that the thread still finds them when it ends.
-    console_line(QString("%1 background job(s) still running were left to end with the program.")
-                     .arg(jobs_.size()));
+    console_line(
+        QString("%1 background job(s) still running were left to end with the program.").arg(jobs_.size()));
     static auto* abandoned = new std::vector<std::unique_ptr<Job>>;
     for (std::unique_ptr<Job>& job : jobs_) abandoned->push_back(std::move(job));
 }
@@ -132,8 +131,9 @@ void JobRunner::start(const QString& name, std::shared_ptr<Interaction> ui, Work
 JobRunner::CancelFlag JobRunner::start_batch(std::shared_ptr<Interaction> ui, BatchWork work) {
     if (batch_cancel_ || shut_down_) return nullptr;
     CancelFlag flag = std::make_shared<std::atomic<bool>>(false);
-    launch("Batch save", std::move(ui),
-           [work = std::move(work), flag](Interaction& job_ui) { work(job_ui, flag); }, {}, flag);
+    launch(
+        "Batch save", std::move(ui),
+        [work = std::move(work), flag](Interaction& job_ui) { work(job_ui, flag); }, {}, flag);
     batch_cancel_ = flag;
     return flag;
 }

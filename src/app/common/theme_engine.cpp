@@ -346,7 +346,8 @@ QString build_style_sheet(const ThemePalette& t) {
                  "margin: 0 -6px; }")
              .arg(t.bg, knob_line));
     rule(QString("QSlider::handle:hover { background-color: %1; }").arg(t.accent));
-    rule(QString("QSlider::handle:disabled { background-color: %1; border: 1px solid %2; }").arg(t.bg, faded));
+    rule(
+        QString("QSlider::handle:disabled { background-color: %1; border: 1px solid %2; }").arg(t.bg, faded));
 
     // Scroll bars: bg3 thumb on a bg2 trough, accent while hovered or dragged.
     rule(QString("QScrollBar:vertical { background-color: %1; border: 1px solid %2; width: 14px; margin: "

@@ -18,16 +18,16 @@
 #include <functional>
 
 #include "app/common/app_folder.h"
+#include "app/common/theme_engine.h"
+#include "app/common/wheel_guard.h"
 #include "app/mods/mods_window.h"
 #include "app/tabs/capcircle/tab_cap_circle.h"
 #include "app/tabs/guide/tab_change_log.h"
-#include "app/tabs/stickers/tab_damage_sticker.h"
-#include "app/tabs/insignia/tab_insignia.h"
 #include "app/tabs/guide/tab_instructions.h"
-#include "app/tabs/marks/tab_moe_creator.h"
 #include "app/tabs/icons/tab_tank_icon_builder.h"
-#include "app/common/theme_engine.h"
-#include "app/common/wheel_guard.h"
+#include "app/tabs/insignia/tab_insignia.h"
+#include "app/tabs/marks/tab_moe_creator.h"
+#include "app/tabs/stickers/tab_damage_sticker.h"
 #include "core/image/draw.h"
 #include "core/support/interaction.h"
 
@@ -132,7 +132,8 @@ void MainApplication::_build_header(QWidget* parent) {
     row->addStretch(1);
     auto* mods_button = new QPushButton(QString::fromUtf8("Mods\u2026"), header);
     mods_button->setObjectName("mods_button");
-    connect(mods_button, &QPushButton::clicked, this, [this] { show_mods_window(application_folder(), master); });
+    connect(mods_button, &QPushButton::clicked, this,
+            [this] { show_mods_window(application_folder(), master); });
     row->addWidget(mods_button);
     row->addSpacing(16);
     auto* theme_label = new QLabel("Theme:", header);

@@ -223,7 +223,8 @@ BatchResult save_all_process(const BatchRequest& request, Interaction& ui) {
 
     if (!icons.empty()) {
         const int threads = std::min(request.threads > 0 ? request.threads : batch_pool_size(), result.total);
-        for (const BatchTarget& target : request.targets) QDir().mkpath(QDir(res_dir).filePath(target.folder));
+        for (const BatchTarget& target : request.targets)
+            QDir().mkpath(QDir(res_dir).filePath(target.folder));
         RenderPool pool(inputs, icons, threads);
         for (int collected = 0; collected < result.total; ++collected) {
             const TaskOutcome outcome = pool.next_finished();

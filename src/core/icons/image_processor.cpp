@@ -167,8 +167,7 @@ ModeClass mode_class(const QString& mode) {
     if (mode == QLatin1String("none")) return ModeClass::None;
     if (mode == QLatin1String("grayscale")) return ModeClass::Grayscale;
     if (mode == QLatin1String("plastic")) return ModeClass::Plastic;
-    if (mode == QLatin1String("stone") || mode == QLatin1String("concrete"))
-        return ModeClass::Matte;
+    if (mode == QLatin1String("stone") || mode == QLatin1String("concrete")) return ModeClass::Matte;
     if (metallic_modes().contains(mode)) return ModeClass::Metallic;
     return ModeClass::Standard;
 }

@@ -5,8 +5,8 @@
 #include <QHash>
 #include <mutex>
 
-#include "core/image/image_io.h"
 #include "core/icons/image_processor.h"
+#include "core/image/image_io.h"
 #include "core/support/interaction.h"
 
 namespace tarrowind {

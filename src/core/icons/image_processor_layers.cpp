@@ -5,8 +5,8 @@
 #include <list>
 #include <mutex>
 
-#include "core/image/image_ops.h"
 #include "core/icons/image_processor_engine.h"
+#include "core/image/image_ops.h"
 
 namespace tarrowind::recolour {
 

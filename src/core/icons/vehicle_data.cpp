@@ -102,7 +102,8 @@ HttpResult http_get(const QUrl& url, const WebApiLimits& limits) {
         idle.start(limits.idle_timeout_ms);
     });
     // Progress of any kind (connecting, sending, headers) counts as the server being alive.
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] { idle.start(limits.idle_timeout_ms); });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop,
+                     [&] { idle.start(limits.idle_timeout_ms); });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     idle.start(limits.idle_timeout_ms);
     if (!reply->isFinished()) loop.exec();
@@ -236,7 +237,8 @@ QString vehicle_request_url(const QString& host, const QString& application_id) 
 }
 
 bool download_vehicle_json(const QString& app_dir, const QString& host, const QString& application_id,
-                           Interaction& ui, const std::function<void()>& on_complete, const WebApiLimits& limits) {
+                           Interaction& ui, const std::function<void()>& on_complete,
+                           const WebApiLimits& limits) {
     auto fail = [&](const QString& error) {
         ui.error("Error", "Failed to download vehicle.json:\n" + error);
         return false;
@@ -258,10 +260,12 @@ bool download_vehicle_json(const QString& app_dir, const QString& host, const QS
     std::vector<VehicleRecord> records;
     if (const QString error = records_of(*parsed.doc, records); !error.isEmpty())
         return fail("the answer is not a vehicle list: " + error);
-    if (!parsed.doc->contains("data")) return fail("the answer is not a vehicle list: it has no member 'data'");
+    if (!parsed.doc->contains("data"))
+        return fail("the answer is not a vehicle list: it has no member 'data'");
 
     if (!QDir().mkpath(QDir(app_dir).filePath("json"))) return fail("cannot create the json folder");
-    if (const QString error = write_file_checked(write_json(*parsed.doc, 4, true), vehicle_json_path(app_dir));
+    if (const QString error =
+            write_file_checked(write_json(*parsed.doc, 4, true), vehicle_json_path(app_dir));
         !error.isEmpty())
         return fail(error);
 

@@ -29,9 +29,9 @@ void draw_ellipse(GreyImage& img, int x0, int y0, int x1, int y1, uint8_t value)
 void draw_polygon(GreyImage& img, const std::vector<PointF>& points, uint8_t value);
 
 // Text in the TrueType font "arial.ttf" at `pixel_size`, top-left at (x, y): Arial from the system Fonts
-// folder on Windows, else Liberation Sans standing in for it; the default font when neither is found. Antialiased glyphs are mixed in by their
-// coverage. Qt renders the glyphs, so a QGuiApplication must exist (without one nothing is drawn); any
-// thread may call it.
+// folder on Windows, else Liberation Sans standing in for it; the default font when neither is found.
+// Antialiased glyphs are mixed in by their coverage. Qt renders the glyphs, so a QGuiApplication must exist
+// (without one nothing is drawn); any thread may call it.
 void draw_text(Image& img, int x, int y, const QString& text, int pixel_size, Rgba colour);
 // Whether Arial or its stand-in could be opened (false without a QGuiApplication).
 bool arial_font_available();

@@ -43,7 +43,7 @@ struct UninitialisedAllocator : std::allocator<T> {
 };
 
 class Image {
-public:
+  public:
     Image() = default;
     Image(int width, int height, Rgba fill = {});
     // A picture whose bytes are not set: for code that writes every byte before reading any.
@@ -72,13 +72,13 @@ public:
 
     friend bool operator==(const Image&, const Image&) = default;
 
-private:
+  private:
     int w_ = 0, h_ = 0;
     std::vector<uint8_t, UninitialisedAllocator<uint8_t>> px_;
 };
 
 class GreyImage {
-public:
+  public:
     GreyImage() = default;
     GreyImage(int width, int height, uint8_t fill = 0);
 
@@ -97,7 +97,7 @@ public:
 
     friend bool operator==(const GreyImage&, const GreyImage&) = default;
 
-private:
+  private:
     int w_ = 0, h_ = 0;
     std::vector<uint8_t> px_;
 };

@@ -81,7 +81,8 @@ bool bmp_truncated(const QByteArray& bytes) {
 // limit checked in decode_image, so Qt's is raised to leave room for it in 16-bit layouts.
 void raise_qt_allocation_limit() {
     static std::once_flag once;
-    std::call_once(once, [] { QImageReader::setAllocationLimit(int(MAX_DECODED_PIXELS * 8 / (1 << 20)) + 1); });
+    std::call_once(once,
+                   [] { QImageReader::setAllocationLimit(int(MAX_DECODED_PIXELS * 8 / (1 << 20)) + 1); });
 }
 
 }  // namespace
@@ -92,7 +93,8 @@ ImageLoadResult decode_image(const QByteArray& bytes, const QString& name_for_er
         result.error = QStringLiteral("Cannot decode %1: the file is empty").arg(name_for_errors);
         return result;
     }
-    if (std::optional<ImageLoadResult> plain = decode_plain_png(bytes, name_for_errors)) return std::move(*plain);
+    if (std::optional<ImageLoadResult> plain = decode_plain_png(bytes, name_for_errors))
+        return std::move(*plain);
     QByteArray data = bytes;  // QBuffer needs a non-const array; this copy shares the bytes.
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -139,7 +141,9 @@ ImageLoadResult load_image(const QString& path) {
     return decode_image(file.bytes, path);
 }
 
-QByteArray encode_png(const Image& img, int zlib_level) { return encode_plain_png(img, zlib_level); }
+QByteArray encode_png(const Image& img, int zlib_level) {
+    return encode_plain_png(img, zlib_level);
+}
 
 QString save_png(const Image& img, const QString& path, int zlib_level, WriteFlush flush) {
     const QByteArray bytes = encode_png(img, zlib_level);

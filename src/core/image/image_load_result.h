@@ -21,7 +21,8 @@ constexpr int64_t MAX_DECODED_PIXELS = 100'000'000;
 // The decoders' error for a picture above the limit, or an empty text when it is within it.
 inline QString decoded_size_problem(int64_t width, int64_t height, const QString& name_for_errors) {
     if (width * height <= MAX_DECODED_PIXELS) return {};
-    return QStringLiteral("Cannot decode %1: the picture is %2x%3 pixels, more than the limit of %4 megapixels")
+    return QStringLiteral(
+               "Cannot decode %1: the picture is %2x%3 pixels, more than the limit of %4 megapixels")
         .arg(name_for_errors)
         .arg(width)
         .arg(height)

@@ -14,13 +14,17 @@ namespace tarrowind {
 using Lut = std::array<uint8_t, 256>;
 
 // ---- conversions -------------------------------------------------------------------------------
-GreyImage to_grey(const Image& img);                       // ITU-R 601-2 luma, alpha ignored
-Image grey_to_rgba(const GreyImage& grey);                 // R = G = B = L, alpha 255
-struct HsvPlanes { GreyImage h, s, v; };
-HsvPlanes to_hsv(const Image& img);                        // all three channels 0..255
-Image hsv_to_rgba(const HsvPlanes& hsv);                   // alpha 255
+GreyImage to_grey(const Image& img);        // ITU-R 601-2 luma, alpha ignored
+Image grey_to_rgba(const GreyImage& grey);  // R = G = B = L, alpha 255
+struct HsvPlanes {
+    GreyImage h, s, v;
+};
+HsvPlanes to_hsv(const Image& img);       // all three channels 0..255
+Image hsv_to_rgba(const HsvPlanes& hsv);  // alpha 255
 
-struct RgbaPlanes { GreyImage r, g, b, a; };
+struct RgbaPlanes {
+    GreyImage r, g, b, a;
+};
 RgbaPlanes split(const Image& img);
 Image merge(const GreyImage& r, const GreyImage& g, const GreyImage& b, const GreyImage& a);
 GreyImage alpha_channel(const Image& img);
@@ -33,7 +37,7 @@ Image point(const Image& img, const Lut& r, const Lut& g, const Lut& b);
 Image point(const Image& img, const Lut& r, const Lut& g, const Lut& b, const Lut& a);
 
 // ---- blending and compositing ------------------------------------------------------------------
-Image blend(const Image& a, const Image& b, double t);                 // all four channels
+Image blend(const Image& a, const Image& b, double t);  // all four channels
 GreyImage blend(const GreyImage& a, const GreyImage& b, double t);
 Image composite(const Image& a, const Image& b, const GreyImage& mask);  // mask 255 -> a, 0 -> b
 // Pastes src at (x, y) using src's own alpha as the mask, clipped to dst (all four channels mixed).

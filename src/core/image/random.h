@@ -7,7 +7,7 @@
 namespace tarrowind {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed) : state_(seed) {}
 
     uint64_t next_u64() {
@@ -37,7 +37,7 @@ public:
         return (next_u64() >> 63) ? second : first;
     }
 
-private:
+  private:
     uint64_t state_;
 };
 

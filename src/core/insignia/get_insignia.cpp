@@ -28,10 +28,13 @@ QString insignia_entry_name(const QString& raw) {
     return {};
 }
 
-QString file_name_of(const QString& entry_name) { return entry_name.mid(entry_name.lastIndexOf('/') + 1); }
+QString file_name_of(const QString& entry_name) {
+    return entry_name.mid(entry_name.lastIndexOf('/') + 1);
+}
 
 // Each set is named once, however many of its levels were written.
-void write_manifest(const QString& output_folder, const QSet<QString>& nation_set, const QSet<QString>& custom_set) {
+void write_manifest(const QString& output_folder, const QSet<QString>& nation_set,
+                    const QSet<QString>& custom_set) {
     QStringList nations(nation_set.begin(), nation_set.end());
     QStringList custom(custom_set.begin(), custom_set.end());
     std::sort(nations.begin(), nations.end());

@@ -9,25 +9,106 @@
 
 namespace tarrowind {
 
-const QStringList MOE_NATIONS = {"china", "czech", "france_uk", "germany", "italian",
+const QStringList MOE_NATIONS = {"china", "czech",  "france_uk", "germany", "italian",
                                  "japan", "poland", "sweden",    "usa",     "ussr"};
 
-const QStringList MOE_CUSTOM_MARKS = {
-    "beast", "candy", "cats", "ce", "gun_a125", "gun_a140", "gun_a155", "gun_a158", "gun_a83", "gun_a95",
-    "gun_bp8_auction_1", "gun_bp8_auction_2", "gun_bp8_bs", "gun_bp8_dg", "gun_bp8_o", "gun_bp8_um",
-    "gun_bp_holiday_2", "gun_ch25", "gun_ch48", "gun_ch52", "gun_ch62", "gun_chuck", "gun_clans_event_2024_1",
-    "gun_clans_event_2024_2", "gun_cz04", "gun_cz04_bp13", "gun_cz14", "gun_cz17", "gun_cz20", "gun_F108",
-    "gun_g121", "gun_g154", "gun_g164", "gun_gb100", "gun_gb106", "gun_gb112", "gun_gb133", "gun_gb32",
-    "gun_gm_2022", "gun_it23", "gun_it35", "gun_it36", "gun_j20", "gun_ny_2023_10th", "gun_ny_2023_a",
-    "gun_ny_2023_bro", "gun_ny_2023_cat", "gun_ny_2023_m", "gun_ny_2023_m_challenge", "gun_ny_2025_bro",
-    "gun_ny_2025_cat", "gun_ny_2025_challenge", "gun_ny_2025_dog", "gun_ny_2025_guest1", "gun_ny_2025_guest2",
-    "gun_ny_2025_snowman", "gun_pl21", "gun_r159", "gun_r169", "gun_r194", "gun_s31", "gun_schwarz", "gun_wh",
-    "manners", "manticore", "manticore_2024", "new_dawn", "onaim", "onguard", "onslaught_2025",
-    "pain_threshold", "sekira", "clans_2d_2025_2", "clans_2d_2025_3", "clans_2d_2025_4", "clans_2d_thor",
-    "gun_a144", "gun_a166", "gun_a167", "gun_a171", "gun_bp2025_by", "gun_bp2025_mh", "gun_bp2025_s18_1",
-    "gun_bp2025_s18_2", "gun_bp2025_s18_3", "gun_bp2025_sch", "gun_g177", "gun_gb109", "gun_gb86_cfe",
-    "gun_ny2026_1", "gun_ny2026_4", "gun_ny2026_6", "gun_ny2026_7", "gun_ny2026_8", "gun_ny2026_9",
-    "gun_r172_cfe", "wci"};
+const QStringList MOE_CUSTOM_MARKS = {"beast",
+                                      "candy",
+                                      "cats",
+                                      "ce",
+                                      "gun_a125",
+                                      "gun_a140",
+                                      "gun_a155",
+                                      "gun_a158",
+                                      "gun_a83",
+                                      "gun_a95",
+                                      "gun_bp8_auction_1",
+                                      "gun_bp8_auction_2",
+                                      "gun_bp8_bs",
+                                      "gun_bp8_dg",
+                                      "gun_bp8_o",
+                                      "gun_bp8_um",
+                                      "gun_bp_holiday_2",
+                                      "gun_ch25",
+                                      "gun_ch48",
+                                      "gun_ch52",
+                                      "gun_ch62",
+                                      "gun_chuck",
+                                      "gun_clans_event_2024_1",
+                                      "gun_clans_event_2024_2",
+                                      "gun_cz04",
+                                      "gun_cz04_bp13",
+                                      "gun_cz14",
+                                      "gun_cz17",
+                                      "gun_cz20",
+                                      "gun_F108",
+                                      "gun_g121",
+                                      "gun_g154",
+                                      "gun_g164",
+                                      "gun_gb100",
+                                      "gun_gb106",
+                                      "gun_gb112",
+                                      "gun_gb133",
+                                      "gun_gb32",
+                                      "gun_gm_2022",
+                                      "gun_it23",
+                                      "gun_it35",
+                                      "gun_it36",
+                                      "gun_j20",
+                                      "gun_ny_2023_10th",
+                                      "gun_ny_2023_a",
+                                      "gun_ny_2023_bro",
+                                      "gun_ny_2023_cat",
+                                      "gun_ny_2023_m",
+                                      "gun_ny_2023_m_challenge",
+                                      "gun_ny_2025_bro",
+                                      "gun_ny_2025_cat",
+                                      "gun_ny_2025_challenge",
+                                      "gun_ny_2025_dog",
+                                      "gun_ny_2025_guest1",
+                                      "gun_ny_2025_guest2",
+                                      "gun_ny_2025_snowman",
+                                      "gun_pl21",
+                                      "gun_r159",
+                                      "gun_r169",
+                                      "gun_r194",
+                                      "gun_s31",
+                                      "gun_schwarz",
+                                      "gun_wh",
+                                      "manners",
+                                      "manticore",
+                                      "manticore_2024",
+                                      "new_dawn",
+                                      "onaim",
+                                      "onguard",
+                                      "onslaught_2025",
+                                      "pain_threshold",
+                                      "sekira",
+                                      "clans_2d_2025_2",
+                                      "clans_2d_2025_3",
+                                      "clans_2d_2025_4",
+                                      "clans_2d_thor",
+                                      "gun_a144",
+                                      "gun_a166",
+                                      "gun_a167",
+                                      "gun_a171",
+                                      "gun_bp2025_by",
+                                      "gun_bp2025_mh",
+                                      "gun_bp2025_s18_1",
+                                      "gun_bp2025_s18_2",
+                                      "gun_bp2025_s18_3",
+                                      "gun_bp2025_sch",
+                                      "gun_g177",
+                                      "gun_gb109",
+                                      "gun_gb86_cfe",
+                                      "gun_ny2026_1",
+                                      "gun_ny2026_4",
+                                      "gun_ny2026_6",
+                                      "gun_ny2026_7",
+                                      "gun_ny2026_8",
+                                      "gun_ny2026_9",
+                                      "gun_r172_cfe",
+                                      "wci"};
 
 namespace {
 
@@ -111,9 +192,8 @@ QString create_moe_from_set(const MoeModRequest& request, Interaction& ui) {
         ui.error("Error", QString("'%1' is not a valid set name.").arg(request.base));
         return {};
     }
-    const std::optional<QString> name =
-        ui.ask_text("MOE Mod Filename", "Enter the filename for the .wotmod file (no extension):",
-                    "MOE-" + request.base);
+    const std::optional<QString> name = ui.ask_text(
+        "MOE Mod Filename", "Enter the filename for the .wotmod file (no extension):", "MOE-" + request.base);
     if (!name || name->isEmpty()) {
         ui.info("Cancelled", "MOE Mod creation cancelled.");
         return {};
@@ -136,8 +216,9 @@ QString create_moe_from_set(const MoeModRequest& request, Interaction& ui) {
         ui.info("Success", QString("MOE Mod created successfully as '%1'.").arg(package));
     } else if (error.isEmpty()) {
         build.remove();
-        ui.error("Error", QString("No source DDS files (e.g., %1_1.dds, etc.) found in '%2'. Cannot create MOE mod.")
-                              .arg(request.base, request.set_folder));
+        ui.error("Error",
+                 QString("No source DDS files (e.g., %1_1.dds, etc.) found in '%2'. Cannot create MOE mod.")
+                     .arg(request.base, request.set_folder));
     } else {
         ui.error("Error", QString("An error occurred during MOE mod creation: %1").arg(error));
     }

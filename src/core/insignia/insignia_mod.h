@@ -13,11 +13,11 @@ extern const QStringList MOE_NATIONS;       // the 10 nations
 extern const QStringList MOE_CUSTOM_MARKS;  // the 97 special marks, in the game's letter case
 
 struct MoeModRequest {
-    QString set_folder;       // the folder holding {base}_1.dds .. {base}_3.dds
-    QString base;             // the set's base name; empty when no set is selected
+    QString set_folder;  // the folder holding {base}_1.dds .. {base}_3.dds
+    QString base;        // the set's base name; empty when no set is selected
     bool include_custom = false;
-    QString app_dir;          // where {name}.wotmod goes
-    QString work_dir;         // where the temporary build folder is made
+    QString app_dir;   // where {name}.wotmod goes
+    QString work_dir;  // where the temporary build folder is made
 };
 
 // Asks for the package name, builds, packages and reports every outcome through `ui`. Returns the path

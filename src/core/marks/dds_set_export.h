@@ -7,8 +7,8 @@
 #include <array>
 #include <functional>
 
-#include "core/support/interaction.h"
 #include "core/marks/mark_renderer_settings.h"
+#include "core/support/interaction.h"
 
 namespace tarrowind {
 

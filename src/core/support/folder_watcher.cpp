@@ -135,14 +135,15 @@ constexpr uint32_t WATCH_MASK = IN_CREATE | IN_DELETE | IN_MODIFY | IN_MOVED_FRO
                                 IN_DELETE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
 
 class InotifyLoop {
-public:
+  public:
     explicit InotifyLoop(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
     // Adds watches for `folder` and, when recursive, every folder below it. Returns an error text.
     QString add_tree(const QString& folder) {
         QString error = add_watch(folder);
         if (!error.isEmpty() || !state_->recursive) return error;
-        QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) add_watch(it.next());  // a sub-folder vanishing meanwhile is not an error
         return {};
     }
@@ -167,7 +168,7 @@ public:
         }
     }
 
-private:
+  private:
     struct PendingMove {
         QString path;
         bool is_dir;
@@ -195,8 +196,10 @@ private:
 
     void rename_tree(const QString& from, const QString& to) {
         for (auto& [wd, path] : paths_) {
-            if (path == from) path = to;
-            else if (path.startsWith(from + '/')) path = to + path.mid(from.size());
+            if (path == from)
+                path = to;
+            else if (path.startsWith(from + '/'))
+                path = to + path.mid(from.size());
         }
     }
 
@@ -263,9 +266,9 @@ private:
 
 QString system_error_text(DWORD code) {
     wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     QString result = n ? QString::fromWCharArray(text, static_cast<int>(n)).trimmed()
                        : QString("System error %1").arg(code);
     if (text) LocalFree(text);
@@ -284,7 +287,7 @@ struct FolderHandle {
 };
 
 class DirectoryWatch {
-public:
+  public:
     explicit DirectoryWatch(std::shared_ptr<State> state) : state_(std::move(state)) {}
     ~DirectoryWatch() {
         for (auto& [key, watch] : watches_) retire(std::move(watch));
@@ -327,7 +330,7 @@ public:
         }
     }
 
-private:
+  private:
     static void CALLBACK on_completed(DWORD error, DWORD bytes, OVERLAPPED* overlapped) {
         auto* watch = reinterpret_cast<FolderHandle*>(overlapped);
         watch->pending = false;
@@ -342,8 +345,8 @@ private:
         watch->path = folder;
         const std::wstring native = QDir::toNativeSeparators(folder).toStdWString();
         watch->dir = CreateFileW(native.c_str(), FILE_LIST_DIRECTORY,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
         if (watch->dir == INVALID_HANDLE_VALUE) return system_error_text(GetLastError());
         if (!issue_read(*watch)) {
             const QString error = system_error_text(GetLastError());
@@ -357,9 +360,10 @@ private:
     bool issue_read(FolderHandle& watch) {
         constexpr DWORD FILTER = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
                                  FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE;
-        watch.pending = ReadDirectoryChangesW(watch.dir, watch.buffer.data(),
-                                              static_cast<DWORD>(watch.buffer.size() * sizeof(DWORD)), FALSE,
-                                              FILTER, nullptr, &watch.overlapped, &DirectoryWatch::on_completed) != 0;
+        watch.pending =
+            ReadDirectoryChangesW(watch.dir, watch.buffer.data(),
+                                  static_cast<DWORD>(watch.buffer.size() * sizeof(DWORD)), FALSE, FILTER,
+                                  nullptr, &watch.overlapped, &DirectoryWatch::on_completed) != 0;
         return watch.pending;
     }
 
@@ -374,8 +378,8 @@ private:
     }
 
     void completed(FolderHandle* watch, DWORD error, DWORD bytes) {
-        const auto retired = std::find_if(retired_.begin(), retired_.end(),
-                                          [&](const auto& w) { return w.get() == watch; });
+        const auto retired =
+            std::find_if(retired_.begin(), retired_.end(), [&](const auto& w) { return w.get() == watch; });
         if (retired != retired_.end()) {
             CloseHandle(watch->dir);
             retired_.erase(retired);
@@ -475,8 +479,8 @@ private:
         QString last_modified;
         for (DWORD offset = 0;;) {
             const auto* info = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(base + offset);
-            const QString name = QString::fromWCharArray(info->FileName,
-                                                         static_cast<int>(info->FileNameLength / sizeof(WCHAR)));
+            const QString name = QString::fromWCharArray(
+                info->FileName, static_cast<int>(info->FileNameLength / sizeof(WCHAR)));
             const QString path = folder + '/' + name;
             if (info->Action != FILE_ACTION_MODIFIED) last_modified.clear();
             if (info->Action != FILE_ACTION_RENAMED_NEW_NAME) flush_unpaired_rename();
@@ -509,7 +513,8 @@ private:
                         rename_from_.clear();
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
             if (info->NextEntryOffset == 0) break;
             offset += info->NextEntryOffset;
@@ -519,7 +524,7 @@ private:
     std::shared_ptr<State> state_;
     std::map<QString, std::unique_ptr<FolderHandle>> watches_;  // by lower-case path
     std::vector<std::unique_ptr<FolderHandle>> retired_;
-    std::set<QString> folders_;                                 // the tree's folders, lower case
+    std::set<QString> folders_;  // the tree's folders, lower case
     QString rename_from_;
 };
 
@@ -627,7 +632,8 @@ bool FolderWatcher::join(int timeout_ms) {
     if (!state_) return true;
     {
         std::unique_lock lock(state_->mutex);
-        if (!state_->cv.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return state_->finished; }))
+        if (!state_->cv.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                                 [&] { return state_->finished; }))
             return false;
     }
     if (thread_.joinable()) thread_.join();  // it has finished its work; this only reaps it
@@ -642,10 +648,14 @@ bool FolderWatcher::is_running() const {
 
 QString FolderWatcher::event_type_name(EventType type) {
     switch (type) {
-        case EventType::Created: return "created";
-        case EventType::Deleted: return "deleted";
-        case EventType::Moved: return "moved";
-        case EventType::Modified: return "modified";
+        case EventType::Created:
+            return "created";
+        case EventType::Deleted:
+            return "deleted";
+        case EventType::Moved:
+            return "moved";
+        case EventType::Modified:
+            return "modified";
     }
     return {};
 }

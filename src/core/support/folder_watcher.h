@@ -19,7 +19,7 @@
 namespace tarrowind {
 
 class FolderWatcher {
-public:
+  public:
     enum class EventType { Created, Deleted, Moved, Modified };
     enum class Backend { Native, Polling };
 
@@ -49,7 +49,7 @@ public:
 
     struct State;
 
-private:
+  private:
     Backend backend_;
     std::shared_ptr<State> state_;
     std::thread thread_;

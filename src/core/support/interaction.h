@@ -9,7 +9,7 @@
 namespace tarrowind {
 
 class Interaction {
-public:
+  public:
     enum class Kind { Info, Warning, Error };
 
     virtual ~Interaction() = default;

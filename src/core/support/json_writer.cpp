@@ -99,7 +99,7 @@ void append_string(std::string& out, const std::string& s) {
 // Writes iteratively with a stack of open containers, so the depth of a document never depends on the
 // size of the call stack.
 class Writer {
-public:
+  public:
     Writer(int indent, const char* newline) : indent_(indent), newline_(newline) {}
 
     std::string write(const Json& doc) {
@@ -131,7 +131,7 @@ public:
         return std::move(out_);
     }
 
-private:
+  private:
     struct Frame {
         const Json* container;
         Json::const_iterator object_it;  // objects: the next member, arrays: end()

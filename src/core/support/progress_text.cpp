@@ -13,7 +13,8 @@ QString eta_text(int done, int total, double elapsed_seconds) {
     if (done <= 0 || elapsed_seconds <= 0) return QStringLiteral("ETA …");
     const double rate = done / elapsed_seconds;
     const double remaining = (total - done) / rate;
-    if (remaining < 60) return QStringLiteral("ETA %1s").arg(static_cast<long long>(std::nearbyint(remaining)));
+    if (remaining < 60)
+        return QStringLiteral("ETA %1s").arg(static_cast<long long>(std::nearbyint(remaining)));
     const long long whole = static_cast<long long>(remaining);
     return QStringLiteral("ETA %1m %2s").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }

@@ -21,7 +21,8 @@ inline constexpr bool SHELL_SCRIPT_CONVERTERS = false;
 #else
 inline constexpr bool SHELL_SCRIPT_CONVERTERS = true;
 #endif
-inline constexpr const char* NO_SHELL_SCRIPTS = "the stand-in converter is a shell script, which Windows cannot run";
+inline constexpr const char* NO_SHELL_SCRIPTS =
+    "the stand-in converter is a shell script, which Windows cannot run";
 
 // The converter in the build's application folder (the tests are compiled with its path).
 inline QString built_converter() {

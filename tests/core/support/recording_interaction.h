@@ -6,13 +6,15 @@
 #include <QStringList>
 #include <deque>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "core/support/interaction.h"
-#include <ostream>
 
 // GoogleTest shows strings of ours as text instead of as rows of 2-byte objects.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace tarrowind::testing {
 

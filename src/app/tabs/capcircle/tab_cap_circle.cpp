@@ -341,8 +341,7 @@ void NewCapCircleGenerator::reset_to_defaults() {
 }
 
 void NewCapCircleGenerator::load_user_image() {
-    const QString path =
-        ask_open_file(root, "Open", "Image files (*.png *.jpg *.jpeg)");
+    const QString path = ask_open_file(root, "Open", "Image files (*.png *.jpg *.jpeg)");
     if (path.isEmpty()) return;
     _load_user_image_file(path);
 }

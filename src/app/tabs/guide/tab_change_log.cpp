@@ -8,8 +8,8 @@
 #include <QTextEdit>
 
 #include "app/common/app_folder.h"
-#include "app/tabs/guide/tab_instructions.h"
 #include "app/common/theme_engine.h"
+#include "app/tabs/guide/tab_instructions.h"
 
 namespace tarrowind {
 

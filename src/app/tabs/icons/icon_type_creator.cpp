@@ -27,7 +27,8 @@ namespace {
 constexpr auto CANVAS_BG = "#2b2b2b";
 constexpr auto SWATCH_BG = "#444444";
 constexpr auto PLACEHOLDER_FG = "#bbbbbb";
-const QString PLACEHOLDER_TEXT = QStringLiteral("Load a template image first (\"Load Template Image\" above)");
+const QString PLACEHOLDER_TEXT =
+    QStringLiteral("Load a template image first (\"Load Template Image\" above)");
 constexpr int CANVAS_W = 200;
 constexpr int CANVAS_H = 180;
 }  // namespace
@@ -112,8 +113,8 @@ void _TankRecolorInnerTab::_build_ui() {
         canvases[i]->setFixedSize(CANVAS_W, CANVAS_H);
         canvases[i]->setAlignment(Qt::AlignCenter);
         canvases[i]->setWordWrap(true);
-        canvases[i]->setStyleSheet(
-            QStringLiteral("QLabel { background-color: %1; color: %2; padding: 8px; }").arg(CANVAS_BG, PLACEHOLDER_FG));
+        canvases[i]->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; padding: 8px; }")
+                                       .arg(CANVAS_BG, PLACEHOLDER_FG));
         canvases[i]->setText(PLACEHOLDER_TEXT);
         col->addWidget(canvases[i]);
 

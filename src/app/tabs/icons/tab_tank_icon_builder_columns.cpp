@@ -114,21 +114,21 @@ QWidget* TankIconBuilderTab::build_column(QWidget* parent, bool premium) {
     // Both columns start at the same strengths, the non-premium one too although its mode is "silver".
     const ColumnStrengths& initial = column_defaults(premium).strengths;
     // The column's own label and slider members, chosen once.
-    const auto cell = [&](QLabel*& p_label, ValueSlider*& p_slider, QLabel*& np_label, ValueSlider*& np_slider,
-                          const QString& name, int maximum, double value) {
+    const auto cell = [&](QLabel*& p_label, ValueSlider*& p_slider, QLabel*& np_label,
+                          ValueSlider*& np_slider, const QString& name, int maximum, double value) {
         return _slider_cell(controls, premium ? p_label : np_label, premium ? p_slider : np_slider, name, 0,
                             maximum, value);
     };
-    pair({cell(p_intensity_label, p_intensity_slider, np_intensity_label, np_intensity_slider, "Intensity", 200,
-               initial.intensity),
-          cell(p_brightness_label, p_brightness_slider, np_brightness_label, np_brightness_slider, "Brightness",
-               400, initial.brightness)});
+    pair({cell(p_intensity_label, p_intensity_slider, np_intensity_label, np_intensity_slider, "Intensity",
+               200, initial.intensity),
+          cell(p_brightness_label, p_brightness_slider, np_brightness_label, np_brightness_slider,
+               "Brightness", 400, initial.brightness)});
     pair({cell(p_contrast_label, p_contrast_slider, np_contrast_label, np_contrast_slider, "Contrast", 400,
                initial.contrast),
-          cell(p_saturation_label, p_saturation_slider, np_saturation_label, np_saturation_slider, "Saturation",
-               400, initial.saturation)});
-    pair({cell(p_sharpness_label, p_sharpness_slider, np_sharpness_label, np_sharpness_slider, "Sharpness", 400,
-               initial.sharpness)});
+          cell(p_saturation_label, p_saturation_slider, np_saturation_label, np_saturation_slider,
+               "Saturation", 400, initial.saturation)});
+    pair({cell(p_sharpness_label, p_sharpness_slider, np_sharpness_label, np_sharpness_slider, "Sharpness",
+               400, initial.sharpness)});
     box->addWidget(controls);
 
     auto* adjustments = new QGroupBox("Image Adjustments", col);

@@ -12,12 +12,12 @@
 
 #include "app/common/gui_interaction.h"
 #include "app/common/job_runner.h"
-#include "app/tabs/icons/tab_tank_icon_builder.h"
 #include "app/common/theme_engine.h"
+#include "app/tabs/icons/tab_tank_icon_builder.h"
 #include "core/icons/icon_package.h"
+#include "core/icons/vehicle_data.h"
 #include "core/image/image_io.h"
 #include "core/support/progress_text.h"
-#include "core/icons/vehicle_data.h"
 
 namespace tarrowind {
 
@@ -93,7 +93,8 @@ void TankIconBuilderTab::_extract_threaded() {
         "Extraction", interaction_,
         [request, wrote](Interaction& ui) { *wrote = extract_from_pkgs(request, ui) > 0; },
         [wrote](bool) {
-            if (TankIconBuilderTab* tab = _current_tib_instance(); tab && !*wrote) tab->_on_extraction_empty();
+            if (TankIconBuilderTab* tab = _current_tib_instance(); tab && !*wrote)
+                tab->_on_extraction_empty();
         });
 }
 
@@ -122,9 +123,8 @@ void TankIconBuilderTab::_download_vehicle_json_threaded() {
         if (load_web_api_settings(APP_BASE).application_id.trimmed().isEmpty()) return;
     }
     jobs_->start("Vehicle data download", interaction_, [app = APP_BASE, self = self_](Interaction& ui) {
-        download_vehicle_json(app, ui, [self] {
-            post_to(self, [](TankIconBuilderTab& tab) { tab._on_vehicle_json_done(); });
-        });
+        download_vehicle_json(
+            app, ui, [self] { post_to(self, [](TankIconBuilderTab& tab) { tab._on_vehicle_json_done(); }); });
     });
 }
 

@@ -16,11 +16,11 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/tabs/icons/tab_tank_icon_builder.h"
-#include "app/tabs/icons/tab_tank_icon_builder_widgets.h"
 #include "app/common/scroll_page.h"
 #include "app/common/theme_engine.h"
 #include "app/common/wheel_guard.h"
+#include "app/tabs/icons/tab_tank_icon_builder.h"
+#include "app/tabs/icons/tab_tank_icon_builder_widgets.h"
 
 namespace tarrowind {
 

@@ -13,11 +13,11 @@
 
 #include "app/common/qt_image.h"
 #include "app/tabs/icons/tab_tank_icon_builder.h"
-#include "core/image/image_io.h"
-#include "core/image/image_ops.h"
 #include "core/icons/column_recolour.h"
 #include "core/icons/image_processor.h"
 #include "core/icons/vehicle_data.h"
+#include "core/image/image_io.h"
+#include "core/image/image_ops.h"
 #include "core/support/file_names.h"
 
 namespace tarrowind {
@@ -101,8 +101,8 @@ Image framed(const Image& img, int cw, int ch) {
 
 // Runs on the UI thread or a render thread: reads only the job.
 QImage render_job(const PreviewJob& job) {
-    return to_qimage(framed(apply_filter(*job.source, job.params, job.background, job.placement), job.width,
-                            job.height));
+    return to_qimage(
+        framed(apply_filter(*job.source, job.params, job.background, job.placement), job.width, job.height));
 }
 
 }  // namespace
@@ -165,7 +165,8 @@ void TankIconBuilderTab::update_preview() {
     if (!_preview_img) return;
     ++preview_renders;
     PreviewState& state = preview_state();
-    if (!state.source || *state.source != *_preview_img) state.source = std::make_shared<const Image>(*_preview_img);
+    if (!state.source || *state.source != *_preview_img)
+        state.source = std::make_shared<const Image>(*_preview_img);
     const BackgroundPtr background = background_for_preview();
     // Without a background the placement changes nothing.
     const BackgroundPlacement placement = background ? preview_placement() : BackgroundPlacement{};
@@ -307,7 +308,8 @@ void TankIconBuilderTab::_start_watchdog(const QString& folder, const QString& f
         const bool changed = event.type == FolderWatcher::EventType::Modified;
         const bool replaced = event.type == FolderWatcher::EventType::Moved;
         if (!changed && !replaced) return;
-        if (!same_file_name(QFileInfo(changed ? event.src_path : event.dest_path).canonicalFilePath(), target))
+        if (!same_file_name(QFileInfo(changed ? event.src_path : event.dest_path).canonicalFilePath(),
+                            target))
             return;
         QMetaObject::invokeMethod(
             qApp,

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/tabs/icons/tab_tank_icon_builder.h"
 #include "app/common/tooltip_helper.h"
+#include "app/tabs/icons/tab_tank_icon_builder.h"
 
 namespace tarrowind {
 

@@ -13,15 +13,15 @@
 
 #include "app/common/app_folder.h"
 #include "app/common/gui_interaction.h"
-#include "core/install/game_folder.h"
 #include "app/common/qt_image.h"
 #include "app/common/theme_engine.h"
 #include "app/common/tooltip_helper.h"
 #include "core/image/dds_reader.h"
 #include "core/image/draw.h"
-#include "core/insignia/get_insignia.h"
 #include "core/image/image_ops.h"
+#include "core/insignia/get_insignia.h"
 #include "core/insignia/insignia_mod.h"
+#include "core/install/game_folder.h"
 #include "core/support/file_names.h"
 
 namespace tarrowind {
@@ -121,8 +121,10 @@ void IngameInsignia::build_widgets(QWidget* root) {
     extract_button->hide();
 
     add_tooltip(extract_button,
-                "Extract vanilla WoT insignia DDS files from your game's\nres\\packages folder into images/Insignia/.");
-    add_tooltip(prev_button, "Show the previous insignia set.\nCycles through all sets in the current folder.");
+                "Extract vanilla WoT insignia DDS files from your game's\nres\\packages folder into "
+                "images/Insignia/.");
+    add_tooltip(prev_button,
+                "Show the previous insignia set.\nCycles through all sets in the current folder.");
     add_tooltip(next_button, "Show the next insignia set.\nCycles through all sets in the current folder.");
     add_tooltip(select_folder_button, "Choose a different folder to load insignia DDS sets from.");
     add_tooltip(create_moe_button,
@@ -193,8 +195,8 @@ void IngameInsignia::show_image() {
         picture = dds_error_placeholder();
     }
     if (picture.is_null()) {
-        GuiInteraction(root_).error("Error Loading Image",
-                                    QString("Error loading image '%1': %2").arg(path, "the picture is empty"));
+        GuiInteraction(root_).error(
+            "Error Loading Image", QString("Error loading image '%1': %2").arg(path, "the picture is empty"));
         clear_picture();
         return;
     }
@@ -249,7 +251,9 @@ void IngameInsignia::set_selected_by_name(const QString& base_filename) {
     set_extract_button_visible(false);
 }
 
-bool IngameInsignia::watcher_running() const { return observer_ && observer_->is_running(); }
+bool IngameInsignia::watcher_running() const {
+    return observer_ && observer_->is_running();
+}
 
 void IngameInsignia::stop_watcher(int wait_ms) {
     if (!observer_) return;
@@ -272,14 +276,18 @@ void IngameInsignia::start_monitoring() {
     const QString error = observer_->start(current_folder, true, [this](const FolderWatcher::Event& event) {
         if (event.type == FolderWatcher::EventType::Modified) return;
         QMetaObject::invokeMethod(
-            this, [this, event] { QTimer::singleShot(200, this, [this, event] { reload_and_refresh_if_relevant(event); }); },
+            this,
+            [this, event] {
+                QTimer::singleShot(200, this, [this, event] { reload_and_refresh_if_relevant(event); });
+            },
             Qt::QueuedConnection);
     });
     if (error.isEmpty()) {
         console_line(QString("Monitoring folder: %1").arg(current_folder));
     } else {
-        GuiInteraction(root_).warning("Monitoring Error",
-                                      QString("Could not start monitoring folder '%1': %2").arg(current_folder, error));
+        GuiInteraction(root_).warning(
+            "Monitoring Error",
+            QString("Could not start monitoring folder '%1': %2").arg(current_folder, error));
     }
 }
 

@@ -24,7 +24,7 @@ namespace tarrowind {
 
 class IngameInsignia : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit IngameInsignia(QWidget* host_frame);
     ~IngameInsignia() override;
 
@@ -59,7 +59,7 @@ public:
     QPointer<QPushButton> create_moe_button;
     QPointer<QCheckBox> custom_marks_check;
 
-private:
+  private:
     void build_widgets(QWidget* root);
     void rebuild_list();
     QString current_base() const;

@@ -15,8 +15,8 @@
 #include <optional>
 
 #include "core/image/image.h"
-#include "core/support/interaction.h"
 #include "core/marks/mark_renderer_settings.h"
+#include "core/support/interaction.h"
 
 class QAbstractButton;
 class QButtonGroup;

@@ -342,8 +342,7 @@ void DamageStickerGenerator::reset_colors() {
 // ---- loading and export ----------------------------------------------------------------------------
 
 void DamageStickerGenerator::load_custom_image() {
-    const QString path =
-        ask_open_file(root, "Select Image", "Image files (*.png *.jpg *.jpeg)");
+    const QString path = ask_open_file(root, "Select Image", "Image files (*.png *.jpg *.jpeg)");
     if (path.isEmpty()) return;
     _load_image_file(path);
 }
