@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include <functional>
 
 #include "app/common/app_folder.h"
+#include "app/common/outcome_dialogs.h"
 #include "app/common/theme_engine.h"
 #include "app/common/wheel_guard.h"
 #include "app/mods/mods_window.h"
@@ -108,11 +110,17 @@ MainApplication::MainApplication(QMainWindow* master_window) : master(master_win
     if (!arial_font_available())
         console_line("Arial (arial.ttf) was not found; text drawn into images will use the default font.");
 
+    // "Install" in the success box of a finished package installs it as the Mods window does.
+    set_package_installer([window = QPointer<QMainWindow>(master)](const QString& package_path) {
+        if (window) show_mods_window(application_folder(), window)->install_files({package_path});
+    });
+
     master->installEventFilter(this);  // the close request
     arrow_keys_ = std::make_unique<ArrowKeyRouter>(master, [this](int key) { _handle_tib_key(key); });
 }
 
 MainApplication::~MainApplication() {
+    set_package_installer({});
     arrow_keys_.reset();
     if (!closed_) on_closing();
     _destroy_tab_objects();
