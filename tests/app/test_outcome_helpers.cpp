@@ -1,13 +1,17 @@
-// What every road shares at its end: the undo history over a state value, paths that break only at their
-// separators, the replace question and the success box of a finished package.
+// What the roads of every tab share: the undo history over a state value, the start folders of the file
+// dialogs, paths that break only at their separators, the replace question and the success box of a
+// finished package.
 
 #include <QTemporaryDir>
 #include <QTextBoundaryFinder>
 #include <QtTest>
 
+#include "app/common/app_folder.h"
+#include "app/common/file_dialogs.h"
 #include "app/common/outcome_dialogs.h"
 #include "app/common/path_text.h"
 #include "app/common/undo_history.h"
+#include "core/settings/stored_values.h"
 #include "support/recording_interaction.h"
 
 using namespace tarrowind;
@@ -75,6 +79,26 @@ class TestOutcomeHelpers : public QObject {
         QCOMPARE(history.undo(), std::nullopt);
         QCOMPARE(history.redo(), std::optional<QString>("b"));
         QCOMPARE(history.depth_text(), QString::fromUtf8("Undo: 1 step \u00b7 Redo: 1 step"));
+    }
+
+    void picture_dialogs_start_in_their_own_folder_then_where_the_user_was() {
+        QTemporaryDir app, elsewhere;
+        set_application_folder_override(app.path());
+        QVERIFY(QDir(app.path()).mkpath("images/Shape"));
+        QVERIFY(QDir(app.path()).mkpath("images/paint"));
+        const QString shapes = app.filePath("images/Shape"), paint = app.filePath("images/paint");
+        QCOMPARE(dialog_start_folder(DialogPurpose::ShapePicture), shapes);
+        QCOMPARE(dialog_start_folder(DialogPurpose::StickerPicture), paint);
+        // Without a folder of its own below images/, a purpose starts where any dialog was last.
+        remember_dialog_folder(app.path());
+        QCOMPARE(dialog_start_folder(DialogPurpose::DistressTexture), app.path());
+
+        remember_dialog_folder(elsewhere.filePath("pick.png"), DialogPurpose::ShapePicture);
+        QCOMPARE(dialog_start_folder(DialogPurpose::ShapePicture), elsewhere.path());
+        QCOMPARE(dialog_start_folder(DialogPurpose::StickerPicture), paint);
+        // Kept in the settings document, so the next run starts there too.
+        QCOMPARE(load_stored_text(app.path(), "dialog_folders", "shape_pictures"), elsewhere.path());
+        set_application_folder_override({});
     }
 
     void paths_break_only_after_separators_data() {
