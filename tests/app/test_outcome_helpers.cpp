@@ -1,6 +1,6 @@
 // What the roads of every tab share: the undo history over a state value, the start folders of the file
-// dialogs, paths that break only at their separators, the replace question and the success box of a
-// finished package.
+// dialogs, dropped files, paths that break only at their separators, the replace question and the success box
+// of a finished package.
 
 #include <QTemporaryDir>
 #include <QTextBoundaryFinder>
@@ -8,6 +8,7 @@
 
 #include "app/common/app_folder.h"
 #include "app/common/file_dialogs.h"
+#include "app/common/file_drops.h"
 #include "app/common/outcome_dialogs.h"
 #include "app/common/path_text.h"
 #include "app/common/undo_history.h"
@@ -101,6 +102,39 @@ class TestOutcomeHelpers : public QObject {
         set_application_folder_override({});
     }
 
+    // A drag is offered and dropped as the window system delivers it; what the widget takes reaches the
+    // same path as a pick.
+    void drops_hand_on_one_local_file_of_a_kind_taken_data() {
+        QTest::addColumn<QList<QUrl>>("urls");
+        QTest::addColumn<bool>("taken");
+        const QString dir = QDir::tempPath();
+        QTest::newRow("a picture") << QList<QUrl>{QUrl::fromLocalFile(dir + "/Моды für/a b.PNG")} << true;
+        QTest::newRow("a WEBP picture") << QList<QUrl>{QUrl::fromLocalFile(dir + "/x.webp")} << true;
+        QTest::newRow("another kind of file")
+            << QList<QUrl>{QUrl::fromLocalFile(dir + "/notes.txt")} << false;
+        QTest::newRow("two pictures at once")
+            << QList<QUrl>{QUrl::fromLocalFile(dir + "/a.png"), QUrl::fromLocalFile(dir + "/b.png")} << false;
+        QTest::newRow("a picture on the web") << QList<QUrl>{QUrl("https://example.com/a.png")} << false;
+    }
+    void drops_hand_on_one_local_file_of_a_kind_taken() {
+        QFETCH(QList<QUrl>, urls);
+        QFETCH(bool, taken);
+        QWidget target;
+        QStringList received;
+        accept_file_drops(&target, picture_suffixes(),
+                          [&received](const QString& path) { received << path; });
+        QVERIFY(target.acceptDrops());
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&target, &enter);
+        QCOMPARE(enter.isAccepted(), taken);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&target, &drop);
+        QCOMPARE(drop.isAccepted(), taken);
+        QCOMPARE(received, taken ? QStringList{urls.constFirst().toLocalFile()} : QStringList{});
+    }
+
     void paths_break_only_after_separators_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QList<int>>("breaks");  // positions in the visible text after which a break may come
@@ -168,5 +202,5 @@ class TestOutcomeHelpers : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestOutcomeHelpers)
+QTEST_MAIN(TestOutcomeHelpers)
 #include "test_outcome_helpers.moc"
