@@ -269,9 +269,10 @@ void IngameInsignia::set_state(const State& state) {
     current_folder = folder;
     load_dds_files();
     if (other_folder) start_monitoring();
-    const qsizetype found = dds_files.indexOf(state.current_set + "_3.dds");
-    if (found < 0 || found == current_image_index) return;
-    current_image_index = static_cast<int>(found);
+    const int wanted =
+        static_cast<int>(std::max<qsizetype>(0, dds_files.indexOf(state.current_set + "_3.dds")));
+    if (dds_files.isEmpty() || wanted == current_image_index) return;
+    current_image_index = wanted;
     show_current();
 }
 
