@@ -147,6 +147,7 @@ QWidget* DamageStickerGenerator::build_generator_box() {
     grid->addWidget(generate, 4, 0, 1, 2);
 
     auto* randomize = new QPushButton("Randomize Shape");
+    randomize->setObjectName("randomize_button");
     connect(randomize, &QPushButton::clicked, this, [this] { randomize_and_generate(); });
     grid->addWidget(randomize, 5, 0, 1, 2);
 
