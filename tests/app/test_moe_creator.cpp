@@ -228,7 +228,8 @@ void TestMoeCreator::stateRoundTripsIntoAFreshTab() {
     int pictures = 0;
     // A picture of its own per field, with a diagonal so that textures show.
     const auto picture = [&] {
-        Image img(64, 64, {uint8_t(40 * ++pictures), 90, uint8_t(200 - 30 * pictures), 255});
+        ++pictures;
+        Image img(64, 64, {uint8_t(40 * pictures), 90, uint8_t(200 - 30 * pictures), 255});
         for (int i = 0; i < 64; ++i) img.set_pixel(i, i, {0, 0, 0, 255});
         const QString path = dir.filePath(QString("picture%1.png").arg(pictures));
         return save_png(img, path).isEmpty() ? path : QString();
