@@ -19,6 +19,8 @@ struct EdgeSettings {
     int thickness = 8;         // T in pixels; values below 1 count as 1
     Rgb color{0, 0, 0};        // colour of the weathering
     bool transparent = false;  // scratch the paint away instead of painting over it
+
+    friend bool operator==(const EdgeSettings&, const EdgeSettings&) = default;
 };
 
 // The 256x256 texture weathered by `edge`; with style "None" the image comes back untouched.

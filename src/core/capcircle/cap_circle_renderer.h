@@ -34,6 +34,8 @@ struct Settings {
     int image_repeats = 1;    // copies of the user image; values below 1 count as 1
     bool show_guides = true;  // guide marks in the preview (never in the texture)
     EdgeSettings edge;
+
+    friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 // "#rrggbb" (or "#rgb") to its colour; nothing for any other text.
