@@ -11,7 +11,7 @@ ModePreset preset(const char* name) {
 }
 
 TEST(ColourModes, MenuListsBuiltinsThenNewUserPresets) {
-    ASSERT_EQ(_BUILTIN_MODES.size(), 40u);
+    ASSERT_EQ(BUILTIN_MODES.size(), 40u);
     EXPECT_EQ(all_modes({}).size(), 40);
     ModePresets presets{preset("My Mode"), preset("steel")};
     presets[0].intensity = 10;
