@@ -5,13 +5,37 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "core/capcircle/cap_circle_constants.h"
 #include "core/image/image.h"
 
 namespace tarrowind::cap_circle {
 
-// The styles in the order the drop-down lists them.
+enum class EdgeStyle {
+    None,
+    DarkLine,
+    HighlightLine,
+    GradientFade,
+    Rough,
+    ChippedPaint,
+    Scratches,
+    DustGradient,
+    Speckle,
+    Vignette,
+    EdgeWear,
+    VerticalStreaks,
+    RustSpots,
+    SunFade,
+    PaintChips,
+    GrimeBand,
+    NoiseOverlay,
+    Scrapes,
+    TankTracks
+};
+// The style of a name as stored and shown, absent for a name that is none of them.
+std::optional<EdgeStyle> edge_style_from_name(const QString& name);
+// The style names in the order the drop-down lists them.
 const QStringList& edge_style_options();
 
 struct EdgeSettings {

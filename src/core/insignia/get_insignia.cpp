@@ -24,7 +24,9 @@ const QRegularExpression& set_suffix() {
 QString insignia_entry_name(const QString& raw) {
     QString name = raw;
     name.replace('\\', '/');
-    if (name.startsWith(INSIGNIA_PATH_PREFIX) && name.endsWith(".dds")) return name;
+    // A name no folder can hold as a file is never written anywhere.
+    if (name.startsWith(INSIGNIA_PATH_PREFIX) && name.endsWith(".dds") && !member_file_name(name).isEmpty())
+        return name;
     return {};
 }
 
