@@ -9,15 +9,14 @@
 #include <system_error>
 
 #include "core/packaging/zip_writer.h"
+#include "core/support/code_point_order.h"
 
 namespace tarrowind {
 
 namespace {
 
-// Names sorted by code point: UTF-8 byte order is code point order (UTF-16 order is not, past U+FFFF).
 QStringList sorted_by_code_point(QStringList names) {
-    std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+    sort_by_code_point(names);
     return names;
 }
 
