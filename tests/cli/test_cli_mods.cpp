@@ -52,6 +52,19 @@ TEST(CliMods, InspectExitsNonZeroOnFindingsAndOnFilesThatAreNoPackage) {
               "tarrowind-cli: junk.wotmod is not a ZIP archive, so it is no package the game can load.");
 }
 
+TEST(CliMods, PackRefusesABuildFolderThatIsNotThere) {
+    QTemporaryDir tmp;
+    write_file(tmp.filePath("Good.wotmod"), "good package");
+    const CliRun run = cli({"pack", tmp.filePath("bulid"), tmp.filePath("Good.wotmod")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains("The build folder '" + QDir::toNativeSeparators(tmp.filePath("bulid")) +
+                                 "' does not exist."))
+        << run.err.toStdString();
+    EXPECT_EQ(read_file(tmp.filePath("Good.wotmod")), "good package");
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"Good.wotmod"});
+}
+
 TEST(CliMods, InstallReadsTheVersionAndAsksBeforeReplacing) {
     QTemporaryDir tmp;
     write_file(tmp.filePath("game/version.xml"),
