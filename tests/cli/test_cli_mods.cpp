@@ -86,7 +86,7 @@ TEST(CliMods, InstallReadsTheVersionAndAsksBeforeReplacing) {
 
     write_file(tmp.filePath("A.wotmod"), "newer");
     const CliRun kept = cli(install);
-    EXPECT_EQ(kept.code, 0);
+    EXPECT_EQ(kept.code, 1);
     EXPECT_TRUE(kept.out.contains("Replace Package: A.wotmod is already installed in "))
         << kept.out.toStdString();
     EXPECT_TRUE(kept.out.contains("Replace it? -> no"));

@@ -6,10 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 
 #include "core/install/game_folder.h"
 #include "core/install/mod_install.h"
 #include "core/settings/game_folder_setting.h"
+#include "support/file_size_limit.h"
 #include "support/recording_interaction.h"
 #include "support/test_files.h"
 
@@ -199,6 +202,25 @@ TEST_F(Install, ReadOnlyTargetFailsWithTheReasonAndChangesNothing) {
     EXPECT_EQ(read_file(target + "/A.wotmod"), "old");
     EXPECT_EQ(target_files(), QStringList{"A.wotmod"});
 }
+
+#ifdef Q_OS_UNIX
+// A disk that fills up during the copy (a file size limit stands for it): the system's reason, the old
+// package whole, no temporary file.
+TEST_F(Install, FullDiskIsReportedWithTheSystemsReason) {
+    write_file(target + "/A.wotmod", "old");
+    ui.yes_no_answers = {true};
+    InstallSummary summary;
+    {
+        tarrowind::testing::FileSizeLimit limit(1024 * 1024 + 5);
+        summary = install_packages({source}, target, ui);
+    }
+    EXPECT_EQ(summary.failed, 1);
+    EXPECT_EQ(ui.entries.back().text,
+              "Could not install A.wotmod:\n" + QString::fromLocal8Bit(strerror(EFBIG)));
+    EXPECT_EQ(read_file(target + "/A.wotmod"), "old");
+    EXPECT_EQ(target_files(), QStringList{"A.wotmod"});
+}
+#endif
 
 TEST_F(Install, SourceVanishingMidwayLeavesTheOldPackageOrNone) {
     for (const bool had_old : {false, true}) {

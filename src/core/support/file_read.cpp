@@ -108,7 +108,7 @@ QString write_unsynced(const QByteArray& bytes, const QString& path) {
 
 }  // namespace
 
-QString write_file_checked(const QByteArray& bytes, const QString& path, WriteFlush flush) {
+QString write_whole_file(const QByteArray& bytes, const QString& path, WriteFlush flush) {
     QString error;
     if (flush == WriteFlush::ToSystem) {
         error = write_unsynced(bytes, path);
@@ -125,6 +125,11 @@ QString write_file_checked(const QByteArray& bytes, const QString& path, WriteFl
             error = file.errorString();
         }
     }
+    return error;
+}
+
+QString write_file_checked(const QByteArray& bytes, const QString& path, WriteFlush flush) {
+    const QString error = write_whole_file(bytes, path, flush);
     if (error.isEmpty()) return {};
     return QStringLiteral("Cannot write %1: %2").arg(path, error);
 }

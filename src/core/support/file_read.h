@@ -40,6 +40,9 @@ inline QString write_all(QFileDevice& file, const QByteArray& bytes) {
 // Flushes Qt's buffer to the system; empty on success, otherwise the system's reason, as write_all.
 QString flush_all(QFileDevice& file);
 
+// Empty on success, otherwise the system's reason alone; the target is untouched on failure.
+QString write_whole_file(const QByteArray& bytes, const QString& path, WriteFlush flush = WriteFlush::ToDisk);
+
 // Empty on success, otherwise "Cannot write {path}: {reason}"; the target is untouched on failure.
 QString write_file_checked(const QByteArray& bytes, const QString& path,
                            WriteFlush flush = WriteFlush::ToDisk);
