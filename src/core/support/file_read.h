@@ -18,9 +18,12 @@ struct FileRead {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Limits of the readers: pictures and textures, and JSON documents.
+// Limits of the readers: pictures and textures, JSON documents and small text files.
 constexpr qint64 MAX_PICTURE_FILE_BYTES = qint64(512) << 20;
 constexpr qint64 MAX_JSON_FILE_BYTES = qint64(64) << 20;
+// The game's version.xml holds a few hundred bytes; the change log is a text a person writes.
+constexpr qint64 MAX_VERSION_XML_BYTES = qint64(64) << 10;
+constexpr qint64 MAX_CHANGE_LOG_BYTES = qint64(4) << 20;
 
 FileRead read_regular_file(const QString& path, qint64 max_bytes);
 
