@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 
 #include "core/capcircle/cap_circle_mod.h"
 #include "support/converter_files.h"
@@ -28,7 +29,15 @@ class RecordingInteraction : public Interaction {
     void message(Kind, const QString& title, const QString& text) override { messages << title + "|" + text; }
     bool ask_yes_no(const QString&, const QString&) override { return false; }
     std::optional<QString> ask_folder(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> ask_text(const QString&, const QString&, const QString&) override { return name; }
+    QStringList proposals;              // the text each name dialog started with
+    std::deque<QString> further_names;  // answers after the first
+    std::optional<QString> ask_text(const QString&, const QString&, const QString& initial) override {
+        proposals << initial;
+        if (proposals.size() == 1 || further_names.empty()) return name;
+        const QString next = further_names.front();
+        further_names.pop_front();
+        return next;
+    }
 };
 
 QStringList leftovers(const QString& dir) {
@@ -108,8 +117,9 @@ TEST_F(CapCircleModTest, RefusalsLeaveNothingBehind) {
          "Invalid Name|The name contained only invalid characters. Use letters, numbers, spaces "
          "or underscores."},
         {"../..",
-         "Invalid Name|The name contained only invalid characters. Use letters, numbers, spaces "
-         "or underscores."},
+         "Invalid Name|The name cannot be made of dots only. Use letters, numbers, spaces or underscores."},
+        {" . ",
+         "Invalid Name|The name cannot be made of dots only. Use letters, numbers, spaces or underscores."},
     };
     for (const Case& c : cases) {
         ui.messages.clear();
@@ -273,4 +283,52 @@ TEST_F(CapCircleModTest, PackageHoldsOneSrgbDxt5Texture) {
     ASSERT_EQ(again.size(), 1u);
     EXPECT_NE(again[0].data, dds);
     EXPECT_EQ(QDir(app.path()).entryList({"*.wotmod*"}), QStringList{"CapCircle-mycap.wotmod"});
+}
+
+// Before a package replaces one of the same name the window is asked: yes replaces it, no keeps it and
+// asks for another name, starting from the one refused.
+TEST_F(CapCircleModTest, ExistingPackageIsReplacedOnlyWhenAllowed) {
+    if (!QFileInfo::exists(app.filePath(tarrowind::testing::CONVERTER_FILE_NAME)))
+        GTEST_SKIP() << "texconv not built";
+    const QString old_package = QDir(app.path()).absoluteFilePath("CapCircle-mine.wotmod");
+    QFile old_file(old_package);
+    ASSERT_TRUE(old_file.open(QIODevice::WriteOnly));
+    old_file.write("old");
+    old_file.close();
+
+    QStringList asked;
+    std::deque<bool> answers;
+    ModSteps steps;
+    steps.may_replace = [&](const QString& path) {
+        asked << QDir::fromNativeSeparators(path);
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    };
+    QStringList boxes;
+    steps.created = [&](const QString& title, const QString& text, const QString& path) {
+        boxes << title + "|" + text + "|" + path;
+    };
+
+    answers = {false, true};
+    ui.name = "mine";
+    ui.further_names = {"other"};
+    const ModResult kept = create_mod(Settings{}, app.path(), work.path(), ui, steps);
+    ASSERT_TRUE(kept.success) << ui.messages.join("\n").toStdString();
+    EXPECT_EQ(asked, QStringList({old_package, QDir(app.path()).absoluteFilePath("CapCircle-other.wotmod")}));
+    EXPECT_EQ(ui.proposals, QStringList({"", "mine"}));
+    EXPECT_EQ(old_file.open(QIODevice::ReadOnly) ? old_file.readAll() : QByteArray(), "old");
+    old_file.close();
+    EXPECT_EQ(boxes,
+              QStringList{"Success|Cap Circle mod created: '" + kept.wotmod_path + "'.|" + kept.wotmod_path});
+    EXPECT_TRUE(ui.messages.isEmpty());  // the success box took the place of the plain one
+
+    answers = {true};
+    ui.proposals.clear();
+    ASSERT_TRUE(create_mod(Settings{}, app.path(), work.path(), ui, steps).success);
+    EXPECT_EQ(ui.proposals, QStringList{""});
+    EXPECT_NE(read_package(old_package).size(), 0u);
+    EXPECT_TRUE(leftovers(work.path()).isEmpty());
+    EXPECT_EQ(QDir(app.path()).entryList({"*.wotmod*"}),
+              QStringList({"CapCircle-mine.wotmod", "CapCircle-other.wotmod"}));
 }
