@@ -267,7 +267,7 @@ class TestWindowUi : public QObject {
 
     void type_creator_says_what_to_do_first() {
         QWidget window(nullptr, Qt::Window);
-        auto* creator = new _TankRecolorInnerTab(&window);
+        auto* creator = new TankRecolorInnerTab(&window);
         QVERIFY(!creator->save_all_button->isEnabled());
         for (QLabel* canvas : creator->canvases) QVERIFY(canvas->text().contains("template"));
         Image templ(8, 8);

@@ -211,7 +211,7 @@ class TankIconBuilderTab : public QObject {
     QWidget* frame;
     QPointer<QWidget> _root;
     QString APP_BASE, DEFAULT_IMAGE, NATION_FOLDERS_DIR, TIER_FOLDERS_DIR, TYPE_FOLDERS_DIR;
-    static constexpr double _PREVIEW_INTERVAL = 0.06;
+    static constexpr double PREVIEW_INTERVAL = 0.06;
     static constexpr int PREVIEW_W = 380, PREVIEW_H = 304;
 
     Rgb p_dark_color = PREMIUM_COLUMN_DEFAULTS.dark, p_light_color = PREMIUM_COLUMN_DEFAULTS.light;

@@ -35,12 +35,12 @@ void TankIconBuilderTab::_schedule_preview() {
     const double now = seconds_since(clock_origin_) + 1.0;
     const double elapsed = now - _last_preview_time;
     _preview_after_id->stop();
-    if (elapsed >= _PREVIEW_INTERVAL) {
+    if (elapsed >= PREVIEW_INTERVAL) {
         _last_preview_time = now;
         update_preview();
         return;
     }
-    _preview_after_id->start(std::max(1, static_cast<int>((_PREVIEW_INTERVAL - elapsed) * 1000)));
+    _preview_after_id->start(std::max(1, static_cast<int>((PREVIEW_INTERVAL - elapsed) * 1000)));
 }
 
 void TankIconBuilderTab::_do_scheduled_preview() {
