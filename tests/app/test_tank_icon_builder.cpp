@@ -43,6 +43,7 @@ class TestTankIconBuilder : public QObject, TankIconBuilderFixture {
     void navigationSteps();
     void saveImageWritesPremiumWithoutBackground();
     void backgroundModeShowsItsControls();
+    void stateRoundTripsIntoAFreshTab();
 };
 
 void TestTankIconBuilder::startsWithConstructionDefaults() {
@@ -580,6 +581,110 @@ void TestTankIconBuilder::backgroundModeShowsItsControls() {
     A::type_creator_button(*tab)->click();
     A::type_creator_button(*tab)->click();
     QCOMPARE(opened, 2);
+}
+
+// Every control set away from its start through the page's own widgets and operations; the state taken
+// then, given to a tab built afresh, gives the same state, the same menus and the same previews.
+void TestTankIconBuilder::stateRoundTripsIntoAFreshTab() {
+    for (const char* set : {"images/nation/First", "images/nation/Second", "images/tier/First",
+                            "images/tier/Second", "images/type/First", "images/type/Second"})
+        QDir().mkpath(app() + "/" + set);
+    for (const char* name : {"icons/a.png", "icons/b.png", "icons/c.png"})
+        write_icon(name, make_icon(76, 61));
+    write_icon("backgrounds/custom.png", Image(90, 70, Rgba{30, 160, 90, 255}));
+    QWidget page;
+    auto tab = make_tab(page);
+    const auto choose = [&](QComboBox* menu, const QString& text) {
+        const int index = menu->findText(text);
+        QVERIFY2(index >= 0, qPrintable(text));
+        emit menu->activated(index);
+    };
+    const auto click_radio = [&](const QString& caption) {
+        for (QRadioButton* radio : page.findChildren<QRadioButton*>())
+            if (radio->text() == caption) return radio->click();
+        QFAIL(qPrintable(caption));
+    };
+    struct Step {
+        QString control;
+        std::function<void()> act;
+    };
+    std::vector<Step> steps = {
+        {"configuration",
+         [&] {
+             ui->names = {QString("mine")};
+             tab->_save_cfg();
+         }},
+        {"icon", [&] { tab->open_file(app() + "/icons/a.png"); }},
+        {"navigation", [&] { tab->handle_key(Qt::Key_Right); }},
+        {"background mode", [&] { click_radio("Custom Image"); }},
+        {"custom background",
+         [&] {
+             tab->dialogs.open_file = [&](const QString&, const QString&) {
+                 return app() + "/backgrounds/custom.png";
+             };
+             tab->_choose_custom_background();
+         }},
+        {"nation set", [&] { choose(A::set_menu(*tab, SetKind::Nation), "Second"); }},
+        {"tier set", [&] { choose(A::set_menu(*tab, SetKind::Tier), "Second"); }},
+        {"type set", [&] { choose(A::set_menu(*tab, SetKind::Type), "Second"); }},
+        {"scale mode", [&] { click_radio("HD (2x)"); }},
+        {"save type format", [&] { click_radio("Techtree"); }},
+    };
+    for (int i = 0; i < 4; ++i)
+        steps.push_back(
+            {QString("placement %1").arg(i), [&, i] { A::placement_slider(*tab, i)->set(17.5 + i); }});
+    for (const bool premium : {true, false}) {
+        const QString column = premium ? "premium " : "non-premium ";
+        steps.push_back({column + "mode", [&, premium] { choose(A::mode_menu(*tab, premium), "copper"); }});
+        for (int i = 0; i < 5; ++i)
+            steps.push_back({column + QString("strength %1").arg(i),
+                             [&, premium, i] { A::strength_slider(*tab, premium, i)->set(61.25 + 7 * i); }});
+        for (int i = 0; i < 4; ++i)
+            steps.push_back({column + QString("adjustment %1").arg(i),
+                             [&, premium, i] { A::adjustment_slider(*tab, premium, i)->setValue(120 + i); }});
+        for (const bool dark : {true, false})
+            steps.push_back({column + (dark ? "dark" : "light"), [&, premium, dark] {
+                                 const std::array<QLineEdit*, 3> entries =
+                                     A::colour_entries(*tab, premium, dark);
+                                 for (int i = 0; i < 3; ++i)
+                                     entries[i]->setText(QString::number(dark ? 11 + i : 201 - i));
+                                 emit entries[0]->editingFinished();
+                             }});
+    }
+    for (const Step& step : steps) {
+        const TankIconBuilderState before = tab->state();
+        step.act();
+        QVERIFY2(tab->state() != before, qPrintable(step.control + " is not part of the state"));
+    }
+    QTRY_VERIFY(!A::preview_pending(*tab));
+    const TankIconBuilderState taken = tab->state();
+    QCOMPARE(taken.config, QString("mine"));
+    QVERIFY(taken.image_path.endsWith("b.png"));
+    QCOMPARE(taken.current_index, 1);
+
+    // The fresh tab starts with the saved configuration and the first extracted icon (none); the state wins.
+    QWidget fresh_page;
+    auto fresh = make_tab(fresh_page);
+    QVERIFY(fresh->state() != taken);
+    fresh->set_state(taken);
+    QVERIFY(fresh->state() == taken);
+    for (const bool premium : {true, false}) {
+        QCOMPARE(A::canvas(*fresh, premium)->picture().toImage(),
+                 A::canvas(*tab, premium)->picture().toImage());
+        QVERIFY(fresh->render_variant(premium, true) == tab->render_variant(premium, true));
+        QCOMPARE(A::mode_menu(*fresh, premium)->currentText(), QString("copper"));
+    }
+    for (const SetKind kind : {SetKind::Nation, SetKind::Tier, SetKind::Type})
+        QCOMPARE(A::set_menu(*fresh, kind)->currentText(), QString("Second"));
+    QCOMPARE(A::config_menu(*fresh)->currentText(), QString("mine"));
+    QCOMPARE(A::custom_background_label(*fresh)->text(), QString("custom.png"));
+    QCOMPARE(A::info_label(*fresh, 0)->text(), A::info_label(*tab, 0)->text());
+
+    // And back to the start: no icon, nothing on the canvases.
+    fresh->set_state(TankIconBuilderState{});
+    QVERIFY(fresh->state() == TankIconBuilderState{});
+    QVERIFY(A::canvas(*fresh, true)->picture().isNull());
+    QVERIFY(!A::watching(*fresh));
 }
 
 QTEST_MAIN(TestTankIconBuilder)
