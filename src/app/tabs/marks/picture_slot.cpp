@@ -34,6 +34,9 @@ PictureSlot::PictureSlot(const QString& caption, const QStringList& suffixes, st
     thumbnail_->setAlignment(Qt::AlignCenter);
     grid->addWidget(thumbnail_, 0, 1);
     clear_->setText(QString::fromUtf8("\u2715"));
+    clear_->setAutoRaise(true);
+    clear_->setStyleSheet("QToolButton { padding: 0px; }");
+    clear_->setFixedSize(THUMB + 4, THUMB + 4);
     clear_->setToolTip("Clear this picture.");
     clear_->setAccessibleName("Clear " + caption);
     grid->addWidget(clear_, 0, 2);

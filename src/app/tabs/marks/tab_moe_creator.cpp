@@ -73,17 +73,29 @@ ImagePreviewGenerator::ImagePreviewGenerator(QWidget* page,
 
     delete page->layout();  // a page rebuilt after a theme change still holds the old layout
     // Three 256-pixel canvases and the barrel are wider than the smallest window: the page scrolls.
+    // The settings above the mark previews on the left; the insignia browser above the barrel on the right,
+    // so neither column leaves a gap below the shorter part of the other.
     QWidget* contents = make_scroll_page(page);
-    auto* layout = new QVBoxLayout(contents);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* columns = new QHBoxLayout(contents);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+    auto* left = new QVBoxLayout();
+    auto* right = new QVBoxLayout();
+    right->setContentsMargins(0, 2, 0, 4);
+    right->setSpacing(8);
+    columns->addLayout(left);
+    columns->addLayout(right);
+    columns->addStretch(1);
     auto* upper = new QWidget(contents);
     auto* lower = new QWidget(contents);
-    layout->addWidget(upper);
-    layout->addWidget(lower);
-    layout->addStretch(1);
+    left->addWidget(upper);
+    left->addWidget(lower);
+    left->addStretch(1);
     build_upper_frame(upper);
     build_lower_frame(lower);
+    right->addWidget(run_frame);
+    right->addWidget(build_barrel_frame(contents));
+    right->addStretch(1);
     _attach_tooltips();
     install_wheel_guard(page);
     install_undo_shortcuts(
@@ -103,7 +115,7 @@ void ImagePreviewGenerator::set_interaction(std::unique_ptr<Interaction> interac
 void ImagePreviewGenerator::build_upper_frame(QWidget* upper) {
     auto* grid = new QGridLayout(upper);
     grid->setContentsMargins(5, 2, 5, 2);
-    grid->setHorizontalSpacing(10);
+    grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(8);
 
     QGroupBox* stripe = labelled_frame("Stripe Settings", upper);
@@ -145,7 +157,7 @@ void ImagePreviewGenerator::build_upper_frame(QWidget* upper) {
                        "Select Background Image", ANY_PICTURE, DialogPurpose::StripePicture);
     add_check_box(grid_of(background), 3, 0, 1, "Use Background Image", "use_bg_image");
 
-    run_frame = new QGroupBox("Create Mod from Selected Set", upper);
+    run_frame = new QGroupBox("Create Mod from Selected Set", upper->parentWidget());
 
     QGroupBox* dirt = labelled_frame("Dirt Settings", upper);
     add_slider(grid_of(dirt), 0, 0, "Dirt Intensity:", "dirt_intensity", 0, 100);
@@ -179,33 +191,37 @@ void ImagePreviewGenerator::build_upper_frame(QWidget* upper) {
     grid->addWidget(stripe, 0, 0, Qt::AlignTop | Qt::AlignLeft);
     grid->addWidget(shape, 0, 1, Qt::AlignTop);
     grid->addWidget(background, 0, 2, Qt::AlignTop);
-    grid->addWidget(run_frame, 0, 3, 2, 1);
     grid->addWidget(dirt, 1, 0, Qt::AlignTop | Qt::AlignLeft);
     grid->addWidget(wear, 1, 1, Qt::AlignTop);
     grid->addWidget(dds, 1, 2, Qt::AlignTop);
-    grid->setColumnStretch(3, 1);
-    // The insignia browser spans both rows; the second row takes its extra height, so the first row's
-    // frames stay close to the second's.
-    grid->setRowStretch(1, 1);
 }
 
 void ImagePreviewGenerator::add_slider(QGridLayout* grid, int row, int col, const QString& caption,
                                        const QString& field, int lo, int hi) {
     QWidget* parent = grid->parentWidget();
     grid->addWidget(new QLabel(caption, parent), row, col);
-    auto* slider = new QSlider(Qt::Horizontal, parent);
+    // The slider and the value it stands at share the cell; typing a value moves the slider when the
+    // number is committed.
+    auto* cell = new QWidget(parent);
+    auto* row_layout = new QHBoxLayout(cell);
+    row_layout->setContentsMargins(0, 0, 0, 0);
+    row_layout->setSpacing(3);
+    auto* slider = new QSlider(Qt::Horizontal, cell);
     slider->setRange(lo, hi);
     slider->setValue(std::get<int>(*controls.get(field)));
-    slider->setMinimumWidth(110);
-    grid->addWidget(slider, row, col + 1);
+    slider->setMinimumWidth(70);
+    row_layout->addWidget(slider, 1);
     sliders[field] = slider;
-    // The value the slider stands at; typing one moves the slider when the number is committed.
-    auto* box = new QSpinBox(parent);
+    auto* box = new QSpinBox(cell);
     box->setRange(lo, hi);
     box->setValue(slider->value());
     box->setKeyboardTracking(false);
+    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    box->setAlignment(Qt::AlignRight);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString::number(hi)) + 34);
     box->setAccessibleName(QString(caption).remove(':'));
-    grid->addWidget(box, row, col + 2);
+    row_layout->addWidget(box);
+    grid->addWidget(cell, row, col + 1);
     value_boxes[field] = box;
     connect(slider, &QSlider::valueChanged, this,
             [this, field, slider](int value) { on_slider_moved(field, value, slider->isSliderDown()); });
@@ -260,7 +276,6 @@ void ImagePreviewGenerator::build_lower_frame(QWidget* lower) {
     columns->setSpacing(5);
     for (int idx = 1; idx <= 3; ++idx) columns->addWidget(build_mark_column(idx, marks));
     row->addWidget(marks, 0, Qt::AlignTop);
-    row->addWidget(build_barrel_frame(lower), 0, Qt::AlignTop);
     row->addStretch(1);
 }
 
@@ -356,6 +371,9 @@ QGroupBox* ImagePreviewGenerator::build_barrel_frame(QWidget* parent) {
     _3d_thickness_box->setSingleStep(0.05);
     _3d_thickness_box->setValue(_3d_thickness_var);
     _3d_thickness_box->setKeyboardTracking(false);
+    _3d_thickness_box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    _3d_thickness_box->setAlignment(Qt::AlignRight);
+    _3d_thickness_box->setFixedWidth(_3d_thickness_box->fontMetrics().horizontalAdvance("0.000") + 34);
     _3d_thickness_box->setAccessibleName("Barrel Thickness");
     connect(_3d_thickness_slider, &QSlider::valueChanged, this, [this](int value) {
         _3d_thickness_var = value / 1000.0;
