@@ -55,12 +55,13 @@ PictureSlot::PictureSlot(const QString& caption, const QStringList& suffixes, st
 
 void PictureSlot::show_picture(const QString& path, bool in_use) {
     clear_->setEnabled(!path.isEmpty());
-    const QString name = QFileInfo(path).fileName();
-    QString text = path.isEmpty() ? QString("No picture") : name;
-    if (!path.isEmpty() && !in_use) text += " (not in use yet)";
-    // A long name must not widen the settings group: it is cut in the middle, the whole of it in the tooltip.
+    // A long name must not widen the settings group: it is cut in the middle, the whole path in the tooltip.
     const int room = std::max(button_->sizeHint().width() + THUMB + 30, 120);
-    name_->setText(name_->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
+    QString text = path.isEmpty()
+                       ? QString("No picture")
+                       : name_->fontMetrics().elidedText(QFileInfo(path).fileName(), Qt::ElideMiddle, room);
+    if (!path.isEmpty() && !in_use) text += "\n(not in use yet)";
+    name_->setText(text);
     name_->setToolTip(path);
     if (path == shown_path_) return;
     shown_path_ = path;
