@@ -12,9 +12,9 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPointer>
-#include <QScreen>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QTreeWidget>
