@@ -1,9 +1,11 @@
 // tarrowind-cli make-demo-data OUT_DIR [--app-dir DIR]: writes the demo data: two game-like GUI packages
 // with tank icons and mark textures, the matching vehicle list, the sample pictures and a small fake game
-// folder (version.xml and an empty mods/) to install packages into.
+// folder to install packages into: the game was just updated (version.xml names 1.27.1.0, which has no
+// folder yet), two icon packages wait in mods/1.27.0.0/, and res/packages holds the GUI packages.
 
 #include <zip.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -15,8 +17,10 @@
 #include "cli/cli_command.h"
 #include "cli/demo_data.h"
 #include "core/image/image_io.h"
+#include "core/image/image_ops.h"
 #include "core/insignia/insignia_mod.h"
 #include "core/packaging/dds_converter.h"
+#include "core/packaging/zip_writer.h"
 #include "core/support/file_read.h"
 
 namespace tarrowind {
@@ -33,7 +37,7 @@ const QByteArray GAME_VERSION_XML =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<version.xml>\n"
     "\t<appname>WoT</appname>\n"
-    "\t<version>\tv.1.27.0.0 #1234</version>\n"
+    "\t<version>\tv.1.27.1.0 #1301</version>\n"
     "</version.xml>\n";
 
 struct Member {
@@ -85,6 +89,43 @@ QString convert_insignia(const QString& app_dir, const QString& work_dir, const 
     QFile file(converted.dds_path);
     if (!file.open(QIODevice::ReadOnly)) return "cannot read " + converted.dds_path;
     dds = file.readAll();
+    return {};
+}
+
+// A stored package as the generators write them, with fixed times.
+QString write_mod_package(const QString& path, const std::vector<Member>& members) {
+    ZipWriter zip;
+    if (QString error = zip.open(path); !error.isEmpty()) return error;
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(1767225600, Qt::UTC);
+    for (const Member& m : members) {
+        QBuffer buffer;
+        buffer.setData(m.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        if (QString error = zip.add_entry(m.name, buffer, m.bytes.size(), time); !error.isEmpty()) {
+            zip.abandon();
+            return error;
+        }
+    }
+    return zip.finish();
+}
+
+// The packages of the game's previous version: two small icon packages, made before the update added
+// vehicles, which both hold the first three vehicles' icons (a conflict once both are installed).
+QString write_old_version_folder(const QDir& game) {
+    const auto& vehicles = demo::demo_vehicles();
+    const QString folder = "res/" + ICON_FOLDER;
+    std::vector<Member> gold, steel;
+    for (size_t k = 0; k < vehicles.size(); ++k) {
+        const Image icon = thumbnail(demo::draw_tank_icon(vehicles[k]), 95, 76);
+        if (k < vehicles.size() - 5) gold.push_back({folder + vehicles[k].tag + ".png", encode_png(icon)});
+        if (k < 3) steel.push_back({folder + vehicles[k].tag + ".png", encode_png(icon)});
+    }
+    const QString old_mods = game.filePath("mods/1.27.0.0");
+    if (!QDir().mkpath(old_mods)) return "cannot create " + old_mods;
+    for (const auto& [name, members] :
+         {std::pair{"ICONS-Gold_Old.wotmod", &gold}, std::pair{"ICONS-Steel_Few.wotmod", &steel}})
+        if (QString error = write_mod_package(QDir(old_mods).filePath(name), *members); !error.isEmpty())
+            return error;
     return {};
 }
 
@@ -155,8 +196,16 @@ int make_demo_data(const QStringList& args) {
     const QDir game(out.filePath(GAME_FOLDER));
     if (QString error = write_file(game.filePath("version.xml"), GAME_VERSION_XML); !error.isEmpty())
         return fail(error);
-    if (!QDir().mkpath(game.filePath("mods"))) return fail("cannot create " + game.filePath("mods"));
-    std::printf("%s: a game folder with version.xml and an empty mods/\n", qPrintable(game.path()));
+    if (QString error = write_old_version_folder(game); !error.isEmpty()) return fail(error);
+    if (!QDir().mkpath(game.filePath("res/packages")))
+        return fail("cannot create " + game.filePath("res/packages"));
+    for (const auto& [name, members] : packages)
+        if (QString error = write_package(game.filePath("res/packages/" + name), *members); !error.isEmpty())
+            return fail(error);
+    std::printf(
+        "%s: a game folder updated to 1.27.1.0, with two packages in mods/1.27.0.0/ and the GUI "
+        "packages in res/packages/\n",
+        qPrintable(game.path()));
 
     const auto pictures = demo::sample_pictures();
     for (const auto& [relative, picture] : pictures) {
