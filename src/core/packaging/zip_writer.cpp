@@ -156,6 +156,13 @@ QString ZipWriter::add_entry(const QString& name, QIODevice& source, qint64 size
 }
 
 QString ZipWriter::finish() {
+    QString err = write_end();
+    // A failed end leaves the file closed too: Windows cannot remove a file that is still open.
+    if (!err.isEmpty()) abandon();
+    return err;
+}
+
+QString ZipWriter::write_end() {
     const uint64_t cd_offset = position_;
     for (const Entry& e : entries_) {
         const bool big_size = e.size >= MAX32;
