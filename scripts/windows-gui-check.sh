@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Starts tarrowind.exe under Wine on the real windows platform (its own default: DirectWrite fonts) in a
-# private X server with the host's colour emoji font, steps through every tab, takes a screenshot and
-# closes the window the way Windows does (WM_CLOSE), failing on a crash.
+# private X server with the host's colour emoji font, sends Ctrl+Tab to step through the tabs, takes a
+# screenshot and closes the window the way Windows does (WM_CLOSE), failing on a crash.
 # Usage: scripts/windows-gui-check.sh APP_DIR SCREENSHOT.png   (WINEPREFIX selects the prefix)
 set -euo pipefail
+# Inside the private X server this script runs again with --inside.
+if [ "${1:-}" != "--inside" ]; then exec xvfb-run -a -s '-screen 0 1600x1000x24' bash "$0" --inside "$@"; fi
+shift
 SCRIPTS=$(cd "$(dirname "$0")" && pwd)
 APP=$(cd "$1" && pwd)
 SHOT=$(realpath -m "$2")
@@ -23,7 +26,7 @@ run() {
   done
   [ -n "$window" ] || { echo "No window appeared" >&2; cat "$APP/gui.log" >&2; return 1; }
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  # Ctrl+Tab steps through the tabs (Instructions among them) and back to the first.
+  # Ctrl+Tab, six times round the six tabs (Instructions among them) and two more.
   for _ in $(seq 8); do
     xdotool key --window "$window" ctrl+Tab
     sleep 0.5
@@ -34,8 +37,6 @@ run() {
   local status=0
   wait "$pid" || status=$?
   [ "$status" -eq 0 ] || { echo "tarrowind.exe ended with status $status" >&2; cat "$APP/gui.log" >&2; return 1; }
-  echo "tarrowind.exe on the windows platform: every tab opened, closed with status 0; screenshot $SHOT"
+  echo "tarrowind.exe on the windows platform: started, Ctrl+Tab sent 8 times, closed with status 0; screenshot $SHOT"
 }
-export -f run
-export SCRIPTS APP SHOT
-xvfb-run -a -s '-screen 0 1600x1000x24' bash -c run
+run

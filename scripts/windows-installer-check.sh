@@ -22,7 +22,7 @@ bash "$SCRIPTS/wine-run.sh" "$installed/tarrowind-cli.exe" --help | head -3
 bash "$SCRIPTS/windows-demo.sh" "$installed" "$LINUX_APP"
 
 # What the user made beside the program: kept by the uninstaller.
-mkdir -p "$installed/images/paint"
+mkdir -p "$installed/images/paint" "$installed/json"
 echo '{}' >"$installed/json/my settings.json"
 echo mine >"$installed/images/paint/mine.png"
 echo mine >"$installed/Mine.wotmod"

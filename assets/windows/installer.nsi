@@ -3,7 +3,8 @@
 ;   makensis -DSOURCE=<release folder> -DFILES=<uninstall list> -DVERSION=<x.y> -DOUTFILE=<exe> installer.nsi
 ; The uninstall list deletes the installed files one by one and then only the folders left empty, so the
 ; packages, settings and images the user made stay unless "Remove my files too" is chosen.
-Unicode true
+; A 64-bit installer: the lane's Wine has no 32-bit side, and the program is 64-bit anyway.
+Target amd64-unicode
 !include "MUI2.nsh"
 
 Name "Tarrowind ${VERSION}"

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include "core/packaging/wotmod_packer.h"
@@ -45,18 +44,18 @@ TEST(PackageFullDisk, NoSpaceForTheCentralDirectoryLeavesNothingBehind) {
         central_part += 46 + entry_name_size(i);
     }
 
-    // Fill the disk so that the entries fit and the disk runs full halfway through the central directory
-    // (a few blocks go to the lock file and to rounding).
-    const qint64 free_space = QStorageInfo(folder.path()).bytesAvailable();
-    const qint64 leave = local_part + central_part / 2 + 8192;
-    ASSERT_GT(free_space, leave) << "the small disk is too full already";
+    // Fill the disk, then free just enough that the entries fit and the disk runs full halfway through
+    // the central directory (a few blocks go to the lock file and to rounding).
     {
         QFile fill(filler);
-        ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(64 * 1024, '\0');
-        for (qint64 left = free_space - leave; left > 0; left -= block.size())
-            ASSERT_GT(fill.write(block.constData(), std::min<qint64>(left, block.size())), 0);
-        ASSERT_TRUE(fill.flush());
+        qint64 written = 0;
+        for (qint64 n; (n = fill.write(block)) > 0;) written += n;
+        const qint64 leave = local_part + central_part / 2 + 8192;
+        ASSERT_GT(written, leave) << "the small disk is too small";
+        fill.close();
+        ASSERT_TRUE(QFile::resize(filler, written - leave)) << "cannot shrink the filler";
     }
 
     const PackResult result = pack_res_folder_to_wotmod(build.path(), package);

@@ -42,9 +42,8 @@ class TlsHandshake : public ::testing::Test {
         ASSERT_FALSE(openssl().isEmpty()) << "no openssl to run the server";
         QProcess req;
         req.setWorkingDirectory(dir_->path());
-        req.start(openssl(),
-                  {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                   "-days", "2", "-subj", "/CN=localhost", "-keyout", "key.pem", "-out", "cert.pem"});
+        req.start(openssl(), {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                              "/CN=localhost", "-keyout", "key.pem", "-out", "cert.pem"});
         ASSERT_TRUE(req.waitForFinished(60000)) << req.errorString().toStdString();
         ASSERT_EQ(req.exitCode(), 0) << req.readAllStandardError().toStdString();
 
