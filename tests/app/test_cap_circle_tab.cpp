@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -10,8 +11,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "app/common/theme_engine.h"
 #include "app/tabs/capcircle/tab_cap_circle.h"
 #include "core/image/image_io.h"
 
@@ -25,6 +30,31 @@ QRgb canvas_pixel(const QLabel* label, int x, int y) {
 }
 
 const QRgb ZONE = qRgb(224, 255, 224);
+
+// Picks `colour` in the next colour dialog.
+void answer_colour_dialog(const QColor& colour) {
+    QTimer::singleShot(0, [colour] {
+        if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+            dialog->setCurrentColor(colour);
+            dialog->accept();
+        }
+    });
+}
+
+// What the controls show, one entry each.
+QStringList shown_controls(const NewCapCircleGenerator& tab) {
+    QStringList shown{tab.pattern_var->currentText(), tab.tile_count_var->currentText(),
+                      tab.edge_style_var->currentText(), tab.image_repeats_var->text(),
+                      tab.edge_thickness_var->text()};
+    for (const QCheckBox* box : {tab.active_zone_bg_enabled_var, tab.user_image_enabled_var,
+                                 tab.show_guides_var, tab.edge_transparent_var})
+        shown << (box->isChecked() ? "on" : "off");
+    for (const QPushButton* button :
+         {tab.color1_button, tab.color2_button, tab.active_zone_bg_button, tab.edge_color_button})
+        shown << style_options(widget_style(button)).value_or(StyleOptions{}).background.value_or("") +
+                     button->text();
+    return shown;
+}
 
 }  // namespace
 
@@ -102,6 +132,46 @@ class TestCapCircleTab : public QObject {
         QVERIFY2(shown.startsWith("Error / Could not load image: "), qPrintable(shown));
         QVERIFY(tab.user_image.is_null());
         QCOMPARE(canvas_pixel(tab.tile_canvas, 128, 40), ZONE);
+    }
+
+    // Every setting made as the user makes it comes back in a fresh tab, which then draws the same previews.
+    void state_round_trips_into_a_fresh_tab() {
+        NewCapCircleGenerator tab(page.get());
+        std::vector<std::pair<QString, std::function<void()>>> steps = {
+            {"pattern", [&] { tab.pattern_var->setCurrentIndex(4); }},
+            {"tiles", [&] { tab.tile_count_var->setCurrentText("4"); }},
+            {"zone background", [&] { tab.active_zone_bg_enabled_var->click(); }},
+            {"image off", [&] { tab.user_image_enabled_var->click(); }},
+            {"image", [&] { tab._load_user_image_file(red_picture()); }},
+            {"repeats", [&] { tab.image_repeats_var->setValue(3); }},
+            {"guides", [&] { tab.show_guides_var->click(); }},
+            {"edge style", [&] { tab.edge_style_var->setCurrentIndex(5); }},
+            {"edge thickness", [&] { tab.edge_thickness_var->setValue(14); }},
+            {"edge transparent", [&] { tab.edge_transparent_var->click(); }},
+        };
+        int picked = 0;
+        for (QPushButton* button :
+             {tab.color1_button, tab.color2_button, tab.active_zone_bg_button, tab.edge_color_button})
+            steps.emplace_back(button->text(), [&, button] {
+                ++picked;
+                answer_colour_dialog(QColor(40 * picked, 100, 250 - 40 * picked));
+                button->click();
+            });
+        for (const auto& [name, step] : steps) {
+            const CapCircleState before = tab.state();
+            step();
+            QVERIFY2(tab.state() != before, qPrintable(name));
+        }
+        const CapCircleState state = tab.state();
+
+        QWidget fresh_page;
+        NewCapCircleGenerator fresh(&fresh_page);
+        fresh.set_state(state);
+        QVERIFY(fresh.state() == state);
+        QCOMPARE(shown_controls(fresh), shown_controls(tab));
+        QCOMPARE(fresh.canvas->pixmap().toImage(), tab.canvas->pixmap().toImage());
+        QCOMPARE(fresh.tile_canvas->pixmap().toImage(), tab.tile_canvas->pixmap().toImage());
+        QCOMPARE(fresh._generate_image(), tab._generate_image());
     }
 
     // Whatever sits in a spin box's text, the previews and the texture for export still render.

@@ -9,7 +9,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/common/app_folder.h"
 #include "app/common/theme_engine.h"
@@ -52,6 +55,15 @@ void answer_colour_dialog(QString& title, std::optional<QColor> colour) {
         dialog->setCurrentColor(*colour);
         dialog->accept();
     });
+}
+
+// What the page shows: drop-downs, seed, button colours, counter and the three previews.
+QStringList shown_controls(const DamageStickerGenerator& tab) {
+    QStringList shown{tab.splat_size_var->currentText(), tab.splat_satellites_var->currentText(),
+                      tab.splat_drips_var->currentText(), tab.seed_label->text(), tab.counter_label->text()};
+    for (const QPushButton* button : tab.picker_buttons)
+        shown << style_options(widget_style(button)).value_or(StyleOptions{}).background.value_or("");
+    return shown;
 }
 
 }  // namespace
@@ -175,6 +187,43 @@ class TestDamageSticker : public QObject {
         answer_colour_dialog(title, std::nullopt);
         tab->picker_buttons[1]->click();
         QCOMPARE(tab->colors[1], (Rgb{1, 2, 3}));
+    }
+
+    // Everything set as the user sets it comes back in a fresh tab, which then shows the same previews.
+    void state_round_trips_into_a_fresh_tab() {
+        for (const char* name : {"a.png", "zzz.png"})
+            QCOMPARE(save_png(half_sticker(), paint(name)), QString());
+        auto tab = make_tab();
+        QString title;
+        std::vector<std::pair<QString, std::function<void()>>> steps = {
+            {"size", [&] { tab->splat_size_var->setCurrentText("Large"); }},
+            {"splatter", [&] { tab->splat_satellites_var->setCurrentText("Many"); }},
+            {"drips", [&] { tab->splat_drips_var->setCurrentText("None"); }},
+            {"new splat", [&] { page->findChild<QPushButton*>("randomize_button")->click(); }},
+            {"picture", [&] { page->findChild<QPushButton*>("next_button")->click(); }},
+        };
+        for (int i = 0; i < HIT_TYPE_COUNT; ++i)
+            steps.emplace_back(tab->button_labels[i], [&, i] {
+                answer_colour_dialog(title, QColor(10 + i, 20 * i, 200 - i));
+                tab->picker_buttons[i]->click();
+            });
+        for (const auto& [name, step] : steps) {
+            const DamageStickerState before = tab->state();
+            step();
+            QVERIFY2(tab->state() != before, qPrintable(name));
+        }
+        const DamageStickerState state = tab->state();
+        QCOMPARE(state.current_image, QString("zzz.png"));
+
+        QWidget fresh_page;
+        DamageStickerGenerator fresh(&fresh_page);
+        fresh.set_state(state);
+        QVERIFY(fresh.state() == state);
+        QCOMPARE(shown_controls(fresh), shown_controls(*tab));
+        for (int i = 0; i < HIT_TYPE_COUNT; ++i)
+            QCOMPARE(fresh.image_labels[i]->pixmap().toImage(), tab->image_labels[i]->pixmap().toImage());
+        QCOMPARE(preview_pixel(fresh, 2, 40, 100), qRgb(12, 40, 198));
+        QCOMPARE(fresh._make_splat_image(), tab->_make_splat_image());
     }
 
     void undecodable_image_keeps_the_tab_usable() {

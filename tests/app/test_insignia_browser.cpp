@@ -1,18 +1,51 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/common/app_folder.h"
 #include "app/tabs/insignia/tab_insignia.h"
 #include "core/support/folder_watcher.h"
+#include "file_dialog_answer.h"
 
 using namespace tarrowind;
+
+namespace {
+
+void put32(QByteArray& b, int at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+// A 4 x 4 uncompressed RGBA texture of one colour.
+QByteArray solid_dds(QRgb colour) {
+    QByteArray b(128, '\0');
+    b.replace(0, 4, "DDS ");
+    put32(b, 4, 124);
+    put32(b, 8, 0x1007);
+    put32(b, 12, 4);
+    put32(b, 16, 4);
+    put32(b, 76, 32);
+    put32(b, 80, 0x41);  // RGB with alpha
+    put32(b, 88, 32);
+    const uint32_t masks[] = {0xFF, 0xFF00, 0xFF0000, 0xFF000000};
+    for (int i = 0; i < 4; ++i) put32(b, 92 + 4 * i, masks[i]);
+    put32(b, 108, 0x1000);
+    const char pixel[] = {char(qRed(colour)), char(qGreen(colour)), char(qBlue(colour)), char(255)};
+    for (int i = 0; i < 16; ++i) b.append(pixel, 4);
+    return b;
+}
+
+}  // namespace
 
 class InsigniaBrowserTest : public QObject {
     Q_OBJECT
@@ -20,10 +53,10 @@ class InsigniaBrowserTest : public QObject {
     QTemporaryDir app_;
     QString sets_;
 
-    void touch(const QString& name) {
+    void touch(const QString& name, const QByteArray& content = "not really a texture") {
         QFile f(QDir(sets_).filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("not really a texture");
+        f.write(content);
     }
 
   private slots:
@@ -69,6 +102,57 @@ class InsigniaBrowserTest : public QObject {
 
         browser.custom_marks_check->setChecked(true);
         QVERIFY(browser.include_custom_marks);
+    }
+
+    // The folder, the set and the box as the user chose them come back in a fresh browser, which then
+    // shows the same texture and count and watches that folder.
+    void state_round_trips_into_a_fresh_browser() {
+        QDir().mkpath(sets_);
+        touch("x_3.dds", solid_dds(qRgb(90, 90, 90)));
+        const QString other = app_.filePath("other");
+        QDir().mkpath(other);
+        for (const auto& [name, colour] :
+             {std::pair{"a_3.dds", qRgb(255, 0, 0)}, std::pair{"b_3.dds", qRgb(0, 255, 0)},
+              std::pair{"c_3.dds", qRgb(0, 0, 255)}}) {
+            QFile f(QDir(other).filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(solid_dds(colour));
+        }
+        QWidget host;
+        IngameInsignia browser(&host);
+        const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+            {"folder",
+             [&] {
+                 QTimer::singleShot(0, [&] {
+                     if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                         tarrowind::testing::choose_in_file_dialog(dialog, other);
+                 });
+                 browser.select_folder_button->click();
+             }},
+            {"set", [&] { browser.next_button->click(), browser.next_button->click(); }},
+            {"custom marks", [&] { browser.custom_marks_check->click(); }},
+        };
+        for (const auto& [name, step] : steps) {
+            const IngameInsignia::State before = browser.state();
+            step();
+            QVERIFY2(browser.state() != before, name);
+        }
+        const IngameInsignia::State state = browser.state();
+        QCOMPARE(state.current_set, QString("c"));
+
+        QWidget fresh_host;
+        IngameInsignia fresh(&fresh_host);
+        fresh.set_state(state);
+        QVERIFY(fresh.state() == state);
+        QCOMPARE(fresh.count_label->text(), QString("Image 3 of 3\nSet: c"));
+        QVERIFY(fresh.custom_marks_check->isChecked());
+        QCOMPARE(fresh.image_label->pixmap().toImage(), browser.image_label->pixmap().toImage());
+        QCOMPARE(fresh.image_label->pixmap().toImage().pixel(100, 100), qRgb(0, 0, 255));
+        QVERIFY(fresh.watcher_running());
+
+        // A set the folder no longer holds: the first one.
+        fresh.set_state({other, "gone", false});
+        QCOMPARE(fresh.state(), (IngameInsignia::State{other, "a", false}));
     }
 
     void set_suffix_matches_letter_case_as_the_file_system_does() {

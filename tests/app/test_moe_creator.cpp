@@ -9,8 +9,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "app/common/app_folder.h"
+#include "app/common/theme_engine.h"
 #include "app/tabs/marks/tab_moe_creator.h"
 #include "core/image/image_io.h"
 #include "core/marks/barrel_render.h"
@@ -39,6 +43,27 @@ QRgb canvas_pixel(const ImagePreviewGenerator& tab, int idx, int x, int y) {
     return canvas_image(tab, idx).pixel(x, y) & 0xffffff;
 }
 
+QString button_colour(const QWidget* button) {
+    return style_options(widget_style(button)).value_or(StyleOptions{}).background.value_or("");
+}
+
+// What every control of the page shows, one line each.
+QStringList shown_controls(const ImagePreviewGenerator& tab) {
+    QStringList shown;
+    for (auto [field, slider] : tab.sliders.asKeyValueRange())
+        shown << field + QString::number(slider->value());
+    for (auto [field, box] : tab.check_boxes.asKeyValueRange())
+        shown << field + (box->isChecked() ? "on" : "off");
+    for (auto [field, button] : tab.color_buttons.asKeyValueRange())
+        shown << field + button_colour(button) + button->text();
+    shown << tab.shape_menu->currentText();
+    for (const QPushButton* toggle : tab._mark_active_btns) shown << toggle->text();
+    for (const QButtonGroup* group : tab._mark_position_groups) shown << QString::number(group->checkedId());
+    for (const QAbstractButton* radio : tab._3d_mark_buttons) shown << (radio->isChecked() ? "shown" : "-");
+    shown << QString::number(tab._3d_thickness_slider->value());
+    return shown;
+}
+
 }  // namespace
 
 class TestMoeCreator : public QObject {
@@ -50,6 +75,7 @@ class TestMoeCreator : public QObject {
     void failedRenderStoresSettingsButKeepsPictures();
     void barrelPreviewIsDebounced();
     void exportUsesEachLevelsOwnSettings();
+    void stateRoundTripsIntoAFreshTab();
 };
 
 void TestMoeCreator::inactiveMarksKeepTheirSettingsAndPictures() {
@@ -195,6 +221,61 @@ void TestMoeCreator::exportUsesEachLevelsOwnSettings() {
         QCOMPARE(written.image.pixel(level == 1 ? 128 : 42, 100),
                  (level == 2 ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255}));
     }
+}
+
+void TestMoeCreator::stateRoundTripsIntoAFreshTab() {
+    QTemporaryDir dir;
+    int pictures = 0;
+    // A picture of its own per field, with a diagonal so that textures show.
+    const auto picture = [&] {
+        ++pictures;
+        Image img(64, 64, {uint8_t(40 * pictures), 90, uint8_t(200 - 30 * pictures), 255});
+        for (int i = 0; i < 64; ++i) img.set_pixel(i, i, {0, 0, 0, 255});
+        const QString path = dir.filePath(QString("picture%1.png").arg(pictures));
+        return save_png(img, path).isEmpty() ? path : QString();
+    };
+    QWidget page;
+    ImagePreviewGenerator tab(&page, {});
+
+    // Every control once, away from its default, as the user sets it. Pictures come before their boxes.
+    std::vector<std::pair<QString, std::function<void()>>> steps;
+    for (const QString& field : tab.picture_buttons.keys())
+        steps.emplace_back(field, [&, field] { tab._set_picture(field, picture()); });
+    for (auto [field, slider] : tab.sliders.asKeyValueRange())
+        steps.emplace_back(field, [slider] {
+            const int lo = slider->minimum(), span = slider->maximum() - lo + 1;
+            slider->setValue(lo + (slider->value() - lo + span / 3 + 1) % span);
+        });
+    for (auto [field, box] : tab.check_boxes.asKeyValueRange())
+        steps.emplace_back(field, [box] { box->click(); });
+    steps.emplace_back("shape_type", [&] { tab.shape_menu->setCurrentIndex(3); });
+    int colours = 0;
+    for (const QString& field : tab.color_buttons.keys())
+        steps.emplace_back(field,
+                           [&, field] { tab._set_color(field, QString("#%1a0b0").arg(10 * ++colours)); });
+    steps.emplace_back("level 2 inactive", [&] { tab._mark_active_btns[1]->click(); });
+    steps.emplace_back("colour without level 2", [&] { tab._set_color("stripe_color_val", "#123456"); });
+    steps.emplace_back("level 1 position", [&] { tab._mark_position_groups[0]->button(2)->click(); });
+    steps.emplace_back("level 2 position", [&] { tab._mark_position_groups[1]->button(2)->click(); });
+    steps.emplace_back("barrel level", [&] { tab._3d_mark_buttons[1]->click(); });
+    steps.emplace_back("barrel thickness", [&] { tab._3d_thickness_slider->setValue(850); });
+    for (const auto& [name, step] : steps) {
+        const MoeCreatorState before = tab.state();
+        step();
+        QVERIFY2(tab.state() != before, qPrintable(name));
+    }
+    QCOMPARE(pictures, 5);
+    const MoeCreatorState state = tab.state();
+
+    QWidget fresh_page;
+    ImagePreviewGenerator fresh(&fresh_page, {});
+    fresh.set_state(state);
+    QVERIFY(fresh.state() == state);
+    QCOMPARE(shown_controls(fresh), shown_controls(tab));
+    for (int idx = 1; idx <= 3; ++idx) QCOMPARE(canvas_image(fresh, idx), canvas_image(tab, idx));
+    QTRY_VERIFY(!tab._3d_refresh_job->isActive() && !fresh._3d_refresh_job->isActive());
+    QCOMPARE(fresh._3d_img_ref, tab._3d_img_ref);
+    QCOMPARE(fresh._3d_img_ref, render_barrel(create_image_with_effects(2, state.marks[1]).image, 0.85));
 }
 
 QTEST_MAIN(TestMoeCreator)

@@ -111,6 +111,11 @@ TEST(CapCircleEdges, ThinnestGradientFadeAndRough) {
 }
 
 TEST(CapCircleEdges, EveryStyleIsStableAcrossRedraws) {
+    // Every style the drop-down offers is known by its name, one enum value each in menu order.
+    ASSERT_EQ(edge_style_options().size(), int(EdgeStyle::TankTracks) + 1);
+    for (int i = 0; i < edge_style_options().size(); ++i)
+        EXPECT_EQ(edge_style_from_name(edge_style_options()[i]), EdgeStyle(i)) << i;
+    EXPECT_FALSE(edge_style_from_name("dark line"));
     const Image img = zone_texture();
     for (const QString& name : edge_style_options()) {
         for (const bool transparent : {false, true}) {

@@ -7,9 +7,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cerrno>
+#include <cstring>
 
 #include "core/capcircle/cap_circle_mod.h"
 #include "support/converter_files.h"
+#include "support/file_size_limit.h"
 
 using namespace tarrowind;
 using namespace tarrowind::cap_circle;
@@ -126,22 +129,27 @@ TEST_F(CapCircleModTest, UnwritableBuildFolderIsReported) {
     ui.name = "x";
     EXPECT_FALSE(create_mod(Settings{}, app.path(), not_a_folder, ui).success);
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages[0].startsWith("Error|Could not create the build folder"))
+    EXPECT_TRUE(ui.messages[0].startsWith("Error|Could not create a temporary folder in"))
         << ui.messages[0].toStdString();
     EXPECT_EQ(QDir(app.path()).entryList({"*.wotmod"}, QDir::Files), QStringList());
 }
 
-// The texture itself cannot be written: a name of 238 characters still makes a build folder name of 253,
-// but the PNG's name inside it is past the 255 bytes a file name may have.
+#ifdef Q_OS_UNIX
+// The texture itself cannot be written (a file size limit stands for a full disk): the system's reason.
 TEST_F(CapCircleModTest, UnwritableTextureIsReported) {
-    ui.name = QString(238, 'n');
-    EXPECT_FALSE(create_mod(Settings{}, app.path(), work.path(), ui).success);
+    ui.name = "big";
+    {
+        tarrowind::testing::FileSizeLimit limit(1024);
+        EXPECT_FALSE(create_mod(Settings{}, app.path(), work.path(), ui).success);
+    }
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].startsWith("Error|Cannot write ")) << ui.messages[0].toStdString();
-    EXPECT_TRUE(ui.messages[0].contains(*ui.name + "_temp_capcircle.png")) << ui.messages[0].toStdString();
+    EXPECT_TRUE(ui.messages[0].contains("big_temp_capcircle.png: " + QString::fromLocal8Bit(strerror(EFBIG))))
+        << ui.messages[0].toStdString();
     EXPECT_TRUE(leftovers(work.path()).isEmpty());
-    EXPECT_EQ(QDir(app.path()).entryList({"*.wotmod"}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(app.path()).entryList({"*.wotmod*"}, QDir::Files), QStringList());
 }
+#endif
 
 TEST_F(CapCircleModTest, MissingConverterIsReportedAndTheBuildFolderRemoved) {
     QFile::remove(app.filePath(tarrowind::testing::CONVERTER_FILE_NAME));
@@ -185,7 +193,12 @@ TEST_F(CapCircleModTest, ConverterCommandLineAndFailures) {
 
     QFile recorded(args_file);
     ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
-    const QString build = QDir(work.path()).absoluteFilePath("temp_cap_build_broken");
+    const QStringList args = QString::fromUtf8(recorded.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(args.size(), 8);
+    // The run's own build folder: the road's prefix and a unique end.
+    const QString build = QFileInfo(args[7]).absolutePath();
+    EXPECT_EQ(QFileInfo(build).absolutePath(), QDir(work.path()).absolutePath());
+    EXPECT_TRUE(QFileInfo(build).fileName().startsWith("temp_cap_build_broken_")) << build.toStdString();
     const QStringList expected = {"-f",
                                   "dxt5",
                                   "-m",
@@ -194,7 +207,7 @@ TEST_F(CapCircleModTest, ConverterCommandLineAndFailures) {
                                   "-o",
                                   build + "/res/content/Interface/CheckPoint",
                                   build + "/broken_temp_capcircle.png"};
-    EXPECT_EQ(QString::fromUtf8(recorded.readAll()).split('\n', Qt::SkipEmptyParts), expected);
+    EXPECT_EQ(args, expected);
 }
 
 // The package holds one 256x256 BC3 sRGB texture with a single level; a second run replaces it.

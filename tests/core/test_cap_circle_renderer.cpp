@@ -203,3 +203,24 @@ TEST(CapCircleRenderer, HexColourParsing) {
         EXPECT_FALSE(hex_to_rgb(bad).has_value()) << bad;
     EXPECT_EQ(rgb_to_hex({224, 255, 10}), "#e0ff0a");
 }
+
+// Every pattern the drop-down offers is known by its name, one enum value each in menu order, and every
+// one but "None" draws something in the zone; a name outside the menu draws nothing.
+TEST(CapCircleRenderer, EveryOfferedPatternIsKnownAndDraws) {
+    const Image blank = generate_image(pattern_only("None", 4));
+    ASSERT_EQ(pattern_options().size(), int(Pattern::NoiseDither) + 1);
+    for (int i = 0; i < pattern_options().size(); ++i) {
+        const QString& name = pattern_options()[i];
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(pattern_from_name(name), Pattern(i));
+        for (const int tiles : {2, 4, 8}) {
+            const Image img = generate_image(pattern_only(name, tiles));
+            if (name == "None")
+                EXPECT_EQ(img, blank);
+            else
+                EXPECT_NE(img, blank) << tiles << " tiles";
+        }
+    }
+    EXPECT_FALSE(pattern_from_name("checkerboard"));
+    EXPECT_EQ(generate_image(pattern_only("Zigzag", 4)), blank);
+}

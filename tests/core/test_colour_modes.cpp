@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include "core/icons/colour_modes.h"
+#include "core/icons/column_recolour.h"
+#include "core/icons/image_processor.h"
 
 using namespace tarrowind;
 
@@ -11,7 +15,7 @@ ModePreset preset(const char* name) {
 }
 
 TEST(ColourModes, MenuListsBuiltinsThenNewUserPresets) {
-    ASSERT_EQ(_BUILTIN_MODES.size(), 40u);
+    ASSERT_EQ(BUILTIN_MODES.size(), 40u);
     EXPECT_EQ(all_modes({}).size(), 40);
     ModePresets presets{preset("My Mode"), preset("steel")};
     presets[0].intensity = 10;
@@ -69,4 +73,49 @@ TEST(ColourModes, ResolvesBuiltinUserAndMixedRecords) {
     EXPECT_EQ(silver->dark, (Rgb{80, 80, 90}));
     EXPECT_EQ(silver->light, (Rgb{210, 215, 225}));
     EXPECT_FALSE(resolve_mode("unknown", presets, column, true));
+}
+
+// Every mode the menu offers renders by its class, with the colours of its own record: the class by the
+// name, the colours resolved from the record, and a picture that takes them.
+TEST(ColourModes, EveryBuiltinModeHasItsClassAndColours) {
+    const QSet<QString> metallic = {"gold",  "silver", "bronze",   "copper",   "rose_gold", "aged_brass",
+                                    "steel", "chrome", "platinum", "titanium", "gunmetal",  "carbon_fibre"};
+    Image icon(16, 4);  // a grey ramp, fully opaque
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) {
+            const auto v = static_cast<uint8_t>(x * 17);
+            icon.set_pixel(x, y, {v, v, v, 255});
+        }
+    QSet<QString> seen;
+    for (const BuiltinMode& mode : BUILTIN_MODES) {
+        SCOPED_TRACE(mode.name.toStdString());
+        EXPECT_FALSE(seen.contains(mode.name));
+        seen.insert(mode.name);
+        const ModeClass expected = mode.name == "none"                               ? ModeClass::None
+                                   : mode.name == "grayscale"                        ? ModeClass::Grayscale
+                                   : mode.name == "stone" || mode.name == "concrete" ? ModeClass::Matte
+                                   : metallic.contains(mode.name)                    ? ModeClass::Metallic
+                                                                                     : ModeClass::Standard;
+        EXPECT_EQ(mode_class(mode.name), expected);
+        EXPECT_NE(mode.dark_rgb, mode.light_rgb);
+        for (const bool premium : {true, false}) {
+            const std::optional<ColumnParams> column =
+                resolve_mode(mode.name, {}, column_defaults(premium), premium);
+            ASSERT_TRUE(column);
+            EXPECT_EQ(column->dark, mode.dark_rgb);
+            EXPECT_EQ(column->light, mode.light_rgb);
+            const Image out = apply_filter(icon, recolour_params(*column));
+            ASSERT_EQ(out.width(), icon.width());
+            ASSERT_EQ(out.height(), icon.height());
+            // "none" leaves the icon as it is; every other mode recolours it, each by its own colours.
+            if (expected == ModeClass::None) {
+                EXPECT_EQ(out, icon);
+            } else if (expected != ModeClass::Grayscale) {
+                RecolourParams swapped = recolour_params(*column);
+                swapped.custom_dark = mode.light_rgb;
+                swapped.custom_light = mode.dark_rgb;
+                EXPECT_NE(out, apply_filter(icon, swapped));
+            }
+        }
+    }
 }

@@ -420,8 +420,11 @@ TEST_F(FileManager, SubfoldersSortedByCodePoint) {
     write_file(app + "/sets/file.png", "x");
     EXPECT_EQ(get_subfolders(app + "/sets"), QStringList{NO_FOLDERS_FOUND});
     // Names that differ in more than letter case, so they are three folders on Windows too.
-    for (const char* name : {"b", "C", "a"}) QDir().mkpath(app + "/sets/" + name);
-    EXPECT_EQ(get_subfolders(app + "/sets"), (QStringList{"C", "a", "b"}));
+    // U+E000 comes before U+1F600 by code point, after it by UTF-16 code unit (a surrogate pair).
+    const QString private_use = QString(QChar(0xE000)), emoji = QString::fromUtf8("\U0001F600");
+    for (const QString& name : {QString("b"), QString("C"), QString("a"), emoji, private_use})
+        QDir().mkpath(app + "/sets/" + name);
+    EXPECT_EQ(get_subfolders(app + "/sets"), (QStringList{"C", "a", "b", private_use, emoji}));
 }
 
 }  // namespace

@@ -126,7 +126,8 @@ TEST(IconExtraction, ExtractsQualifyingIconsFromAllPackagesAtTwiceTheSize) {
     EXPECT_EQ(QImage(b).size(), QSize(76, 60));
 }
 
-// Members whose headers lie each get the per-member warning and write nothing; the others are extracted.
+// Members whose headers lie, or whose name no folder can hold as a file (on Windows "a:b.png" would name a
+// stream of the file "a"), each get the per-member warning and write nothing; the others are extracted.
 TEST(IconExtraction, HostileMembersAreWarnedAboutAndSkipped) {
     using tarrowind::testing::build_zip;
     using tarrowind::testing::crc_of;
@@ -144,19 +145,22 @@ TEST(IconExtraction, HostileMembersAreWarnedAboutAndSkipped) {
     bomb.uncompressed = uint64_t(red.size());
     bomb.crc = crc_of(QByteArray(red.size(), '\0'));
     write_file(pkgs.filePath("gui-part1.pkg"),
-               build_zip({bad_crc, honest_member(ICONS + "good.png", red, true), tebibyte, bomb}));
+               build_zip({bad_crc, honest_member(ICONS + "good.png", red, true), tebibyte, bomb,
+                          honest_member(ICONS + "a:b.png", red)}));
     for (const char* name : {"gui-part2.pkg", "gui-part3.pkg", "gui-part4.pkg"})
         write_file(pkgs.filePath(name), build_zip({}));
     RecordingInteraction ui;
     const ExtractionRun run = extract(app.path(), pkgs.path(), ui);
 
-    ASSERT_EQ(ui.titles(), (QStringList{"Warning", "Warning", "Warning", "Done"}));
-    EXPECT_TRUE(ui.texts()[0].startsWith("Failed to process " + ICONS + "bad_crc.png: CRC"))
-        << ui.texts()[0].toStdString();
-    EXPECT_TRUE(ui.texts()[1].startsWith("Failed to process " + ICONS + "tebibyte.png: the member declares"))
+    ASSERT_EQ(ui.titles(), (QStringList{"Warning", "Warning", "Warning", "Warning", "Done"}));
+    EXPECT_EQ(ui.texts()[0], "Failed to process " + ICONS + "a:b.png: its name is no plain file name");
+    EXPECT_TRUE(
+        ui.texts()[1].startsWith("Failed to process " + ICONS + "bad_crc.png: the member fails its checksum"))
         << ui.texts()[1].toStdString();
-    EXPECT_TRUE(ui.texts()[2].startsWith("Failed to process " + ICONS + "bomb.png: "))
+    EXPECT_TRUE(ui.texts()[2].startsWith("Failed to process " + ICONS + "tebibyte.png: the member declares"))
         << ui.texts()[2].toStdString();
+    EXPECT_TRUE(ui.texts()[3].startsWith("Failed to process " + ICONS + "bomb.png: "))
+        << ui.texts()[3].toStdString();
     EXPECT_EQ(run.count, 1);
     EXPECT_EQ(QDir(extracted_dir(app.path())).entryList(QDir::Files), QStringList{"good.png"});
 }

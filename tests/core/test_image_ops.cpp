@@ -146,79 +146,73 @@ TEST(ImageOpsGolden, MatchesReferenceBitForBit) {
 
 TEST(ImageOpsGolden, PortableResizeKernelsMatchToo) {
     // The vector kernels are what runs on this processor; the portable ones serve the others.
-    const bool simd = resize_detail::simd_enabled();
-    resize_detail::set_simd_enabled(false);
+    const bool simd = resize_detail::simd().avx2.enabled();
+    resize_detail::simd().avx2.set_enabled(false);
     for (const GoldenCase& c : golden_cases()) {
         if (c.golden.rfind("resize_", 0) != 0 && c.golden.rfind("thumbnail_", 0) != 0) continue;
         SCOPED_TRACE(c.golden);
         EXPECT_EQ(first_difference(c.compute(), golden(c.golden)), "");
     }
-    resize_detail::set_simd_enabled(simd);
+    resize_detail::simd().avx2.set_enabled(simd);
     if (!simd) return;
     // A sweep of random sizes, enlarging and reducing, the portable kernels and each vector width the
     // processor has on the same noise.
-    for_each_vector_width(
-        resize_detail::wide_simd_enabled, resize_detail::set_wide_simd_enabled,
-        [](const std::string& width_label) {
-            Random rng(11);
-            for (int i = 0; i < 60; ++i) {
-                Image img(static_cast<int>(rng.randint(1, 90)), static_cast<int>(rng.randint(1, 70)));
-                for (size_t b = 0; b < img.byte_size(); ++b)
-                    img.data()[b] = static_cast<uint8_t>(rng.next_u64());
-                const int w = static_cast<int>(rng.randint(1, 200)),
-                          h = static_cast<int>(rng.randint(1, 150));
-                SCOPED_TRACE(std::to_string(img.width()) + "x" + std::to_string(img.height()) + " -> " +
-                             std::to_string(w) + "x" + std::to_string(h) + width_label);
-                const Image fast = resize_lanczos(img, w, h);
-                resize_detail::set_simd_enabled(false);
-                EXPECT_EQ(first_difference(fast, resize_lanczos(img, w, h)), "");
-                resize_detail::set_simd_enabled(true);
-            }
-        });
+    for_each_vector_width(resize_detail::simd().wide, [](const std::string& width_label) {
+        Random rng(11);
+        for (int i = 0; i < 60; ++i) {
+            Image img(static_cast<int>(rng.randint(1, 90)), static_cast<int>(rng.randint(1, 70)));
+            for (size_t b = 0; b < img.byte_size(); ++b) img.data()[b] = static_cast<uint8_t>(rng.next_u64());
+            const int w = static_cast<int>(rng.randint(1, 200)), h = static_cast<int>(rng.randint(1, 150));
+            SCOPED_TRACE(std::to_string(img.width()) + "x" + std::to_string(img.height()) + " -> " +
+                         std::to_string(w) + "x" + std::to_string(h) + width_label);
+            const Image fast = resize_lanczos(img, w, h);
+            resize_detail::simd().avx2.set_enabled(false);
+            EXPECT_EQ(first_difference(fast, resize_lanczos(img, w, h)), "");
+            resize_detail::simd().avx2.set_enabled(true);
+        }
+    });
 }
 
 TEST(ImageOpsGolden, PortableToneKernelsMatchToo) {
     // The sharpness goldens through the portable loops, then both loops on the same rows over a sweep of
     // widths (the vector loops take sixteen or eight pixels a step and leave the rest to the portable one).
-    const bool simd = tone_detail::simd_enabled();
-    tone_detail::set_simd_enabled(false);
+    const bool simd = tone_detail::simd().avx2.enabled();
+    tone_detail::simd().avx2.set_enabled(false);
     for (const GoldenCase& c : golden_cases()) {
         if (c.golden.rfind("enhance_sharpness_", 0) != 0) continue;
         SCOPED_TRACE(c.golden);
         EXPECT_EQ(first_difference(c.compute(), golden(c.golden)), "");
     }
-    tone_detail::set_simd_enabled(simd);
+    tone_detail::simd().avx2.set_enabled(simd);
     if (!simd) GTEST_SKIP() << "the processor has no AVX2";
-    for_each_vector_width(
-        tone_detail::wide_simd_enabled, tone_detail::set_wide_simd_enabled,
-        [](const std::string& width_label) {
-            Random rng(23);
-            for (int width = 3; width <= 75; ++width) {
-                // Noise, then rows at full scale where the sums are largest.
-                for (const bool full : {false, true}) {
-                    std::vector<uint8_t> rows(static_cast<size_t>(width) * 12);
-                    for (uint8_t& b : rows) b = full ? 255 : static_cast<uint8_t>(rng.next_u64());
-                    const uint8_t* above = rows.data();
-                    const uint8_t* mid = above + width * 4;
-                    const uint8_t* below = mid + width * 4;
-                    SCOPED_TRACE("width " + std::to_string(width) + (full ? ", full scale" : ", noise") +
-                                 width_label);
-                    for (const float t : {-0.7f, 0.0f, 0.37f, 1.0f, 1.5f, 3.2f}) {
-                        std::vector<uint8_t> vector_out(static_cast<size_t>(width) * 4);
-                        std::vector<uint8_t> portable_out(vector_out.size());
-                        tone_detail::sharpen_row(above, mid, below, vector_out.data(), width, t);
-                        tone_detail::set_simd_enabled(false);
-                        tone_detail::sharpen_row(above, mid, below, portable_out.data(), width, t);
-                        tone_detail::set_simd_enabled(true);
-                        EXPECT_EQ(vector_out, portable_out) << "t " << t;
-                    }
-                    const uint64_t vector_sum = tone_detail::row_luma_sum(mid, width);
-                    tone_detail::set_simd_enabled(false);
-                    EXPECT_EQ(vector_sum, tone_detail::row_luma_sum(mid, width));
-                    tone_detail::set_simd_enabled(true);
+    for_each_vector_width(tone_detail::simd().wide, [](const std::string& width_label) {
+        Random rng(23);
+        for (int width = 3; width <= 75; ++width) {
+            // Noise, then rows at full scale where the sums are largest.
+            for (const bool full : {false, true}) {
+                std::vector<uint8_t> rows(static_cast<size_t>(width) * 12);
+                for (uint8_t& b : rows) b = full ? 255 : static_cast<uint8_t>(rng.next_u64());
+                const uint8_t* above = rows.data();
+                const uint8_t* mid = above + width * 4;
+                const uint8_t* below = mid + width * 4;
+                SCOPED_TRACE("width " + std::to_string(width) + (full ? ", full scale" : ", noise") +
+                             width_label);
+                for (const float t : {-0.7f, 0.0f, 0.37f, 1.0f, 1.5f, 3.2f}) {
+                    std::vector<uint8_t> vector_out(static_cast<size_t>(width) * 4);
+                    std::vector<uint8_t> portable_out(vector_out.size());
+                    tone_detail::sharpen_row(above, mid, below, vector_out.data(), width, t);
+                    tone_detail::simd().avx2.set_enabled(false);
+                    tone_detail::sharpen_row(above, mid, below, portable_out.data(), width, t);
+                    tone_detail::simd().avx2.set_enabled(true);
+                    EXPECT_EQ(vector_out, portable_out) << "t " << t;
                 }
+                const uint64_t vector_sum = tone_detail::row_luma_sum(mid, width);
+                tone_detail::simd().avx2.set_enabled(false);
+                EXPECT_EQ(vector_sum, tone_detail::row_luma_sum(mid, width));
+                tone_detail::simd().avx2.set_enabled(true);
             }
-        });
+        }
+    });
 }
 
 // The resize written out plainly from its definition: premultiply, every output byte as the clamped
@@ -275,7 +269,7 @@ Image plain_resize(const Image& img, int width, int height) {
 TEST(ImageOps, ResizeOfMostlyTransparentPicturesMatchesThePlainSums) {
     // Icon-like pictures: noise inside a box with clear margins, clear rows and clear pixels with colour
     // left in them; enlarging and reducing, both kernels.
-    const bool simd = resize_detail::simd_enabled();
+    const bool simd = resize_detail::simd().avx2.enabled();
     Random rng(23);
     for (int i = 0; i < 40; ++i) {
         Image img(static_cast<int>(rng.randint(1, 120)), static_cast<int>(rng.randint(1, 90)));
@@ -298,11 +292,11 @@ TEST(ImageOps, ResizeOfMostlyTransparentPicturesMatchesThePlainSums) {
         const Image want = plain_resize(img, w, h);
         for (const bool vector : {false, true}) {
             if (vector && !simd) continue;
-            resize_detail::set_simd_enabled(vector);
+            resize_detail::simd().avx2.set_enabled(vector);
             EXPECT_EQ(first_difference(resize_lanczos(img, w, h), want), "")
                 << (vector ? "vector" : "portable");
         }
-        resize_detail::set_simd_enabled(simd);
+        resize_detail::simd().avx2.set_enabled(simd);
     }
 }
 

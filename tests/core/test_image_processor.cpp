@@ -80,14 +80,14 @@ TEST(ApplyFilter, MatchesReferenceRenditionBitForBit) {
         if (c.contains("bg")) bg = load_fixture(QString::fromStdString(c["bg"]));
         const Image want = load_fixture(QString::fromStdString("expected/" + name + ".png"));
         // The vector form of the table stage where the processor has it, and the portable form.
-        const bool simd = recolour::simd_enabled();
+        const bool simd = recolour::simd().avx2.enabled();
         for (const bool vector : {true, false}) {
             if (vector && !simd) continue;
-            recolour::set_simd_enabled(vector);
+            recolour::simd().avx2.set_enabled(vector);
             const Image got = apply_filter(icon, p, c.contains("bg") ? &bg : nullptr, place);
             EXPECT_EQ(difference(got, want), "") << name << (vector ? " (vector)" : " (portable)");
         }
-        recolour::set_simd_enabled(simd);
+        recolour::simd().avx2.set_enabled(simd);
     }
 }
 
@@ -95,7 +95,7 @@ TEST(ApplyFilter, VectorAndPortableTableStagesAgreeOverSizes) {
     // The vector loops take eight or sixteen pixels a step and leave the rest to the portable one: widths
     // around multiples of eight, on noise with every alpha, through the table form and the point steps that
     // wait after a sharpening (a table, a table and a colour step, a colour step alone).
-    if (!recolour::simd_enabled()) GTEST_SKIP() << "the processor has no AVX2";
+    if (!recolour::simd().avx2.enabled()) GTEST_SKIP() << "the processor has no AVX2";
     RecolourParams both;  // the tab's initial strengths
     both.mode = "silver";
     both.brightness = 2.0;
@@ -107,25 +107,23 @@ TEST(ApplyFilter, VectorAndPortableTableStagesAgreeOverSizes) {
     colour_alone.sharpness = 2.0;
     colour_alone.adj_saturation = 1.7;
     // Each vector width the processor has: 512-bit where it permutes bytes, and 256-bit always.
-    for_each_vector_width(
-        recolour::wide_simd_enabled, recolour::set_wide_simd_enabled, [&](const std::string& width_label) {
-            Random rng(5);
-            for (int width = 1; width <= 35; ++width) {
-                Image icon(width, static_cast<int>(rng.randint(1, 6)));
-                for (size_t b = 0; b < icon.byte_size(); ++b)
-                    icon.data()[b] = static_cast<uint8_t>(rng.next_u64());
-                for (const RecolourParams& p : {both, colour_alone}) {
-                    SCOPED_TRACE(
-                        std::to_string(width) + "x" + std::to_string(icon.height()) +
-                        (p.adj_saturation != 1.0 ? ", colour step alone" : ", table and colour step") +
-                        width_label);
-                    const Image vector = apply_filter(icon, p);
-                    recolour::set_simd_enabled(false);
-                    EXPECT_EQ(difference(vector, apply_filter(icon, p)), "");
-                    recolour::set_simd_enabled(true);
-                }
+    for_each_vector_width(recolour::simd().wide, [&](const std::string& width_label) {
+        Random rng(5);
+        for (int width = 1; width <= 35; ++width) {
+            Image icon(width, static_cast<int>(rng.randint(1, 6)));
+            for (size_t b = 0; b < icon.byte_size(); ++b)
+                icon.data()[b] = static_cast<uint8_t>(rng.next_u64());
+            for (const RecolourParams& p : {both, colour_alone}) {
+                SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(icon.height()) +
+                             (p.adj_saturation != 1.0 ? ", colour step alone" : ", table and colour step") +
+                             width_label);
+                const Image vector = apply_filter(icon, p);
+                recolour::simd().avx2.set_enabled(false);
+                EXPECT_EQ(difference(vector, apply_filter(icon, p)), "");
+                recolour::simd().avx2.set_enabled(true);
             }
-        });
+        }
+    });
 }
 
 TEST(ApplyFilter, InvariantsOfModesAndBackground) {

@@ -156,7 +156,11 @@ TEST(PackageInspection, DamagedEntryIsFoundByItsChecksum) {
     bytes[at] = 'j';
     write_file(tmp.filePath("p.wotmod"), bytes);
     const PackageInspection inspection = inspect_package(tmp.filePath("p.wotmod"));
-    EXPECT_EQ(kinds(inspection), std::vector<Kind>{Kind::Damaged});
+    ASSERT_EQ(kinds(inspection), std::vector<Kind>{Kind::Damaged});
+    // Reported as damage, not as a size that does not match.
+    EXPECT_TRUE(inspection.findings[0].text.contains("fails its checksum"))
+        << qPrintable(inspection.findings[0].text);
+    EXPECT_FALSE(inspection.findings[0].text.contains("size")) << qPrintable(inspection.findings[0].text);
 }
 
 TEST(PackageInspection, FilesThatAreNoPackageGiveAClearError) {

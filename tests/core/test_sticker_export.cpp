@@ -98,7 +98,7 @@ TEST(StickerExport, WritesNineTexturesOfTheGameIntoThePackage) {
     box.link_real_converter();
     const QTemporaryDir& app_dir = box.app_dir;
     const QTemporaryDir& work_dir = box.work_dir;
-    // A build folder left from an earlier run must not leak into the package.
+    // A folder of the old fixed build name (a leftover, or another run's) is neither used nor removed.
     ASSERT_TRUE(QDir().mkpath(work_dir.filePath("temp_ds_build_splat_4711/res/stale")));
     QFile stale(work_dir.filePath("temp_ds_build_splat_4711/res/stale/old.dds"));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
@@ -118,6 +118,8 @@ TEST(StickerExport, WritesNineTexturesOfTheGameIntoThePackage) {
         QStringList({"text|Save Mod|Enter a name for the damage sticker mod file (no extension):",
                      "info|Mod Created|Damage Sticker Mod created:\n" + QDir::toNativeSeparators(package)}));
     EXPECT_EQ(interaction.entries[0].extra, "splat_4711");  // the proposed name
+    EXPECT_TRUE(QFileInfo::exists(stale.fileName()));
+    ASSERT_TRUE(QDir(work_dir.filePath("temp_ds_build_splat_4711")).removeRecursively());
     box.expect_nothing_left_behind();
 
     const auto entries = read_stored_entries(package);

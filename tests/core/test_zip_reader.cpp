@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "core/packaging/zip_reader.h"
 #include "support/zip_fixture.h"
 
@@ -31,11 +35,13 @@ std::vector<HostileCase> hostile_cases() {
 
     RawZipMember bad_crc_stored = honest_member("a.png", data);
     bad_crc_stored.crc ^= 1;
-    cases.push_back({"stored member with a wrong CRC", bad_crc_stored, ZIP_MEMBER_SIZE_LIMIT, "CRC"});
+    cases.push_back(
+        {"stored member with a wrong CRC", bad_crc_stored, ZIP_MEMBER_SIZE_LIMIT, "fails its checksum"});
 
     RawZipMember bad_crc_deflated = honest_member("a.png", data, true);
     bad_crc_deflated.crc ^= 0x80000000u;
-    cases.push_back({"deflated member with a wrong CRC", bad_crc_deflated, ZIP_MEMBER_SIZE_LIMIT, "CRC"});
+    cases.push_back(
+        {"deflated member with a wrong CRC", bad_crc_deflated, ZIP_MEMBER_SIZE_LIMIT, "fails its checksum"});
 
     RawZipMember tebibyte = honest_member("a.png", data, true);
     tebibyte.zip64 = true;
@@ -49,11 +55,11 @@ std::vector<HostileCase> hostile_cases() {
     RawZipMember lying_bomb = honest_member("a.png", zeros, true);
     lying_bomb.uncompressed = 1000;
     lying_bomb.crc = crc_of(zeros.left(1000));
-    cases.push_back({"deflate data longer than declared", lying_bomb, ZIP_MEMBER_SIZE_LIMIT, ""});
+    cases.push_back({"deflate data longer than declared", lying_bomb, ZIP_MEMBER_SIZE_LIMIT, "more bytes"});
 
     RawZipMember short_data = honest_member("a.png", data, true);
     short_data.uncompressed = 6000;
-    cases.push_back({"deflate data shorter than declared", short_data, ZIP_MEMBER_SIZE_LIMIT, ""});
+    cases.push_back({"deflate data shorter than declared", short_data, ZIP_MEMBER_SIZE_LIMIT, "fewer bytes"});
     return cases;
 }
 
@@ -105,4 +111,67 @@ TEST(ZipReader, OpenOutcomes) {
     EXPECT_NE(zip.open("/nonexistent/folder/gui-part1.pkg"), ZipArchiveReader::OpenStatus::Ok);
     EXPECT_EQ(zip.open_bytes(build_zip({})), ZipArchiveReader::OpenStatus::Ok);
     EXPECT_EQ(zip.entry_count(), 0);
+}
+
+TEST(ZipReader, ListsTheDirectoryAsItStands) {
+    const QByteArray a = content(300);
+    ZipArchiveReader zip;
+    ASSERT_EQ(zip.open_bytes(build_zip({honest_member("res/", {}), honest_member("res/a.dds", a, true),
+                                        honest_member("res\\b.png", a)})),
+              ZipArchiveReader::OpenStatus::Ok);
+    const std::optional<ZipMemberInfo> folder = zip.entry_info(0), packed = zip.entry_info(1),
+                                       stored = zip.entry_info(2);
+    ASSERT_TRUE(folder && packed && stored);
+    EXPECT_TRUE(folder->is_folder());
+    EXPECT_FALSE(packed->is_folder());
+    EXPECT_FALSE(packed->is_stored());
+    EXPECT_EQ(packed->size, 300u);
+    EXPECT_EQ(packed->crc, crc_of(a));
+    EXPECT_EQ(stored->name, "res\\b.png");
+    EXPECT_TRUE(stored->is_stored());
+    EXPECT_FALSE(zip.entry_info(3));
+    EXPECT_FALSE(zip.error().isEmpty());
+}
+
+TEST(ZipReader, OpensArchivesInFoldersOfAnyLetters) {
+    const QByteArray icon = content(2000);
+    const QByteArray archive = build_zip({honest_member("gui/a.png", icon, true)});
+    QTemporaryDir tmp;
+    for (const char* folder_utf8 : {"World of Tanks", "Spiele für mich", "Моды", "日本 パッケージ"}) {
+        const QString folder = QString::fromUtf8(folder_utf8);
+        SCOPED_TRACE(folder_utf8);
+        const QString path = QDir(tmp.path()).filePath(folder + "/gui-part1.pkg");
+        ASSERT_TRUE(QDir().mkpath(QDir(tmp.path()).filePath(folder)));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(archive) == archive.size());
+        file.close();
+        ZipArchiveReader zip;
+        ASSERT_EQ(zip.open(path), ZipArchiveReader::OpenStatus::Ok) << qPrintable(zip.error());
+        EXPECT_EQ(zip.entry_name(0), QString("gui/a.png"));
+        EXPECT_EQ(zip.read(0).bytes, icon);
+    }
+}
+
+TEST(ZipReader, MemberFileNames) {
+    const struct {
+        const char* stored;
+        const char* file;
+    } cases[] = {
+        {"gui/maps/icons/a.png", "a.png"},
+        {"gui\\maps\\b.dds", "b.dds"},
+        {"plain.png", "plain.png"},
+        {"für/Моды.png", "Моды.png"},
+        {"gui/", ""},
+        {"gui/..", ""},
+        {"gui/.", ""},
+        {"gui/a:stream.png", ""},
+        {"gui/a?.png", ""},
+        {"gui/a<b>.png", ""},
+        {"gui/a|b.png", ""},
+        {"gui/a\"b.png", ""},
+        {"gui/a*.png", ""},
+        {"gui/a\tb.png", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(member_file_name(QString::fromUtf8(c.stored)), QString::fromUtf8(c.file)) << c.stored;
 }

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 
 #include "app/common/file_dialogs.h"
+#include "app/common/path_text.h"
 
 namespace tarrowind {
 
@@ -26,7 +28,8 @@ QWidget* GuiInteraction::parent_widget() const {
     return QApplication::activeWindow();
 }
 
-void GuiInteraction::message(Kind kind, const QString& title, const QString& text) {
+void GuiInteraction::message(Kind kind, const QString& title, const QString& message_text) {
+    const QString text = with_breakable_paths(message_text);
     on_ui_thread([&] {
         QWidget* parent = parent_widget();
         switch (kind) {
@@ -44,10 +47,34 @@ void GuiInteraction::message(Kind kind, const QString& title, const QString& tex
     });
 }
 
-bool GuiInteraction::ask_yes_no(const QString& title, const QString& text) {
+bool GuiInteraction::ask_yes_no(const QString& title, const QString& question) {
+    const QString text = with_breakable_paths(question);
     return on_ui_thread([&] {
         return QMessageBox::question(parent_widget(), title, text, QMessageBox::Yes | QMessageBox::No) ==
                QMessageBox::Yes;
+    });
+}
+
+int GuiInteraction::ask_choice(Kind kind, const QString& title, const QString& message_text,
+                               const QStringList& buttons) {
+    const QString text = with_breakable_paths(message_text);
+    return on_ui_thread([&] {
+        const QMessageBox::Icon icon = kind == Kind::Info      ? QMessageBox::Information
+                                       : kind == Kind::Warning ? QMessageBox::Warning
+                                                               : QMessageBox::Critical;
+        QMessageBox box(icon, title, text, QMessageBox::NoButton, parent_widget());
+        QList<QAbstractButton*> pressed_by;
+        for (int i = 0; i < buttons.size(); ++i) {
+            QPushButton* button =
+                box.addButton(buttons[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::ActionRole);
+            if (i == 0) {
+                box.setDefaultButton(button);
+                box.setEscapeButton(button);
+            }
+            pressed_by.push_back(button);
+        }
+        box.exec();
+        return std::max(0, int(pressed_by.indexOf(box.clickedButton())));
     });
 }
 

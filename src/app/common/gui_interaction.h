@@ -18,6 +18,7 @@ class GuiInteraction : public Interaction {
     std::optional<QString> ask_folder(const QString& title, const QString& start_folder) override;
     std::optional<QString> ask_text(const QString& title, const QString& prompt,
                                     const QString& initial = {}) override;
+    int ask_choice(Kind kind, const QString& title, const QString& text, const QStringList& buttons) override;
 
   private:
     QWidget* parent_widget() const;

@@ -296,7 +296,10 @@ bool ModsWindow::choose_game_folder() {
 }
 
 void ModsWindow::install_selected() {
-    const QStringList sources = selected_paths(available_);
+    install_files(selected_paths(available_));
+}
+
+void ModsWindow::install_files(const QStringList& sources) {
     if (sources.isEmpty() || installing_) return;
     if (game_folder_.isEmpty() && !choose_game_folder()) return;
     if (target_folder_.isEmpty()) {

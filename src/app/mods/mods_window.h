@@ -32,6 +32,8 @@ class ModsWindow : public QDialog {
     void inspect(const QString& path);
     // Copies the chosen packages of the application folder into the target folder.
     void install_selected();
+    // Copies these packages into the target folder, with the same questions (the game folder, replacing).
+    void install_files(const QStringList& sources);
     void remove_selected();
     void open_folder();
     // Asks for the game folder (or its res/packages folder) and stores it.

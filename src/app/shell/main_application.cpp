@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include <functional>
 
 #include "app/common/app_folder.h"
+#include "app/common/outcome_dialogs.h"
 #include "app/common/theme_engine.h"
 #include "app/common/wheel_guard.h"
 #include "app/mods/mods_window.h"
@@ -34,8 +36,6 @@
 namespace tarrowind {
 
 namespace {
-const int INSIGNIA_STOP_WAIT_ON_THEME_CHANGE_MS = 500;
-const int INSIGNIA_STOP_WAIT_ON_CLOSE_MS = 1000;
 
 // Removes everything a tab object built into its page (widgets, layout, helpers) so the page can host a
 // fresh one.
@@ -110,11 +110,17 @@ MainApplication::MainApplication(QMainWindow* master_window) : master(master_win
     if (!arial_font_available())
         console_line("Arial (arial.ttf) was not found; text drawn into images will use the default font.");
 
+    // "Install" in the success box of a finished package installs it as the Mods window does.
+    set_package_installer([window = QPointer<QMainWindow>(master)](const QString& package_path) {
+        if (window) show_mods_window(application_folder(), window)->install_files({package_path});
+    });
+
     master->installEventFilter(this);  // the close request
     arrow_keys_ = std::make_unique<ArrowKeyRouter>(master, [this](int key) { _handle_tib_key(key); });
 }
 
 MainApplication::~MainApplication() {
+    set_package_installer({});
     arrow_keys_.reset();
     if (!closed_) on_closing();
     _destroy_tab_objects();
@@ -155,34 +161,37 @@ void MainApplication::_build_header(QWidget* parent) {
 }
 
 void MainApplication::_build_tabs() {
-    struct PageSpec {
-        QWidget** page;
-        const char* caption;
-        int padding;
-    };
-    const PageSpec pages[] = {
-        {&tab_moe, "  MOE Creator  ", 10},
-        {&tab_damage, "  Damage Stickers  ", 10},
-        {&tab_cap, "  Cap Circle  ", 10},
-        {&tab_tib, "  Tank Icon Builder  ", 0},
-        {&tab_instructions, "  Instructions  ", 10},
-        {&tab_change_log, "  Change Log  ", 10},
-    };
-    for (const PageSpec& spec : pages) {
+    QWidget** const named_pages[] = {&tab_moe, &tab_damage,       &tab_cap,
+                                     &tab_tib, &tab_instructions, &tab_change_log};
+    for (const TabEntry& entry : tab_registry()) {
+        if (entry.caption.isEmpty()) continue;
         // The padding belongs to a holder around the page, so a tab's own layout cannot undo it.
         auto* holder = new QWidget;
         auto* layout = new QVBoxLayout(holder);
-        layout->setContentsMargins(spec.padding, spec.padding, spec.padding, spec.padding);
-        *spec.page = new QWidget(holder);
-        layout->addWidget(*spec.page);
-        notebook->addTab(holder, spec.caption);
+        layout->setContentsMargins(entry.padding, entry.padding, entry.padding, entry.padding);
+        QWidget* page_frame = new QWidget(holder);
+        layout->addWidget(page_frame);
+        notebook->addTab(holder, entry.caption);
+        if (pages_.size() < std::size(named_pages)) *named_pages[pages_.size()] = page_frame;
+        pages_.push_back(page_frame);
     }
+    tabs_.resize(tab_registry().size());
     notebook->setCurrentIndex(0);
     _build_tab_objects_after_first_paint();
 }
 
+QWidget* MainApplication::page(const QString& caption) const {
+    size_t index = 0;
+    for (const TabEntry& entry : tab_registry()) {
+        if (entry.caption.isEmpty()) continue;
+        if (entry.caption == caption) return index < pages_.size() ? pages_[index] : nullptr;
+        ++index;
+    }
+    return nullptr;
+}
+
 void MainApplication::_build_tab_objects() {
-    _build_first_page_objects();
+    _build_tab_objects_where(true);
     remaining_tabs_pending_ = true;
     _build_remaining_tab_objects();
 }
@@ -224,29 +233,27 @@ class FirstPaintWatch : public QObject {
 // shows; the five other tab objects follow right after the first paint, in the same order, or as soon as
 // something asks for one of them.
 void MainApplication::_build_tab_objects_after_first_paint() {
-    _build_first_page_objects();
+    _build_tab_objects_where(true);
     remaining_tabs_pending_ = true;
     first_paint_watch_ =
         std::make_unique<FirstPaintWatch>(master, this, [this] { _build_remaining_tab_objects(); });
 }
 
-void MainApplication::_build_first_page_objects() {
-    moe_ = std::make_unique<ImagePreviewGenerator>(
-        tab_moe, [this](const QString& base_filename) { _on_dds_set_created(base_filename); });
-    QWidget* run_frame = moe_->run_frame;
-    if (!run_frame) run_frame = tab_moe;
-    insignia_ = std::make_unique<IngameInsignia>(run_frame);
+// Builds the registry's objects of one kind (those before the first paint, or the others) in list order.
+void MainApplication::_build_tab_objects_where(bool before_first_paint) {
+    const std::vector<TabEntry>& registry = tab_registry();
+    for (size_t i = 0; i < registry.size(); ++i) {
+        const TabEntry& entry = registry[i];
+        if (entry.before_first_paint != before_first_paint) continue;
+        tabs_[i] = entry.build(entry.frame(*this), *this);
+    }
 }
 
 void MainApplication::_build_remaining_tab_objects() {
     first_paint_watch_.reset();
     if (!remaining_tabs_pending_) return;
     remaining_tabs_pending_ = false;
-    damage_ = std::make_unique<DamageStickerGenerator>(tab_damage);
-    cap_ = std::make_unique<NewCapCircleGenerator>(tab_cap);
-    tib_ = std::make_unique<TankIconBuilderTab>(tab_tib, &jobs_);
-    instructions_ = std::make_unique<InstructionsTab>(tab_instructions);
-    change_log_ = std::make_unique<ChangeLogTab>(tab_change_log);
+    _build_tab_objects_where(false);
 }
 
 const MainApplication* MainApplication::built() const {
@@ -255,44 +262,71 @@ const MainApplication* MainApplication::built() const {
     return this;
 }
 
+ImagePreviewGenerator* MainApplication::image_preview_generator_instance() const {
+    return find<ImagePreviewGenerator>();
+}
+IngameInsignia* MainApplication::insignia_widget() const {
+    return find<IngameInsignia>();
+}
+DamageStickerGenerator* MainApplication::damage_sticker_generator_instance() const {
+    return built()->find<DamageStickerGenerator>();
+}
+NewCapCircleGenerator* MainApplication::cap_circle_generator_instance() const {
+    return built()->find<NewCapCircleGenerator>();
+}
+TankIconBuilderTab* MainApplication::tank_icon_builder_instance() const {
+    return built()->find<TankIconBuilderTab>();
+}
+InstructionsTab* MainApplication::instructions_instance() const {
+    return built()->find<InstructionsTab>();
+}
+ChangeLogTab* MainApplication::change_log_instance() const {
+    return built()->find<ChangeLogTab>();
+}
+
 void MainApplication::_destroy_tab_objects() {
-    // Newest first; the insignia browser lives inside the MOE creator's page, so it goes before it.
-    change_log_.reset();
-    instructions_.reset();
-    tib_.reset();
-    cap_.reset();
-    damage_.reset();
-    insignia_.reset();
-    moe_.reset();
+    // Newest first: a tab object hosted in another's page goes before that page's own object.
+    for (auto tab = tabs_.rbegin(); tab != tabs_.rend(); ++tab) tab->reset();
+}
+
+// A theme change stops the watchers in list order (the insignia browser's first), the close newest first
+// (the tank icon builder's first).
+void MainApplication::_stop_watchers(WatcherStop why) {
+    const std::vector<TabEntry>& registry = tab_registry();
+    const size_t count = registry.size();
+    for (size_t step = 0; step < count; ++step) {
+        const size_t i = why == WatcherStop::Closing ? count - 1 - step : step;
+        if (tabs_[i] && registry[i].stop_watchers) registry[i].stop_watchers(tabs_[i].get(), why);
+    }
 }
 
 void MainApplication::_change_theme(const QString& theme_name) {
     if (!find_theme(theme_name)) return;
     theme_var = theme_name;
     if (theme_selector->currentText() != theme_name) theme_selector->setCurrentText(theme_name);
-    if (insignia_ && insignia_->watcher_running())
-        insignia_->stop_watcher(INSIGNIA_STOP_WAIT_ON_THEME_CHANGE_MS);
-    if (tib_) tib_->_stop_watchdog();
+    _stop_watchers(WatcherStop::ThemeChange);
     // The old pages go before the new sheet is installed, so it restyles only what stays.
     _destroy_tab_objects();
-    for (QWidget* page : {tab_moe, tab_damage, tab_cap, tab_tib, tab_instructions, tab_change_log})
-        clear_page(page);
+    for (QWidget* page_frame : pages_) clear_page(page_frame);
     apply_theme(master, theme_name);
     _build_tab_objects();
 }
 
 void MainApplication::_on_dds_set_created(const QString& base_filename) {
-    if (insignia_) insignia_->set_selected_by_name(base_filename);
+    const std::vector<TabEntry>& registry = tab_registry();
+    for (size_t i = 0; i < registry.size(); ++i)
+        if (tabs_[i] && registry[i].select_dds_set) registry[i].select_dds_set(tabs_[i].get(), base_filename);
 }
 
 void MainApplication::_handle_tib_key(int key) {
-    if (tib_) tib_->handle_key(key);
+    const std::vector<TabEntry>& registry = tab_registry();
+    for (size_t i = 0; i < registry.size(); ++i)
+        if (tabs_[i] && registry[i].handle_key) registry[i].handle_key(tabs_[i].get(), key);
 }
 
 void MainApplication::on_closing() {
     closed_ = true;
-    if (tib_) tib_->_stop_watchdog();
-    if (insignia_ && insignia_->watcher_running()) insignia_->stop_watcher(INSIGNIA_STOP_WAIT_ON_CLOSE_MS);
+    _stop_watchers(WatcherStop::Closing);
     jobs_.shutdown(JobRunner::CLOSE_WAIT_MS);
 }
 

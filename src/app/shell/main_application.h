@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/common/job_runner.h"
+#include "app/shell/tab_registry.h"
 
 class QComboBox;
 class QMainWindow;
@@ -48,7 +49,7 @@ class ArrowKeyRouter : public QObject {
 // Loads the window icon from `path`; returns the console line to print when it cannot be loaded.
 std::optional<QString> set_window_icon_from(QWidget* window, const QString& path);
 
-class MainApplication : public QObject {
+class MainApplication : public QObject, public TabHost {
     Q_OBJECT
   public:
     explicit MainApplication(QMainWindow* master);
@@ -76,15 +77,20 @@ class MainApplication : public QObject {
 
     // The tab objects. The pages not on show are built just after the window's first paint; asking for
     // one of their objects builds them at once if that has not happened yet.
-    ImagePreviewGenerator* image_preview_generator_instance() const { return moe_.get(); }
-    IngameInsignia* insignia_widget() const { return insignia_.get(); }
-    DamageStickerGenerator* damage_sticker_generator_instance() const { return built()->damage_.get(); }
-    NewCapCircleGenerator* cap_circle_generator_instance() const { return built()->cap_.get(); }
-    TankIconBuilderTab* tank_icon_builder_instance() const { return built()->tib_.get(); }
-    InstructionsTab* instructions_instance() const { return built()->instructions_.get(); }
-    ChangeLogTab* change_log_instance() const { return built()->change_log_.get(); }
-    // The long jobs of the tank icon builder; they outlive a theme change.
-    JobRunner& jobs() { return jobs_; }
+    ImagePreviewGenerator* image_preview_generator_instance() const;
+    IngameInsignia* insignia_widget() const;
+    DamageStickerGenerator* damage_sticker_generator_instance() const;
+    NewCapCircleGenerator* cap_circle_generator_instance() const;
+    TankIconBuilderTab* tank_icon_builder_instance() const;
+    InstructionsTab* instructions_instance() const;
+    ChangeLogTab* change_log_instance() const;
+
+    // TabHost: the long jobs of the tank icon builder (they outlive a theme change), the page frames and
+    // the tab objects of the registry.
+    JobRunner& jobs() override { return jobs_; }
+    QWidget* page(const QString& caption) const override;
+    const std::vector<std::unique_ptr<QObject>>& tab_objects() const override { return tabs_; }
+    void on_dds_set_created(const QString& base_filename) override { _on_dds_set_created(base_filename); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,20 +100,16 @@ class MainApplication : public QObject {
     void _build_tabs();
     void _build_tab_objects();
     void _build_tab_objects_after_first_paint();
-    void _build_first_page_objects();
+    void _build_tab_objects_where(bool before_first_paint);
     void _build_remaining_tab_objects();
     const MainApplication* built() const;
+    void _stop_watchers(WatcherStop why);
     void _destroy_tab_objects();
     void _handle_tib_key(int key);
 
-    JobRunner jobs_;  // before the tabs, which use it
-    std::unique_ptr<ImagePreviewGenerator> moe_;
-    std::unique_ptr<IngameInsignia> insignia_;
-    std::unique_ptr<DamageStickerGenerator> damage_;
-    std::unique_ptr<NewCapCircleGenerator> cap_;
-    std::unique_ptr<TankIconBuilderTab> tib_;
-    std::unique_ptr<InstructionsTab> instructions_;
-    std::unique_ptr<ChangeLogTab> change_log_;
+    JobRunner jobs_;                              // before the tabs, which use it
+    std::vector<QWidget*> pages_;                 // the page frames, one per captioned registry entry
+    std::vector<std::unique_ptr<QObject>> tabs_;  // one per registry entry, null until built
     std::unique_ptr<ArrowKeyRouter> arrow_keys_;
     std::unique_ptr<QObject> first_paint_watch_;  // while the pages not on show wait for the first paint
     bool remaining_tabs_pending_ = false;

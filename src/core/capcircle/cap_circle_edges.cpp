@@ -1,10 +1,8 @@
 #include "core/capcircle/cap_circle_edges.h"
 
-#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 
 #include "core/image/draw.h"
 #include "core/image/image_ops.h"
@@ -56,8 +54,6 @@ class Overlay {
   private:
     Rgb colour_;
 };
-
-using Style = std::function<void(Overlay&, int64_t T)>;
 
 void dark_line(Overlay& o, int64_t T) {
     for (int64_t y = Y0; y <= std::min<int64_t>(Y0 + T - 1, W - 1); ++y) o.row(y, 210);
@@ -253,46 +249,70 @@ void tank_tracks(Overlay& o, int64_t T) {
     }
 }
 
-const QHash<QString, Style>& styles() {
-    static const QHash<QString, Style> table = {
-        {"Dark Line", dark_line},
-        {"Highlight Line", dark_line},
-        {"Gradient Fade", [](Overlay& o, int64_t T) { fading_edge_rows(o, T, 200); }},
-        {"Rough", rough},
-        {"Chipped Paint", chipped_paint},
-        {"Scratches", scratches},
-        {"Dust Gradient", dust_gradient},
-        {"Speckle", speckle},
-        {"Vignette", vignette},
-        {"Edge Wear", [](Overlay& o, int64_t T) { fading_edge_rows(o, T, 180); }},
-        {"Vertical Streaks", vertical_streaks},
-        {"Rust Spots", rust_spots},
-        {"Sun Fade", sun_fade},
-        {"Paint Chips", paint_chips},
-        {"Grime Band", grime_band},
-        {"Noise Overlay", noise_overlay},
-        {"Scrapes", scrapes},
-        {"Tank Tracks", tank_tracks},
-    };
-    return table;
+void gradient_fade(Overlay& o, int64_t T) {
+    fading_edge_rows(o, T, 200);
+}
+
+void edge_wear(Overlay& o, int64_t T) {
+    fading_edge_rows(o, T, 180);
+}
+
+struct StyleRow {
+    EdgeStyle style;
+    const char* name;                   // as stored and shown
+    void (*draw)(Overlay&, int64_t T);  // null for no weathering
+};
+
+// In the order the drop-down lists them.
+constexpr StyleRow STYLES[] = {
+    {EdgeStyle::None, "None", nullptr},
+    {EdgeStyle::DarkLine, "Dark Line", dark_line},
+    {EdgeStyle::HighlightLine, "Highlight Line", dark_line},
+    {EdgeStyle::GradientFade, "Gradient Fade", gradient_fade},
+    {EdgeStyle::Rough, "Rough", rough},
+    {EdgeStyle::ChippedPaint, "Chipped Paint", chipped_paint},
+    {EdgeStyle::Scratches, "Scratches", scratches},
+    {EdgeStyle::DustGradient, "Dust Gradient", dust_gradient},
+    {EdgeStyle::Speckle, "Speckle", speckle},
+    {EdgeStyle::Vignette, "Vignette", vignette},
+    {EdgeStyle::EdgeWear, "Edge Wear", edge_wear},
+    {EdgeStyle::VerticalStreaks, "Vertical Streaks", vertical_streaks},
+    {EdgeStyle::RustSpots, "Rust Spots", rust_spots},
+    {EdgeStyle::SunFade, "Sun Fade", sun_fade},
+    {EdgeStyle::PaintChips, "Paint Chips", paint_chips},
+    {EdgeStyle::GrimeBand, "Grime Band", grime_band},
+    {EdgeStyle::NoiseOverlay, "Noise Overlay", noise_overlay},
+    {EdgeStyle::Scrapes, "Scrapes", scrapes},
+    {EdgeStyle::TankTracks, "Tank Tracks", tank_tracks},
+};
+
+const StyleRow* style_row(const QString& name) {
+    for (const StyleRow& row : STYLES)
+        if (name == QLatin1String(row.name)) return &row;
+    return nullptr;
 }
 
 }  // namespace
 
+std::optional<EdgeStyle> edge_style_from_name(const QString& name) {
+    const StyleRow* row = style_row(name);
+    return row ? std::optional(row->style) : std::nullopt;
+}
+
 const QStringList& edge_style_options() {
-    static const QStringList options = {
-        "None",          "Dark Line",        "Highlight Line", "Gradient Fade", "Rough",
-        "Chipped Paint", "Scratches",        "Dust Gradient",  "Speckle",       "Vignette",
-        "Edge Wear",     "Vertical Streaks", "Rust Spots",     "Sun Fade",      "Paint Chips",
-        "Grime Band",    "Noise Overlay",    "Scrapes",        "Tank Tracks"};
+    static const QStringList options = [] {
+        QStringList names;
+        for (const StyleRow& row : STYLES) names << QString::fromLatin1(row.name);
+        return names;
+    }();
     return options;
 }
 
 Image edge_overlay(const EdgeSettings& edge) {
-    const auto it = styles().find(edge.style);
-    if (it == styles().end()) return {};
+    const StyleRow* row = style_row(edge.style);
+    if (!row || !row->draw) return {};
     Overlay overlay(edge.transparent ? Rgb{255, 255, 255} : edge.color);
-    it.value()(overlay, std::max(1, edge.thickness));
+    row->draw(overlay, std::max(1, edge.thickness));
     return std::move(overlay.image);
 }
 

@@ -5,13 +5,37 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "core/capcircle/cap_circle_constants.h"
 #include "core/image/image.h"
 
 namespace tarrowind::cap_circle {
 
-// The styles in the order the drop-down lists them.
+enum class EdgeStyle {
+    None,
+    DarkLine,
+    HighlightLine,
+    GradientFade,
+    Rough,
+    ChippedPaint,
+    Scratches,
+    DustGradient,
+    Speckle,
+    Vignette,
+    EdgeWear,
+    VerticalStreaks,
+    RustSpots,
+    SunFade,
+    PaintChips,
+    GrimeBand,
+    NoiseOverlay,
+    Scrapes,
+    TankTracks
+};
+// The style of a name as stored and shown, absent for a name that is none of them.
+std::optional<EdgeStyle> edge_style_from_name(const QString& name);
+// The style names in the order the drop-down lists them.
 const QStringList& edge_style_options();
 
 struct EdgeSettings {
@@ -19,6 +43,8 @@ struct EdgeSettings {
     int thickness = 8;         // T in pixels; values below 1 count as 1
     Rgb color{0, 0, 0};        // colour of the weathering
     bool transparent = false;  // scratch the paint away instead of painting over it
+
+    friend bool operator==(const EdgeSettings&, const EdgeSettings&) = default;
 };
 
 // The 256x256 texture weathered by `edge`; with style "None" the image comes back untouched.

@@ -69,7 +69,15 @@ ModResult create_mod(const Settings& settings, const QString& app_dir, const QSt
 
     const Image texture = generate_image(settings);
 
-    ModBuildFolder build(work_dir, "temp_cap_build_" + name);
+    // Claimed before the build, which is this run's own folder, so two runs never mix their files.
+    const QString wotmod_path =
+        QDir::toNativeSeparators(QDir(app_dir).absoluteFilePath("CapCircle-" + name + ".wotmod"));
+    const PackageWriteClaim claim(wotmod_path);
+    if (!claim.claimed()) {
+        interaction.error("Mod Creation Error", "Error creating .wotmod file: " + claim.error());
+        return {};
+    }
+    ModBuildFolder build = ModBuildFolder::unique(work_dir, "temp_cap_build_" + name + "_");
     const QString& build_path = build.path();
     const QString png_path = build.file_path(name + "_temp_capcircle.png");
     const QString texture_dir = build.file_path(TEXTURE_FOLDER);
@@ -96,11 +104,10 @@ ModResult create_mod(const Settings& settings, const QString& app_dir, const QSt
         return {};
     }
 
-    const QString wotmod_path =
-        QDir::toNativeSeparators(QDir(app_dir).absoluteFilePath("CapCircle-" + name + ".wotmod"));
     PackageOptions options;
     options.temp_path = QDir(build_path).filePath(name + ".zip");
     options.replace_existing = true;
+    options.claim = &claim;
     const PackResult packed = write_res_package(build_path, wotmod_path, options);
     if (!packed.success) {
         interaction.error("Mod Creation Error", "Error creating .wotmod file: " + packed.error);

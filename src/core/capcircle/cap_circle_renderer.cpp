@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <tuple>
+#include <utility>
 
 #include "core/image/image_ops.h"
 #include "core/image/random.h"
@@ -38,32 +39,32 @@ struct Cell {
     double x0, y0, x1, y1;
 };
 
-void draw_cell(Image& img, const QString& pattern, const Cell& cell, Rgb f, Rgb c1, Rgb c2) {
+void draw_cell(Image& img, Pattern pattern, const Cell& cell, Rgb f, Rgb c1, Rgb c2) {
     const double cx = (cell.x0 + cell.x1) / 2, cy = (cell.y0 + cell.y1) / 2;
     const double side = std::min(cell.x1 - cell.x0, cell.y1 - cell.y0);
     const Rgb other = is_even(cell.row + cell.col) ? c2 : c1;
     const auto [x0, y0, x1, y1] = std::tuple{cell.x0, cell.y0, cell.x1, cell.y1};
 
-    if (pattern == "Diamonds") {
+    if (pattern == Pattern::Diamonds) {
         draw_polygon(img, {{cx, y0}, {x1, cy}, {cx, y1}, {x0, cy}}, opaque(f));
-    } else if (pattern == "Circles") {
+    } else if (pattern == Pattern::Circles) {
         fill_circle(img, cx, cy, side / 2, opaque(f));
-    } else if (pattern == "Diagonal Split") {
+    } else if (pattern == Pattern::DiagonalSplit) {
         draw_polygon(img, {{x0, y0}, {x1, y0}, {x1, y1}}, opaque(c1));
         draw_polygon(img, {{x0, y0}, {x0, y1}, {x1, y1}}, opaque(c2));
-    } else if (pattern == "Chevrons") {
+    } else if (pattern == Pattern::Chevrons) {
         if (is_even(cell.row + cell.col))
             draw_polygon(img, {{x0, y1}, {x1, y1}, {cx, y0}}, opaque(f));
         else
             draw_polygon(img, {{x0, y0}, {x1, y0}, {cx, y1}}, opaque(f));
-    } else if (pattern == "Crosshatch") {
+    } else if (pattern == Pattern::Crosshatch) {
         fill_box(img, x0, y0, x1, y1, opaque(f));
         const int width = std::max(1, static_cast<int>(side / 24));
         Rgba line = opaque(other);
         line.a = 200;
         draw_line(img, {{x0, y0}, {x1, y1}}, line, width);
         draw_line(img, {{x1, y0}, {x0, y1}}, line, width);
-    } else if (pattern == "Dots") {
+    } else if (pattern == Pattern::Dots) {
         fill_box(img, x0, y0, x1, y1, opaque(f));
         fill_circle(img, cx, cy, 0.22 * side, opaque(other));
     } else {  // Checkerboard, the stripes and Bricks
@@ -71,19 +72,19 @@ void draw_cell(Image& img, const QString& pattern, const Cell& cell, Rgb f, Rgb 
     }
 }
 
-void draw_cell_grid(Image& img, const QString& pattern, int n, Rgb c1, Rgb c2) {
+void draw_cell_grid(Image& img, Pattern pattern, int n, Rgb c1, Rgb c2) {
     const double w = double(CANVAS_SIZE) / n;
     double h = ZONE_H;
     int rows = 1;
-    if (pattern == "Horizontal Stripes") {
+    if (pattern == Pattern::HorizontalStripes) {
         h = ZONE_H / n;
         rows = n;
-    } else if (pattern != "Vertical Stripes" && w <= ZONE_H) {
+    } else if (pattern != Pattern::VerticalStripes && w <= ZONE_H) {
         h = w;
         rows = std::max(1, static_cast<int>(ZONE_H / h));
     }
     const double offset = (ZONE_H - rows * h) / 2;
-    const bool bricks = pattern == "Bricks";
+    const bool bricks = pattern == Pattern::Bricks;
     for (int i = 0; i < rows; ++i) {
         const double y0 = SAFE_Y_MIN + offset + i * h, y1 = y0 + h;
         if (y0 < SAFE_Y_MIN || y1 > SAFE_Y_MAX) continue;
@@ -122,11 +123,35 @@ void draw_user_image(Image& img, const Image& user, int repeats) {
 
 }  // namespace
 
+// The patterns as stored and shown, in the order the drop-down lists them.
+constexpr std::pair<Pattern, const char*> PATTERNS[] = {
+    {Pattern::None, "None"},
+    {Pattern::Checkerboard, "Checkerboard"},
+    {Pattern::VerticalStripes, "Vertical Stripes"},
+    {Pattern::HorizontalStripes, "Horizontal Stripes"},
+    {Pattern::Diamonds, "Diamonds"},
+    {Pattern::Circles, "Circles"},
+    {Pattern::DiagonalSplit, "Diagonal Split"},
+    {Pattern::Chevrons, "Chevrons"},
+    {Pattern::Bricks, "Bricks"},
+    {Pattern::Crosshatch, "Crosshatch"},
+    {Pattern::Dots, "Dots"},
+    {Pattern::HexGrid, "Hex Grid"},
+    {Pattern::NoiseDither, "Noise Dither"},
+};
+
+std::optional<Pattern> pattern_from_name(const QString& name) {
+    for (const auto& [pattern, text] : PATTERNS)
+        if (name == QLatin1String(text)) return pattern;
+    return std::nullopt;
+}
+
 const QStringList& pattern_options() {
-    static const QStringList options = {
-        "None",           "Checkerboard", "Vertical Stripes", "Horizontal Stripes", "Diamonds", "Circles",
-        "Diagonal Split", "Chevrons",     "Bricks",           "Crosshatch",         "Dots",     "Hex Grid",
-        "Noise Dither"};
+    static const QStringList options = [] {
+        QStringList names;
+        for (const auto& row : PATTERNS) names << QString::fromLatin1(row.second);
+        return names;
+    }();
     return options;
 }
 
@@ -149,14 +174,28 @@ std::optional<Rgb> hex_to_rgb(const QString& text) {
     return Rgb{int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff)};
 }
 
-std::optional<Rgb> get_fill_color(const QString& pattern, int row, int col, Rgb c1, Rgb c2) {
-    static const QStringList by_cell = {"Checkerboard", "Diamonds", "Circles", "Chevrons",
-                                        "Crosshatch",   "Dots",     "Hex Grid"};
-    if (pattern == "None") return std::nullopt;
-    if (pattern == "Bricks") return is_even(row + col + row % 2) ? c1 : c2;
-    if (by_cell.contains(pattern)) return is_even(row + col) ? c1 : c2;
-    if (pattern == "Vertical Stripes") return is_even(col) ? c1 : c2;
-    if (pattern == "Horizontal Stripes") return is_even(row) ? c1 : c2;
+std::optional<Rgb> get_fill_color(Pattern pattern, int row, int col, Rgb c1, Rgb c2) {
+    switch (pattern) {
+        case Pattern::None:
+            return std::nullopt;
+        case Pattern::Bricks:
+            return is_even(row + col + row % 2) ? c1 : c2;
+        case Pattern::Checkerboard:
+        case Pattern::Diamonds:
+        case Pattern::Circles:
+        case Pattern::Chevrons:
+        case Pattern::Crosshatch:
+        case Pattern::Dots:
+        case Pattern::HexGrid:
+            return is_even(row + col) ? c1 : c2;
+        case Pattern::VerticalStripes:
+            return is_even(col) ? c1 : c2;
+        case Pattern::HorizontalStripes:
+            return is_even(row) ? c1 : c2;
+        case Pattern::DiagonalSplit:
+        case Pattern::NoiseDither:
+            break;
+    }
     return c1;
 }
 
@@ -195,12 +234,13 @@ Image generate_image(const Settings& s) {
     // The background reaches one row past the zone, down to row 230.
     if (s.active_zone_bg_enabled)
         draw_rectangle(img, 0, SAFE_Y_MIN, CANVAS_SIZE, SAFE_Y_MAX, opaque(s.active_zone_bg));
-    if (s.pattern == "Noise Dither")
+    const std::optional<Pattern> pattern = pattern_from_name(s.pattern);
+    if (pattern == Pattern::NoiseDither)
         draw_noise_dither(img, s.tile_count, s.color1, s.color2);
-    else if (s.pattern == "Hex Grid")
+    else if (pattern == Pattern::HexGrid)
         draw_hex_grid(img, s.tile_count, s.color1, s.color2);
-    else if (pattern_options().contains(s.pattern) && s.pattern != "None" && s.tile_count > 0)
-        draw_cell_grid(img, s.pattern, s.tile_count, s.color1, s.color2);
+    else if (pattern && pattern != Pattern::None && s.tile_count > 0)
+        draw_cell_grid(img, *pattern, s.tile_count, s.color1, s.color2);
     if (!s.user_image.is_null() && s.user_image_enabled) draw_user_image(img, s.user_image, s.image_repeats);
     return apply_edge_effect(img, s.edge);
 }

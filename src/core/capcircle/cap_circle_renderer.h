@@ -17,7 +17,24 @@
 
 namespace tarrowind::cap_circle {
 
-// The patterns in the order the drop-down lists them.
+enum class Pattern {
+    None,
+    Checkerboard,
+    VerticalStripes,
+    HorizontalStripes,
+    Diamonds,
+    Circles,
+    DiagonalSplit,
+    Chevrons,
+    Bricks,
+    Crosshatch,
+    Dots,
+    HexGrid,
+    NoiseDither
+};
+// The pattern of a name as stored and shown, absent for a name that is none of them.
+std::optional<Pattern> pattern_from_name(const QString& name);
+// The pattern names in the order the drop-down lists them.
 const QStringList& pattern_options();
 // The tile counts offered, as the drop-down shows them.
 const QStringList& tile_count_options();
@@ -34,6 +51,8 @@ struct Settings {
     int image_repeats = 1;    // copies of the user image; values below 1 count as 1
     bool show_guides = true;  // guide marks in the preview (never in the texture)
     EdgeSettings edge;
+
+    friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 // "#rrggbb" (or "#rgb") to its colour; nothing for any other text.
@@ -42,7 +61,7 @@ std::optional<Rgb> hex_to_rgb(const QString& text);
 using tarrowind::rgb_to_hex;
 
 // The colour of the cell in row `row`, column `col` of the cell grid, or nothing.
-std::optional<Rgb> get_fill_color(const QString& pattern, int row, int col, Rgb c1, Rgb c2);
+std::optional<Rgb> get_fill_color(Pattern pattern, int row, int col, Rgb c1, Rgb c2);
 
 // The six corners of a hexagon with one corner pointing straight up (angles -90, -30, 30, 90, 150, 210
 // degrees, y pointing down).

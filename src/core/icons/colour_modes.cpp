@@ -2,7 +2,7 @@
 
 namespace tarrowind {
 
-const std::vector<BuiltinMode> _BUILTIN_MODES = {
+const std::vector<BuiltinMode> BUILTIN_MODES = {
     {"none", {50, 100, 100, 100, 100}, {60, 40, 0}, {255, 215, 0}},
     {"gold", {48, 200, 110, 123, 200}, {60, 40, 0}, {255, 215, 0}},
     {"silver", {48, 180, 115, 20, 200}, {80, 80, 90}, {210, 215, 225}},
@@ -46,7 +46,7 @@ const std::vector<BuiltinMode> _BUILTIN_MODES = {
 };
 
 const BuiltinMode* find_builtin_mode(const QString& name) {
-    for (const BuiltinMode& mode : _BUILTIN_MODES) {
+    for (const BuiltinMode& mode : BUILTIN_MODES) {
         if (mode.name == name) return &mode;
     }
     return nullptr;
@@ -54,7 +54,7 @@ const BuiltinMode* find_builtin_mode(const QString& name) {
 
 QStringList all_modes(const ModePresets& user_presets) {
     QStringList names;
-    for (const BuiltinMode& mode : _BUILTIN_MODES) names << mode.name;
+    for (const BuiltinMode& mode : BUILTIN_MODES) names << mode.name;
     for (const ModePreset& preset : user_presets)
         if (!find_builtin_mode(preset.name)) names << preset.name;
     return names;

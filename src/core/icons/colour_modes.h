@@ -19,7 +19,7 @@ struct BuiltinMode {
 };
 
 // In menu order. Every built-in mode has 100 for all four image adjustments.
-extern const std::vector<BuiltinMode> _BUILTIN_MODES;
+extern const std::vector<BuiltinMode> BUILTIN_MODES;
 const BuiltinMode* find_builtin_mode(const QString& name);
 
 // The built-in names in table order, then the user presets' names that are not built in, in store order.

@@ -126,7 +126,14 @@ int extract_from_pkgs(const ExtractionRequest& request, Interaction& ui) {
             QString normalised = *stored;
             normalised.replace('\\', '/');
             if (!qualifies(normalised)) continue;
-            members.push_back({packages.size(), i, *stored, normalised.mid(normalised.lastIndexOf('/') + 1)});
+            // A name no folder can hold as a file is never written anywhere.
+            const QString base_name = member_file_name(normalised);
+            if (base_name.isEmpty()) {
+                ui.warning("Warning",
+                           QString("Failed to process %1: its name is no plain file name").arg(*stored));
+                continue;
+            }
+            members.push_back({packages.size(), i, *stored, base_name});
         }
         packages.push_back({path, std::move(zip)});
     }

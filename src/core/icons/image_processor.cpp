@@ -3,7 +3,6 @@
 #include "core/icons/image_processor.h"
 
 #include <QHash>
-#include <QSet>
 #include <algorithm>
 
 #include "core/icons/image_processor_engine.h"
@@ -41,34 +40,6 @@ const ToneLut& sheen_lut_other() {
         return t;
     }();
     return lut;
-}
-
-const QSet<QString>& metallic_modes() {
-    static const QSet<QString> modes = {"gold",
-                                        "silver",
-                                        "steel",
-                                        "copper",
-                                        "bronze",
-                                        "chrome",
-                                        "titanium",
-                                        "platinum",
-                                        "gunmetal",
-                                        "rose_gold",
-                                        "metal_dull",
-                                        "metal_shiny",
-                                        "platinum_luxe",
-                                        "mystic_silver",
-                                        "onyx_obsidian",
-                                        "aged_brass",
-                                        "carbon_fibre",
-                                        "LT",
-                                        "MT",
-                                        "HT",
-                                        "TD",
-                                        "SPG",
-                                        "wheeled",
-                                        "collector"};
-    return modes;
 }
 
 // Python's floor division, for gradient ramps that run downwards.
@@ -161,59 +132,73 @@ TonePicture recolour_stage(const Image& src, const RecolourParams& p, ModeClass 
     return TonePicture(src, all, by_grey);
 }
 
+// Every mode name that is rendered other than ModeClass::Standard or has a built-in gradient (COLOR_MAP),
+// matched exactly; any other name is a standard mode without one.
+struct ModeRow {
+    const char* name;
+    ModeClass cls;
+    std::optional<GradientColours> gradient;
+};
+
+const ModeRow* mode_row(const QString& mode) {
+    static const ModeRow MODES[] = {
+        {"none", ModeClass::None, std::nullopt},
+        {"grayscale", ModeClass::Grayscale, std::nullopt},
+        {"gold", ModeClass::Metallic, {{{60, 40, 0}, {255, 215, 0}}}},
+        {"silver", ModeClass::Metallic, {{{100, 100, 110}, {220, 220, 230}}}},
+        {"steel", ModeClass::Metallic, {{{50, 60, 70}, {200, 210, 220}}}},
+        {"copper", ModeClass::Metallic, {{{150, 60, 0}, {255, 120, 60}}}},
+        {"bronze", ModeClass::Metallic, {{{180, 100, 20}, {255, 175, 100}}}},
+        {"chrome", ModeClass::Metallic, {{{70, 70, 70}, {255, 255, 255}}}},
+        {"titanium", ModeClass::Metallic, {{{60, 70, 80}, {220, 230, 240}}}},
+        {"platinum", ModeClass::Metallic, {{{80, 80, 100}, {220, 220, 240}}}},
+        {"gunmetal", ModeClass::Metallic, {{{40, 50, 50}, {150, 160, 160}}}},
+        {"rose_gold", ModeClass::Metallic, {{{120, 60, 60}, {255, 192, 203}}}},
+        {"metal_dull", ModeClass::Metallic, {{{30, 35, 40}, {140, 145, 150}}}},
+        {"metal_shiny", ModeClass::Metallic, {{{10, 10, 15}, {255, 255, 255}}}},
+        {"platinum_luxe", ModeClass::Metallic, {{{163, 168, 163}, {229, 228, 226}}}},
+        {"mystic_silver", ModeClass::Metallic, {{{168, 179, 176}, {228, 241, 241}}}},
+        {"onyx_obsidian", ModeClass::Metallic, {{{53, 56, 57}, {138, 146, 149}}}},
+        {"aged_brass", ModeClass::Metallic, {{{80, 60, 20}, {200, 170, 80}}}},
+        {"carbon_fibre", ModeClass::Metallic, {{{15, 15, 20}, {70, 75, 85}}}},
+        {"LT", ModeClass::Metallic, {{{20, 50, 20}, {80, 200, 80}}}},
+        {"MT", ModeClass::Metallic, {{{43, 40, 3}, {173, 161, 13}}}},
+        {"HT", ModeClass::Metallic, {{{48, 21, 21}, {194, 83, 84}}}},
+        {"TD", ModeClass::Metallic, {{{18, 26, 59}, {73, 104, 236}}}},
+        {"SPG", ModeClass::Metallic, {{{44, 25, 59}, {176, 101, 236}}}},
+        {"wheeled", ModeClass::Metallic, {{{20, 60, 40}, {100, 220, 140}}}},
+        {"collector", ModeClass::Metallic, {{{50, 30, 70}, {200, 150, 220}}}},
+        {"camouflage", ModeClass::Standard, {{{40, 50, 20}, {140, 160, 80}}}},
+        {"rose_gold_dream", ModeClass::Standard, {{{183, 110, 121}, {247, 211, 211}}}},
+        {"iridescent_fantasy", ModeClass::Standard, {{{167, 198, 237}, {232, 244, 252}}}},
+        {"emerald_shine", ModeClass::Standard, {{{80, 200, 120}, {178, 242, 199}}}},
+        {"amethyst_aura", ModeClass::Standard, {{{153, 102, 204}, {221, 170, 255}}}},
+        {"ruby_radiance", ModeClass::Standard, {{{155, 17, 30}, {248, 154, 158}}}},
+        {"sapphire_sparkle", ModeClass::Standard, {{{15, 82, 186}, {123, 198, 232}}}},
+        {"deep_space", ModeClass::Standard, {{{28, 28, 28}, {160, 160, 160}}}},
+        {"plastic", ModeClass::Plastic, {{{20, 30, 60}, {180, 200, 255}}}},
+        {"stone", ModeClass::Matte, {{{50, 50, 50}, {200, 200, 200}}}},
+        {"concrete", ModeClass::Matte, {{{60, 58, 55}, {190, 185, 178}}}},
+        {"rust", ModeClass::Standard, {{{100, 35, 10}, {210, 100, 50}}}},
+    };
+    static const QHash<QString, const ModeRow*> by_name = [] {
+        QHash<QString, const ModeRow*> index;
+        for (const ModeRow& row : MODES) index.insert(QString::fromLatin1(row.name), &row);
+        return index;
+    }();
+    return by_name.value(mode, nullptr);
+}
+
 }  // namespace
 
 ModeClass mode_class(const QString& mode) {
-    if (mode == QLatin1String("none")) return ModeClass::None;
-    if (mode == QLatin1String("grayscale")) return ModeClass::Grayscale;
-    if (mode == QLatin1String("plastic")) return ModeClass::Plastic;
-    if (mode == QLatin1String("stone") || mode == QLatin1String("concrete")) return ModeClass::Matte;
-    if (metallic_modes().contains(mode)) return ModeClass::Metallic;
-    return ModeClass::Standard;
+    const ModeRow* row = mode_row(mode);
+    return row ? row->cls : ModeClass::Standard;
 }
 
 std::optional<GradientColours> color_map_entry(const QString& mode) {
-    static const QHash<QString, GradientColours> COLOR_MAP = {
-        {"gold", {{60, 40, 0}, {255, 215, 0}}},
-        {"silver", {{100, 100, 110}, {220, 220, 230}}},
-        {"steel", {{50, 60, 70}, {200, 210, 220}}},
-        {"copper", {{150, 60, 0}, {255, 120, 60}}},
-        {"bronze", {{180, 100, 20}, {255, 175, 100}}},
-        {"LT", {{20, 50, 20}, {80, 200, 80}}},
-        {"MT", {{43, 40, 3}, {173, 161, 13}}},
-        {"HT", {{48, 21, 21}, {194, 83, 84}}},
-        {"TD", {{18, 26, 59}, {73, 104, 236}}},
-        {"SPG", {{44, 25, 59}, {176, 101, 236}}},
-        {"platinum", {{80, 80, 100}, {220, 220, 240}}},
-        {"rose_gold", {{120, 60, 60}, {255, 192, 203}}},
-        {"gunmetal", {{40, 50, 50}, {150, 160, 160}}},
-        {"chrome", {{70, 70, 70}, {255, 255, 255}}},
-        {"titanium", {{60, 70, 80}, {220, 230, 240}}},
-        {"wheeled", {{20, 60, 40}, {100, 220, 140}}},
-        {"collector", {{50, 30, 70}, {200, 150, 220}}},
-        {"camouflage", {{40, 50, 20}, {140, 160, 80}}},
-        {"rose_gold_dream", {{183, 110, 121}, {247, 211, 211}}},
-        {"platinum_luxe", {{163, 168, 163}, {229, 228, 226}}},
-        {"iridescent_fantasy", {{167, 198, 237}, {232, 244, 252}}},
-        {"emerald_shine", {{80, 200, 120}, {178, 242, 199}}},
-        {"amethyst_aura", {{153, 102, 204}, {221, 170, 255}}},
-        {"ruby_radiance", {{155, 17, 30}, {248, 154, 158}}},
-        {"sapphire_sparkle", {{15, 82, 186}, {123, 198, 232}}},
-        {"onyx_obsidian", {{53, 56, 57}, {138, 146, 149}}},
-        {"mystic_silver", {{168, 179, 176}, {228, 241, 241}}},
-        {"deep_space", {{28, 28, 28}, {160, 160, 160}}},
-        {"metal_dull", {{30, 35, 40}, {140, 145, 150}}},
-        {"metal_shiny", {{10, 10, 15}, {255, 255, 255}}},
-        {"plastic", {{20, 30, 60}, {180, 200, 255}}},
-        {"stone", {{50, 50, 50}, {200, 200, 200}}},
-        {"concrete", {{60, 58, 55}, {190, 185, 178}}},
-        {"rust", {{100, 35, 10}, {210, 100, 50}}},
-        {"carbon_fibre", {{15, 15, 20}, {70, 75, 85}}},
-        {"aged_brass", {{80, 60, 20}, {200, 170, 80}}},
-    };
-    const auto it = COLOR_MAP.constFind(mode);
-    if (it == COLOR_MAP.constEnd()) return std::nullopt;
-    return *it;
+    const ModeRow* row = mode_row(mode);
+    return row ? row->gradient : std::nullopt;
 }
 
 namespace {

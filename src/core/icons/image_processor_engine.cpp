@@ -1,7 +1,6 @@
 #include "core/icons/image_processor_engine.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <numeric>
 
@@ -147,46 +146,14 @@ __attribute__((target("avx2"))) size_t count_values_avx2(const uint8_t* in, size
     return i;
 }
 
-bool cpu_has_avx2() {
-    return __builtin_cpu_supports("avx2");
-}
-
-// What the 512-bit kernels need.
-bool cpu_has_wide() {
-    return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
-}
-
-#else
-bool cpu_has_avx2() {
-    return false;
-}
-
-bool cpu_has_wide() {
-    return false;
-}
 #endif
-
-SimdSwitches& switches() {
-    static SimdSwitches on{SimdSwitch(cpu_has_avx2()), SimdSwitch(cpu_has_wide())};
-    return on;
-}
 
 }  // namespace
 
-bool simd_enabled() {
-    return switches().avx2.enabled();
-}
-
-void set_simd_enabled(bool on) {
-    switches().avx2.set_enabled(on);
-}
-
-bool wide_simd_enabled() {
-    return switches().wide.enabled();
-}
-
-void set_wide_simd_enabled(bool on) {
-    switches().wide.set_enabled(on);
+SimdSwitches& simd() {
+    // The 512-bit table lookup needs AVX-512BW and AVX-512VBMI (byte permutes).
+    static SimdSwitches switches({CpuFeature::Avx512BW, CpuFeature::Avx512Vbmi});
+    return switches;
 }
 
 void value_histograms(const Image& src, Histogram& all, Histogram& opaque) {
@@ -195,7 +162,7 @@ void value_histograms(const Image& src, Histogram& all, Histogram& opaque) {
     uint32_t tables[4][512] = {};
     size_t i = 0;
 #ifdef TARROWIND_RECOLOUR_AVX2
-    if (simd_enabled()) i = count_values_avx2(s, count, tables);
+    if (simd().avx2.enabled()) i = count_values_avx2(s, count, tables);
 #endif
     for (; i < count; ++i) {
         const uint8_t* p = s + i * 4;
@@ -373,7 +340,7 @@ void TonePicture::produce_row(int y, uint8_t* out) const {
         const uint8_t* in = source_->row(y);
         int x = 0;
 #ifdef TARROWIND_RECOLOUR_AVX2
-        if (simd_enabled()) x = table_row_avx2(in, out, w_, packed_table_.data());
+        if (simd().avx2.enabled()) x = table_row_avx2(in, out, w_, packed_table_.data());
 #endif
         for (; x < w_; ++x) {
             const uint8_t* p = in + x * 4;
@@ -387,10 +354,10 @@ void TonePicture::produce_row(int y, uint8_t* out) const {
     const uint8_t* ct = pending_color_ ? pending_color_->data() : nullptr;
     int x = 0;
 #ifdef TARROWIND_RECOLOUR_AVX2
-    if (simd_enabled()) {
+    if (simd().avx2.enabled()) {
         // Where the processor permutes bytes, the point blends are one lookup of their composed table; the
         // colour step then runs on the looked-up pixels.
-        if (lut && wide_simd_enabled()) {
+        if (lut && simd().wide.enabled()) {
             static const std::vector<PointBlend> no_blends;
             x = lut_row_avx512(in, out, w_, lut);
             if (ct) pending_row_avx2(out, out, x, no_blends, &pending_color_factor_);

@@ -14,6 +14,7 @@
 
 #include "core/image/image.h"
 #include "core/image/pixel_math.h"
+#include "core/image/simd_switch.h"
 
 namespace tarrowind::recolour {
 
@@ -89,15 +90,10 @@ class TonePicture {
     float pending_color_factor_ = 1.0f;                    // the factor pending_color_ was made with
 };
 
-// Whether the vector form of the per-pixel table stage runs; it is on wherever the processor has AVX2.
-// Tests switch it off to check the portable form gives the same bytes.
-bool simd_enabled();
-void set_simd_enabled(bool on);
-
-// Whether the 512-bit kernels run where the processor has them. Tests switch them off, so that on such a
-// processor the 256-bit kernels are checked too.
-bool wide_simd_enabled();
-void set_wide_simd_enabled(bool on);
+// The switches of the vector kernels: the 256-bit ones are on wherever the processor has AVX2, the
+// 512-bit ones wherever it has what they need. Tests switch them off to check the plainer kernels give
+// the same bytes.
+SimdSwitches& simd();
 
 // ---- the background stage ------------------------------------------------------------------------------
 

@@ -1,8 +1,6 @@
 #include "core/image/image_ops_tone_kernels.h"
 
-#include <atomic>
 #include <cstddef>
-#include <initializer_list>
 
 #include "core/image/pixel_math.h"
 #include "core/image/simd_switch.h"
@@ -171,48 +169,14 @@ __attribute__((target("avx2"))) uint64_t row_luma_sum_avx2(const uint8_t* rgba, 
     return sum;
 }
 
-bool cpu_has_avx2() {
-    return __builtin_cpu_supports("avx2");
-}
-
-// What the 512-bit kernels need.
-bool cpu_has_wide() {
-    return __builtin_cpu_supports("avx512bw");
-}
-
-#else
-
-bool cpu_has_avx2() {
-    return false;
-}
-
-bool cpu_has_wide() {
-    return false;
-}
-
 #endif
-
-SimdSwitches& switches() {
-    static SimdSwitches on{SimdSwitch(cpu_has_avx2()), SimdSwitch(cpu_has_wide())};
-    return on;
-}
 
 }  // namespace
 
-bool simd_enabled() {
-    return switches().avx2.enabled();
-}
-
-void set_simd_enabled(bool on) {
-    switches().avx2.set_enabled(on);
-}
-
-bool wide_simd_enabled() {
-    return switches().wide.enabled();
-}
-
-void set_wide_simd_enabled(bool on) {
-    switches().wide.set_enabled(on);
+SimdSwitches& simd() {
+    // The 512-bit sharpen kernel needs AVX-512BW.
+    static SimdSwitches switches({CpuFeature::Avx512BW});
+    return switches;
 }
 
 void sharpen_row(const uint8_t* above, const uint8_t* mid, const uint8_t* below, uint8_t* out, int width,
@@ -220,8 +184,9 @@ void sharpen_row(const uint8_t* above, const uint8_t* mid, const uint8_t* below,
     const size_t stride = static_cast<size_t>(width) * 4;
     for (size_t k = 0; k < 4; ++k) out[k] = mid[k], out[stride - 4 + k] = mid[stride - 4 + k];
 #ifdef TARROWIND_TONE_AVX2
-    if (simd_enabled()) {
-        const size_t begin = wide_simd_enabled() ? sharpen_row_avx512(above, mid, below, out, stride, t) : 4;
+    if (simd().avx2.enabled()) {
+        const size_t begin =
+            simd().wide.enabled() ? sharpen_row_avx512(above, mid, below, out, stride, t) : 4;
         return sharpen_row_avx2(above, mid, below, out, stride, t, begin);
     }
 #endif
@@ -230,7 +195,7 @@ void sharpen_row(const uint8_t* above, const uint8_t* mid, const uint8_t* below,
 
 uint64_t row_luma_sum(const uint8_t* rgba, int width) {
 #ifdef TARROWIND_TONE_AVX2
-    if (simd_enabled()) return row_luma_sum_avx2(rgba, width);
+    if (simd().avx2.enabled()) return row_luma_sum_avx2(rgba, width);
 #endif
     uint64_t sum = 0;
     for (int x = 0; x < width; ++x) sum += recolour::luma(rgba[x * 4], rgba[x * 4 + 1], rgba[x * 4 + 2]);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/image/simd_switch.h"
+
 namespace tarrowind::tone_detail {
 
 // One row of blend(smoothed, picture, t) for RGBA rows of `width` >= 3 pixels: the colour channels of the
@@ -16,14 +18,9 @@ void sharpen_row(const uint8_t* above, const uint8_t* mid, const uint8_t* below,
 // The sum of the luma of the `width` RGBA pixels of a row, each rounded as recolour::luma does.
 uint64_t row_luma_sum(const uint8_t* rgba, int width);
 
-// Whether the vector loops run; they are on wherever the processor has AVX2. Tests switch them off to
-// check the portable loops give the same results.
-bool simd_enabled();
-void set_simd_enabled(bool on);
-
-// Whether the 512-bit kernels run where the processor has them. Tests switch them off, so that on such a
-// processor the 256-bit kernels are checked too.
-bool wide_simd_enabled();
-void set_wide_simd_enabled(bool on);
+// The switches of the vector kernels: the 256-bit ones are on wherever the processor has AVX2, the
+// 512-bit ones wherever it has what they need. Tests switch them off to check the plainer kernels give
+// the same bytes.
+SimdSwitches& simd();
 
 }  // namespace tarrowind::tone_detail

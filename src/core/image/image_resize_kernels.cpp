@@ -4,7 +4,6 @@
 #include "core/image/image_resize_kernels.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #include "core/image/simd_switch.h"
@@ -349,54 +348,20 @@ __attribute__((target("avx512f,avx512bw"))) int vertical_rows_avx512(const uint8
     return i;
 }
 
-bool cpu_has_avx2() {
-    return __builtin_cpu_supports("avx2");
-}
-
-// What the 512-bit kernels need.
-bool cpu_has_wide() {
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-}
-
-#else
-
-bool cpu_has_avx2() {
-    return false;
-}
-
-bool cpu_has_wide() {
-    return false;
-}
-
 #endif
-
-SimdSwitches& switches() {
-    static SimdSwitches on{SimdSwitch(cpu_has_avx2()), SimdSwitch(cpu_has_wide())};
-    return on;
-}
 
 }  // namespace
 
-bool simd_enabled() {
-    return switches().avx2.enabled();
-}
-
-void set_simd_enabled(bool on) {
-    switches().avx2.set_enabled(on);
-}
-
-bool wide_simd_enabled() {
-    return switches().wide.enabled();
-}
-
-void set_wide_simd_enabled(bool on) {
-    switches().wide.set_enabled(on);
+SimdSwitches& simd() {
+    // The 512-bit resize kernels need AVX-512F and AVX-512BW.
+    static SimdSwitches switches({CpuFeature::Avx512F, CpuFeature::Avx512BW});
+    return switches;
 }
 
 Image premultiplied(const Image& img) {
     Image out = Image::uninitialised(img.width(), img.height());
 #ifdef TARROWIND_RESIZE_AVX2
-    if (simd_enabled()) {
+    if (simd().avx2.enabled()) {
         premultiply_avx2(img.data(), out.data(), img.byte_size());
         return out;
     }
@@ -407,7 +372,7 @@ Image premultiplied(const Image& img) {
 
 void unpremultiply(Image& img) {
 #ifdef TARROWIND_RESIZE_AVX2
-    if (simd_enabled()) return unpremultiply_avx2(img.data(), img.byte_size());
+    if (simd().avx2.enabled()) return unpremultiply_avx2(img.data(), img.byte_size());
 #endif
     unpremultiply_portable(img.data(), img.byte_size());
 }
@@ -421,10 +386,10 @@ Image resample_horizontal(const Image& in, const Coefficients& c) {
         return outputs_reaching(c, first, last);
     };
 #ifdef TARROWIND_RESIZE_AVX2
-    if (simd_enabled()) {
+    if (simd().avx2.enabled()) {
         // Four taps a step pay off for the long kernels of a reduction; for the seven taps of an enlargement
         // the wider final sum costs more than the steps it saves.
-        const bool wide = wide_simd_enabled() && c.ksize > 8;
+        const bool wide = simd().wide.enabled() && c.ksize > 8;
         const int kpad = wide ? (c.ksize + 3) & ~3 : (c.ksize + 1) & ~1;
         const std::vector<int32_t> spread = spread_weights(c, out_w, kpad);
         const size_t row_bytes = static_cast<size_t>(in.width()) * 4;
@@ -482,8 +447,8 @@ Image resample_vertical(const Image& in, const Coefficients& c) {
         clear_outside(dst, static_cast<size_t>(n), static_cast<size_t>(begin), static_cast<size_t>(end));
         const int32_t* k = &c.weights[static_cast<size_t>(yy) * c.ksize];
 #ifdef TARROWIND_RESIZE_AVX2
-        if (simd_enabled()) {
-            const int from = wide_simd_enabled()
+        if (simd().avx2.enabled()) {
+            const int from = simd().wide.enabled()
                                  ? vertical_rows_avx512(rows.data(), k, c.count[yy], dst, begin, end)
                                  : begin;
             vertical_rows_avx2(rows.data(), k, c.count[yy], dst, from, end);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/image/image.h"
+#include "core/image/simd_switch.h"
 
 namespace tarrowind::resize_detail {
 
@@ -26,14 +27,9 @@ void unpremultiply(Image& img);
 Image resample_horizontal(const Image& in, const Coefficients& c);
 Image resample_vertical(const Image& in, const Coefficients& c);
 
-// Whether the vector kernels run; they are on wherever the processor has AVX2. Tests switch them off to
-// check the portable kernels give the same bytes.
-bool simd_enabled();
-void set_simd_enabled(bool on);
-
-// Whether the 512-bit kernels run where the processor has them. Tests switch them off, so that on such a
-// processor the 256-bit kernels are checked too.
-bool wide_simd_enabled();
-void set_wide_simd_enabled(bool on);
+// The switches of the vector kernels: the 256-bit ones are on wherever the processor has AVX2, the
+// 512-bit ones wherever it has what they need. Tests switch them off to check the plainer kernels give
+// the same bytes.
+SimdSwitches& simd();
 
 }  // namespace tarrowind::resize_detail

@@ -6,7 +6,7 @@
 #include "core/image/dds_reader.h"
 #include "core/image/image_io.h"
 #include "core/image/image_ops.h"
-#include "core/install/package_reader.h"
+#include "core/packaging/zip_reader.h"
 
 namespace tarrowind {
 
@@ -38,16 +38,24 @@ PackageInspection inspect_package(const QString& path, const InspectProgress& pr
         result.error = QStringLiteral("%1 was not found.").arg(file_name);
         return result;
     }
-    PackageReader reader;
-    if (const QString error = reader.open(path); !error.isEmpty()) {
-        result.error = reader.not_a_zip()
-                           ? QStringLiteral("%1 is not a ZIP archive, so it is no package the game can load.")
-                                 .arg(file_name)
-                           : QStringLiteral("%1 cannot be read: %2").arg(file_name, error);
+    ZipArchiveReader reader;
+    const ZipArchiveReader::OpenStatus status = reader.open(path);
+    if (status == ZipArchiveReader::OpenStatus::NotAnArchive) {
+        result.error =
+            QStringLiteral("%1 is not a ZIP archive, so it is no package the game can load.").arg(file_name);
+        return result;
+    }
+    std::vector<ZipMemberInfo> members;
+    for (qint64 i = 0; status == ZipArchiveReader::OpenStatus::Ok && i < reader.entry_count(); ++i) {
+        std::optional<ZipMemberInfo> member = reader.entry_info(i);
+        if (!member) break;
+        members.push_back(std::move(*member));
+    }
+    if (status != ZipArchiveReader::OpenStatus::Ok || qint64(members.size()) != reader.entry_count()) {
+        result.error = QStringLiteral("%1 cannot be read: %2").arg(file_name, reader.error());
         return result;
     }
 
-    const auto& members = reader.members();
     QHash<QString, int> seen;  // lower-case name -> count; the game's file system ignores letter case
     for (size_t i = 0; i < members.size(); ++i) {
         const ZipMemberInfo& member = members[i];
@@ -75,10 +83,11 @@ PackageInspection inspect_package(const QString& path, const InspectProgress& pr
         const bool png = is_texture(member.name, ".png");
         // Larger entries are left unchecked rather than held in memory whole.
         if (member.size <= INSPECT_MEMBER_CAP) {
-            QByteArray bytes;
-            if (const QString error = reader.read(i, INSPECT_MEMBER_CAP, &bytes); !error.isEmpty()) {
+            const ZipMemberData data = reader.read(qint64(i), qint64(INSPECT_MEMBER_CAP));
+            const QByteArray& bytes = data.bytes;
+            if (!data.ok()) {
                 add(result, Kind::Damaged, member.name,
-                    QStringLiteral("%1 cannot be read: %2.").arg(member.name, error));
+                    QStringLiteral("%1 cannot be read: %2.").arg(member.name, data.error));
             } else if (dds || png) {
                 const ImageLoadResult decoded =
                     dds ? decode_dds(bytes, member.name) : decode_image(bytes, member.name);

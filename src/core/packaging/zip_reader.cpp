@@ -3,8 +3,8 @@
 #include <zip.h>
 #include <zlib.h>
 
-#include <QFile>
 #include <algorithm>
+#include <string>
 
 namespace tarrowind {
 
@@ -14,12 +14,26 @@ QString zip_error_text(zip_error_t* error) {
     return QString::fromUtf8(zip_error_strerror(error));
 }
 
-QString zip_error_text(int code) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    QString text = zip_error_text(&error);
-    zip_error_fini(&error);
+const QString& checksum_error() {
+    static const QString text =
+        QStringLiteral("the member fails its checksum: its data does not match its CRC-32");
     return text;
+}
+
+// What a failed read of a member says; the archive library's own CRC check speaks of damage too.
+QString read_error_text(zip_file_t* file) {
+    if (zip_error_code_zip(zip_file_get_error(file)) == ZIP_ER_CRC) return checksum_error();
+    return QString::fromUtf8(zip_file_strerror(file));
+}
+
+uint32_t crc_of(const QByteArray& bytes) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (qsizetype at = 0; at < bytes.size();) {
+        const auto chunk = static_cast<uInt>(std::min<qsizetype>(bytes.size() - at, 1 << 30));
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.constData() + at), chunk);
+        at += chunk;
+    }
+    return static_cast<uint32_t>(crc);
 }
 
 }  // namespace
@@ -31,22 +45,36 @@ void ZipArchiveReader::Closer::operator()(zip* archive) const {
 ZipArchiveReader::ZipArchiveReader() = default;
 ZipArchiveReader::~ZipArchiveReader() = default;
 
-ZipArchiveReader::OpenStatus ZipArchiveReader::finish_open(zip* archive, int code) {
+ZipArchiveReader::OpenStatus ZipArchiveReader::open_source(zip_source_t* source, zip_error_t* error) {
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, error) : nullptr;
+    if (source && !archive) zip_source_free(source);
     archive_.reset(archive);
+    const int code = zip_error_code_zip(error);
     if (archive) {
         error_.clear();
-        return OpenStatus::Ok;
+    } else {
+        error_ = zip_error_text(error);
     }
-    error_ = zip_error_text(code);
+    zip_error_fini(error);
+    if (archive) return OpenStatus::Ok;
     return code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS ? OpenStatus::NotAnArchive : OpenStatus::Failed;
 }
 
 ZipArchiveReader::OpenStatus ZipArchiveReader::open(const QString& path) {
     archive_.reset();
     memory_.clear();
-    int code = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
-    return finish_open(archive, code);
+    zip_error_t error;
+    zip_error_init(&error);
+    // The file name goes to the system as it is: UTF-16 on Windows (its 8-bit names are those of the ANSI
+    // code page, which cannot spell most letters), UTF-8 elsewhere.
+#ifdef _WIN32
+    const std::wstring name = path.toStdWString();
+    zip_source_t* source = zip_source_win32w_create(name.c_str(), 0, -1, &error);
+#else
+    const QByteArray name = path.toUtf8();
+    zip_source_t* source = zip_source_file_create(name.constData(), 0, -1, &error);
+#endif
+    return open_source(source, &error);
 }
 
 ZipArchiveReader::OpenStatus ZipArchiveReader::open_bytes(const QByteArray& archive_bytes) {
@@ -54,13 +82,9 @@ ZipArchiveReader::OpenStatus ZipArchiveReader::open_bytes(const QByteArray& arch
     memory_ = archive_bytes;
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source =
-        zip_source_buffer_create(memory_.constData(), static_cast<zip_uint64_t>(memory_.size()), 0, &error);
-    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
-    if (source && !archive) zip_source_free(source);
-    const int code = zip_error_code_zip(&error);
-    zip_error_fini(&error);
-    return finish_open(archive, code);
+    return open_source(
+        zip_source_buffer_create(memory_.constData(), static_cast<zip_uint64_t>(memory_.size()), 0, &error),
+        &error);
 }
 
 qint64 ZipArchiveReader::entry_count() const {
@@ -75,6 +99,18 @@ std::optional<QString> ZipArchiveReader::entry_name(qint64 index) {
         return std::nullopt;
     }
     return QString::fromUtf8(raw);
+}
+
+std::optional<ZipMemberInfo> ZipArchiveReader::entry_info(qint64 index) {
+    std::lock_guard lock(read_lock_);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (!archive_ || zip_stat_index(archive_.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0) {
+        error_ = archive_ ? QString::fromUtf8(zip_strerror(archive_.get())) : QStringLiteral("no archive");
+        return std::nullopt;
+    }
+    return ZipMemberInfo{QString::fromUtf8(st.name ? st.name : ""), st.size,
+                         static_cast<uint16_t>(st.comp_method), st.crc};
 }
 
 ZipMemberData ZipArchiveReader::read(qint64 index, qint64 limit) {
@@ -112,7 +148,7 @@ ZipMemberData ZipArchiveReader::read(qint64 index, qint64 limit) {
     while (done < st.size) {
         const zip_int64_t n = zip_fread(file.get(), bytes.data() + done, st.size - done);
         if (n < 0) {
-            out.error = QString::fromUtf8(zip_file_strerror(file.get()));
+            out.error = read_error_text(file.get());
             return out;
         }
         if (n == 0) {
@@ -125,25 +161,27 @@ ZipMemberData ZipArchiveReader::read(qint64 index, qint64 limit) {
     char extra = 0;
     const zip_int64_t more = zip_fread(file.get(), &extra, 1);
     if (more < 0) {
-        out.error = QString::fromUtf8(zip_file_strerror(file.get()));
+        out.error = read_error_text(file.get());
         return out;
     }
     if (more > 0) {
         out.error = QStringLiteral("the member holds more bytes than its header declares");
         return out;
     }
-    uLong crc = crc32(0L, Z_NULL, 0);
-    for (qsizetype at_byte = 0; at_byte < bytes.size();) {
-        const auto chunk = static_cast<uInt>(std::min<qsizetype>(bytes.size() - at_byte, 1 << 30));
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.constData() + at_byte), chunk);
-        at_byte += chunk;
-    }
-    if (static_cast<uint32_t>(crc) != st.crc) {
-        out.error = QStringLiteral("CRC error: the member's data does not match its checksum");
+    if (crc_of(bytes) != st.crc) {
+        out.error = checksum_error();
         return out;
     }
     out.bytes = std::move(bytes);
     return out;
+}
+
+QString member_file_name(const QString& stored) {
+    const QString name = stored.mid(std::max(stored.lastIndexOf('/'), stored.lastIndexOf('\\')) + 1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return {};
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c == QChar(0x7f) || QStringView(u"<>:\"|?*").contains(c)) return {};
+    return name;
 }
 
 }  // namespace tarrowind

@@ -58,13 +58,6 @@ ModePresetColours mode_preset_colours(const std::string& preset_name) {
     return it == table.end() ? FALLBACK_COLOURS : it->second;
 }
 
-void sort_by_code_point(QStringList& names) {
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const QList<uint> ua = a.toUcs4(), ub = b.toUcs4();
-        return std::lexicographical_compare(ua.cbegin(), ua.cend(), ub.cbegin(), ub.cend());
-    });
-}
-
 // ---- image adjustments ---------------------------------------------------------------------------
 
 namespace {

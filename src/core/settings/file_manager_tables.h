@@ -10,6 +10,7 @@
 
 #include "core/image/image.h"
 #include "core/settings/file_manager.h"
+#include "core/support/code_point_order.h"
 
 namespace tarrowind {
 
@@ -78,8 +79,5 @@ inline constexpr ModePresetColours FALLBACK_COLOURS = {{60, 40, 0}, {255, 215, 0
 // The colours the migration gives a preset saved without them, by preset name; FALLBACK_COLOURS for names
 // it does not list.
 ModePresetColours mode_preset_colours(const std::string& preset_name);
-
-// Sorts names by code point (upper case before lower case), as folder and configuration menus list them.
-void sort_by_code_point(QStringList& names);
 
 }  // namespace tarrowind

@@ -21,6 +21,8 @@ struct SplatSettings {
     QString size = "Medium";    // "Small", "Medium", "Large"
     QString splatter = "Some";  // "Few", "Some", "Many"
     QString drips = "Few";      // "None", "Few", "Many"
+
+    friend bool operator==(const SplatSettings&, const SplatSettings&) = default;
 };
 
 // Drawing parameters; an unknown setting falls back to the middle value.

@@ -47,7 +47,9 @@ StickerExportResult save_images_to_root(const StickerExportRequest& request, Int
     if (!loaded.ok()) return fail(interaction, "Could not read image: " + loaded.error);
 
     const QDir app_dir(request.app_dir);
-    ModBuildFolder build(request.work_dir, "temp_ds_build_" + base);
+    // This run's own build folder; the temporary PNGs live in it too, outside `res`, so a second run at
+    // once never converts or removes this run's files.
+    ModBuildFolder build = ModBuildFolder::unique(request.work_dir, "temp_ds_build_" + base + "_");
     if (!build.ok()) return fail(interaction, build.error());
     const QString& build_dir = build.path();
     const QString texture_dir = build.file_path(STICKER_TEXTURE_FOLDER);
@@ -56,8 +58,7 @@ StickerExportResult save_images_to_root(const StickerExportRequest& request, Int
     const auto textures = make_sticker_textures(loaded.image, request.colors);
     std::vector<PendingTexture> pending;
     for (const StickerTexture& texture : STICKER_TEXTURES) {
-        const QString png = app_dir.absoluteFilePath(QString("temp_%1_%2.png").arg(base, texture.name));
-        build.track_file(png);
+        const QString png = build.file_path(QString("temp_%1_%2.png").arg(base, texture.name));
         const QString error = save_png(textures[texture.hit_type], png);
         if (!error.isEmpty()) return fail(interaction, error);
         pending.push_back({png, QString(texture.name) + ".dds"});

@@ -4,6 +4,7 @@
 // the command line answers on the terminal, and tests record and answer it.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tarrowind {
@@ -20,6 +21,15 @@ class Interaction {
     virtual std::optional<QString> ask_folder(const QString& title, const QString& start_folder) = 0;
     virtual std::optional<QString> ask_text(const QString& title, const QString& prompt,
                                             const QString& initial = {}) = 0;
+
+    // A message with a row of buttons (`buttons[0]` the default, which closing the box also answers); the
+    // index of the one pressed. Where no choice can be offered the message alone is shown and the answer is
+    // 0.
+    virtual int ask_choice(Kind kind, const QString& title, const QString& text, const QStringList& buttons) {
+        (void)buttons;
+        message(kind, title, text);
+        return 0;
+    }
 
     void info(const QString& title, const QString& text) { message(Kind::Info, title, text); }
     void warning(const QString& title, const QString& text) { message(Kind::Warning, title, text); }

@@ -27,6 +27,15 @@ bool RecordingInteraction::ask_yes_no(const QString& title, const QString& text)
     return answer;
 }
 
+int RecordingInteraction::ask_choice(Kind, const QString& title, const QString& text,
+                                     const QStringList& buttons) {
+    entries.push_back({QStringLiteral("choice"), title, text, buttons.join('|')});
+    if (choice_answers.empty()) return 0;
+    const int answer = choice_answers.front();
+    choice_answers.pop_front();
+    return answer;
+}
+
 std::optional<QString> RecordingInteraction::ask_folder(const QString& title, const QString& start_folder) {
     entries.push_back({QStringLiteral("folder"), title, {}, start_folder});
     return pop_answer(folder_answers);

@@ -34,10 +34,6 @@ namespace {
 
 using namespace cap_circle;
 
-const QString DEFAULT_COLOR1 = "#000000";
-const QString DEFAULT_COLOR2 = "#ffffff";
-const QString DEFAULT_ZONE_BG = "#e0ffe0";
-const QString DEFAULT_EDGE_COLOR = "#000000";
 constexpr int STRIP_HEIGHT = ZONE_HEIGHT + 4;
 
 // A widget in a grid cell with vertical space above and below it; `stretch` widgets fill the cell's width,
@@ -108,9 +104,7 @@ NewCapCircleGenerator::NewCapCircleGenerator(QWidget* page) : root(page) {
     row->addLayout(right, 1);
 
     install_wheel_guard(root);
-    set_defaults();
-    restyle_color_buttons();
-    draw_pattern();
+    set_state({});
 }
 
 // ---- widgets ------------------------------------------------------------------------------------
@@ -119,9 +113,12 @@ QWidget* NewCapCircleGenerator::build_settings_box() {
     QGroupBox* box = labelled_box("Cap Circle Settings", 10);
     auto* grid = static_cast<QGridLayout*>(box->layout());
     const auto redraw = [this] { draw_pattern(); };
+    const Settings defaults;
 
-    color1_button = _make_color_button(grid, "Pattern Color 1", &color1_val, DEFAULT_COLOR1, 0, 0);
-    color2_button = _make_color_button(grid, "Pattern Color 2", &color2_val, DEFAULT_COLOR2, 0, 1);
+    color1_button =
+        _make_color_button(grid, "Pattern Color 1", &color1_val, rgb_to_hex(defaults.color1), 0, 0);
+    color2_button =
+        _make_color_button(grid, "Pattern Color 2", &color2_val, rgb_to_hex(defaults.color2), 0, 1);
 
     place(grid, new QLabel("Pattern:"), 1, 0, 1, 2, 2, false);
     pattern_var = new QComboBox;
@@ -135,8 +132,8 @@ QWidget* NewCapCircleGenerator::build_settings_box() {
     tile_count_var->addItems(tile_count_options());
     place(grid, tile_count_var, 2, 1, 1, 2, 2, true);
 
-    active_zone_bg_button =
-        _make_color_button(grid, "Active Zone BG", &active_zone_bg_val, DEFAULT_ZONE_BG, 3, 0, 2);
+    active_zone_bg_button = _make_color_button(grid, "Active Zone BG", &active_zone_bg_val,
+                                               rgb_to_hex(defaults.active_zone_bg), 3, 0, 2);
 
     active_zone_bg_enabled_var = new QCheckBox("Draw Active Zone BG");
     active_zone_bg_enabled_var->setObjectName("active_zone_bg_enabled_var");
@@ -182,6 +179,7 @@ QWidget* NewCapCircleGenerator::build_edges_box() {
     QGroupBox* box = labelled_box("Weathered Edges", 10);
     auto* grid = static_cast<QGridLayout*>(box->layout());
     const auto redraw = [this] { draw_pattern(); };
+    const EdgeSettings defaults;
 
     place(grid, new QLabel("Edge Style:"), 0, 0, 1, 2, 2, false);
     edge_style_var = new QComboBox;
@@ -194,7 +192,8 @@ QWidget* NewCapCircleGenerator::build_edges_box() {
     edge_thickness_var->setObjectName("edge_thickness_var");
     place(grid, edge_thickness_var, 1, 1, 1, 2, 2, true);
 
-    edge_color_button = _make_color_button(grid, "Edge Color", &edge_color_val, DEFAULT_EDGE_COLOR, 2, 0, 2);
+    edge_color_button =
+        _make_color_button(grid, "Edge Color", &edge_color_val, rgb_to_hex(defaults.color), 2, 0, 2);
 
     edge_transparent_var = new QCheckBox("Transparent (scratch away paint)");
     edge_transparent_var->setObjectName("edge_transparent_var");
@@ -256,12 +255,17 @@ QPushButton* NewCapCircleGenerator::_make_color_button(QGridLayout* grid, const 
 
 // ---- settings and drawing --------------------------------------------------------------------------
 
-void NewCapCircleGenerator::set_defaults() {
-    color1_val = DEFAULT_COLOR1;
-    color2_val = DEFAULT_COLOR2;
-    active_zone_bg_val = DEFAULT_ZONE_BG;
-    edge_color_val = DEFAULT_EDGE_COLOR;
-    user_image = Image();
+NewCapCircleGenerator::State NewCapCircleGenerator::state() const {
+    return {current_settings()};
+}
+
+void NewCapCircleGenerator::set_state(const State& state) {
+    const Settings& s = state.settings;
+    color1_val = rgb_to_hex(s.color1);
+    color2_val = rgb_to_hex(s.color2);
+    active_zone_bg_val = rgb_to_hex(s.active_zone_bg);
+    edge_color_val = rgb_to_hex(s.edge.color);
+    user_image = s.user_image;
 
     // One redraw after all of them, not one per control.
     const QList<QWidget*> controls = {pattern_var,
@@ -274,17 +278,18 @@ void NewCapCircleGenerator::set_defaults() {
                                       edge_thickness_var,
                                       edge_transparent_var};
     for (QWidget* w : controls) w->blockSignals(true);
-    const Settings defaults;
-    pattern_var->setCurrentText(defaults.pattern);
-    tile_count_var->setCurrentText(QString::number(defaults.tile_count));
-    active_zone_bg_enabled_var->setChecked(defaults.active_zone_bg_enabled);
-    user_image_enabled_var->setChecked(defaults.user_image_enabled);
-    image_repeats_var->setValue(defaults.image_repeats);
-    show_guides_var->setChecked(defaults.show_guides);
-    edge_style_var->setCurrentText(defaults.edge.style);
-    edge_thickness_var->setValue(defaults.edge.thickness);
-    edge_transparent_var->setChecked(defaults.edge.transparent);
+    pattern_var->setCurrentText(s.pattern);
+    tile_count_var->setCurrentText(QString::number(s.tile_count));
+    active_zone_bg_enabled_var->setChecked(s.active_zone_bg_enabled);
+    user_image_enabled_var->setChecked(s.user_image_enabled);
+    image_repeats_var->setValue(s.image_repeats);
+    show_guides_var->setChecked(s.show_guides);
+    edge_style_var->setCurrentText(s.edge.style);
+    edge_thickness_var->setValue(s.edge.thickness);
+    edge_transparent_var->setChecked(s.edge.transparent);
     for (QWidget* w : controls) w->blockSignals(false);
+    restyle_color_buttons();
+    draw_pattern();
 }
 
 void NewCapCircleGenerator::restyle_color_buttons() {
@@ -335,9 +340,7 @@ void NewCapCircleGenerator::_choose_color(QPushButton* button, const QString& ca
 
 void NewCapCircleGenerator::reset_to_defaults() {
     install_wheel_guard(root);
-    set_defaults();
-    restyle_color_buttons();
-    draw_pattern();
+    set_state({});
 }
 
 void NewCapCircleGenerator::load_user_image() {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/tabs/capcircle/tab_cap_circle_state.h"
 #include "core/capcircle/cap_circle_renderer.h"
 #include "core/image/image.h"
 
@@ -24,6 +25,11 @@ class NewCapCircleGenerator : public QObject {
     Q_OBJECT
   public:
     explicit NewCapCircleGenerator(QWidget* page);
+
+    // Everything the user has set; set_state shows it in the controls and redraws both previews.
+    using State = CapCircleState;
+    State state() const;
+    void set_state(const State& state);
 
     // The settings the controls hold right now; spin box text that is not a number in range falls back
     // to the last valid value, so neither the previews nor the export can fail on it.
@@ -62,7 +68,6 @@ class NewCapCircleGenerator : public QObject {
     QScrollArea* tile_scroll = nullptr;
 
   private:
-    void set_defaults();
     QWidget* build_settings_box();
     QWidget* build_edges_box();
     QWidget* build_preview_box();

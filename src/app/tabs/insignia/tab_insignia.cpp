@@ -49,10 +49,14 @@ bool folder_has_package(const QString& folder) {
                        [&](const QString& pkg) { return QFileInfo(QDir(folder).filePath(pkg)).isFile(); });
 }
 
+QString default_folder() {
+    return QDir(application_folder()).filePath("images/Insignia");
+}
+
 }  // namespace
 
 IngameInsignia::IngameInsignia(QWidget* host_frame) : root_(host_frame) {
-    current_folder = QDir(application_folder()).filePath("images/Insignia");
+    current_folder = default_folder();
     if (!QDir().mkpath(current_folder)) {
         // A write-protected application folder: the browser simply shows no sets.
         console_line(QString("Could not create the insignia folder '%1'.").arg(current_folder));
@@ -215,18 +219,21 @@ void IngameInsignia::update_count_label() {
     }
 }
 
+void IngameInsignia::show_current() {
+    show_image();
+    update_count_label();
+}
+
 void IngameInsignia::show_previous_image() {
     if (dds_files.isEmpty()) return;
     current_image_index = (current_image_index - 1 + dds_files.size()) % dds_files.size();
-    show_image();
-    update_count_label();
+    show_current();
 }
 
 void IngameInsignia::show_next_image() {
     if (dds_files.isEmpty()) return;
     current_image_index = (current_image_index + 1) % dds_files.size();
-    show_image();
-    update_count_label();
+    show_current();
 }
 
 void IngameInsignia::select_folder() {
@@ -246,9 +253,27 @@ void IngameInsignia::set_selected_by_name(const QString& base_filename) {
     if (found == dds_files.cend()) return;
     const int index = static_cast<int>(found - dds_files.cbegin());
     current_image_index = index;
-    show_image();
-    update_count_label();
+    show_current();
     set_extract_button_visible(false);
+}
+
+IngameInsignia::State IngameInsignia::state() const {
+    return {current_folder, current_base(), include_custom_marks};
+}
+
+void IngameInsignia::set_state(const State& state) {
+    if (custom_marks_check) custom_marks_check->setChecked(state.include_custom_marks);
+    include_custom_marks = state.include_custom_marks;
+    const QString folder = state.folder.isEmpty() ? default_folder() : state.folder;
+    const bool other_folder = folder != current_folder;
+    current_folder = folder;
+    load_dds_files();
+    if (other_folder) start_monitoring();
+    const int wanted =
+        static_cast<int>(std::max<qsizetype>(0, dds_files.indexOf(state.current_set + "_3.dds")));
+    if (dds_files.isEmpty() || wanted == current_image_index) return;
+    current_image_index = wanted;
+    show_current();
 }
 
 bool IngameInsignia::watcher_running() const {

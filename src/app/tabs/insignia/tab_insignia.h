@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "app/tabs/insignia/tab_insignia_state.h"
 #include "core/support/folder_watcher.h"
 
 class QCheckBox;
@@ -27,6 +28,12 @@ class IngameInsignia : public QObject {
   public:
     explicit IngameInsignia(QWidget* host_frame);
     ~IngameInsignia() override;
+
+    // The folder, the set shown and the custom marks box. set_state browses the state's folder (restarting
+    // the watcher when it is another one) and shows its set, or the first one when the folder lacks it.
+    using State = InsigniaBrowserState;
+    State state() const;
+    void set_state(const State& state);
 
     void set_selected_by_name(const QString& base_filename);
     bool watcher_running() const;
@@ -63,6 +70,7 @@ class IngameInsignia : public QObject {
     void build_widgets(QWidget* root);
     void rebuild_list();
     QString current_base() const;
+    void show_current();
     void set_extract_button_visible(bool visible);
     void clear_picture();
 

@@ -51,8 +51,7 @@ ImagePreviewGenerator::ImagePreviewGenerator(QWidget* page,
     : root(page),
       on_dds_set_created(std::move(on_dds_set_created_callback)),
       interaction_(std::make_unique<GuiInteraction>(page)) {
-    _mark_settings[0].stripe_position = "middle";
-    _mark_settings[1].stripe_position = "left_middle";
+    _mark_settings = MoeCreatorState::default_marks();
 
     delete page->layout();  // a page rebuilt after a theme change still holds the old layout
     // Three 256-pixel canvases and the barrel are wider than the smallest window: the page scrolls.
@@ -360,8 +359,11 @@ void ImagePreviewGenerator::show_active(int idx) {
 
 void ImagePreviewGenerator::select_position(int idx, const QString& value) {
     QButtonGroup* group = _mark_position_groups[idx - 1];
+    // A value the selector does not offer leaves no button checked.
+    group->setExclusive(false);
     for (QAbstractButton* button : group->buttons())
-        if (button->property("value").toString() == value) button->setChecked(true);
+        button->setChecked(button->property("value").toString() == value);
+    group->setExclusive(true);
 }
 
 }  // namespace tarrowind

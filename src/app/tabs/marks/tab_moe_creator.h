@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/tabs/marks/tab_moe_creator_state.h"
 #include "core/image/image.h"
 #include "core/marks/mark_renderer_settings.h"
 #include "core/support/interaction.h"
@@ -37,6 +38,11 @@ class ImagePreviewGenerator : public QObject {
     ~ImagePreviewGenerator() override;
 
     QGroupBox* run_frame = nullptr;
+
+    // Everything the user has set; set_state shows it in the widgets and redraws every preview.
+    using State = MoeCreatorState;
+    State state() const;
+    void set_state(const State& state);
 
     // Editing: stores `value` under `key` in every active level, re-renders those levels and schedules the
     // barrel refresh.
@@ -112,6 +118,7 @@ class ImagePreviewGenerator : public QObject {
     void show_controls(const MarkSettings& values);
     void show_active(int idx);
     void select_position(int idx, const QString& value);
+    void show_barrel_choice();
 
     QPointer<QWidget> root;
     std::function<void(const QString&)> on_dds_set_created;

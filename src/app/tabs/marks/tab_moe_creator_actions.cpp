@@ -10,6 +10,8 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 #include "app/common/app_folder.h"
 #include "app/common/file_dialogs.h"
@@ -116,15 +118,37 @@ void ImagePreviewGenerator::show_controls(const MarkSettings& values) {
         _apply_button_style(it.value(), std::get<QString>(*values.get(it.key())), color_captions_[it.key()]);
 }
 
-void ImagePreviewGenerator::reset_to_defaults() {
-    controls = MarkSettings{};
+void ImagePreviewGenerator::show_barrel_choice() {
+    _3d_mark_buttons[_3d_mark_var - 1]->setChecked(true);
+    const QSignalBlocker block(_3d_thickness_slider);  // the slider's steps would round the thickness
+    _3d_thickness_slider->setValue(static_cast<int>(std::lround(_3d_thickness_var * 1000)));
+}
+
+ImagePreviewGenerator::State ImagePreviewGenerator::state() const {
+    return {_mark_settings, _mark_active, controls, _3d_mark_var, _3d_thickness_var};
+}
+
+void ImagePreviewGenerator::set_state(const State& state) {
+    _mark_settings = state.marks;
+    _mark_active = state.active;
+    controls = state.controls;
+    // Both index and scale the barrel render: out of range they are brought into range.
+    _3d_mark_var = std::clamp(state.barrel_mark, 1, 3);
+    _3d_thickness_var = std::clamp(state.barrel_thickness, BARREL_MIN_THICKNESS, BARREL_MAX_THICKNESS);
     show_controls(controls);
-    _mark_settings = {};
-    _mark_settings[0].stripe_position = "middle";
-    _mark_settings[1].stripe_position = "left_middle";
-    select_position(1, "middle");
-    select_position(2, "left_middle");
+    for (int idx = 1; idx <= 3; ++idx) show_active(idx);
+    for (int idx = 1; idx <= 2; ++idx)
+        select_position(idx, _mark_settings[idx - 1].stripe_position.value_or(""));
+    show_barrel_choice();
     _redraw_all();
+}
+
+// The active flags and the barrel's choices stay as they are.
+void ImagePreviewGenerator::reset_to_defaults() {
+    State defaults = state();
+    defaults.marks = MoeCreatorState::default_marks();
+    defaults.controls = MarkSettings{};
+    set_state(defaults);
 }
 
 void ImagePreviewGenerator::create_dds_set() {

@@ -64,6 +64,23 @@ DamageStickerGenerator::DamageStickerGenerator(QWidget* page) : root(page), spla
     display_images();
 }
 
+DamageStickerGenerator::State DamageStickerGenerator::state() const {
+    const QString shown = current_image_path().isEmpty() ? QString() : image_files[current_image_index];
+    return {splat_settings(), splat_seed, colors, shown};
+}
+
+void DamageStickerGenerator::set_state(const State& state) {
+    // The drop-downs have no action of their own.
+    splat_size_var->setCurrentText(state.splat.size);
+    splat_satellites_var->setCurrentText(state.splat.splatter);
+    splat_drips_var->setCurrentText(state.splat.drips);
+    splat_seed = state.splat_seed;
+    seed_label->setText(seed_text(splat_seed));
+    colors = state.colors;
+    update_button_styles();
+    _reload_image_list(state.current_image.isEmpty() ? std::nullopt : std::optional(state.current_image));
+}
+
 // ---- widgets -----------------------------------------------------------------------------------
 
 void DamageStickerGenerator::build_widgets() {
@@ -130,6 +147,7 @@ QWidget* DamageStickerGenerator::build_generator_box() {
     grid->addWidget(generate, 4, 0, 1, 2);
 
     auto* randomize = new QPushButton("Randomize Shape");
+    randomize->setObjectName("randomize_button");
     connect(randomize, &QPushButton::clicked, this, [this] { randomize_and_generate(); });
     grid->addWidget(randomize, 5, 0, 1, 2);
 
@@ -220,10 +238,13 @@ void DamageStickerGenerator::attach_tooltips() {
 
 // ---- splats --------------------------------------------------------------------------------------
 
+SplatSettings DamageStickerGenerator::splat_settings() const {
+    return {splat_size_var->currentText(), splat_satellites_var->currentText(),
+            splat_drips_var->currentText()};
+}
+
 Image DamageStickerGenerator::_make_splat_image() const {
-    const SplatSettings settings{splat_size_var->currentText(), splat_satellites_var->currentText(),
-                                 splat_drips_var->currentText()};
-    return make_splat_image(settings, splat_seed);
+    return make_splat_image(splat_settings(), splat_seed);
 }
 
 void DamageStickerGenerator::generate_and_add_splat() {

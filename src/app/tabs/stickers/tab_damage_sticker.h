@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 
+#include "app/tabs/stickers/tab_damage_sticker_state.h"
 #include "core/image/image.h"
 #include "core/stickers/sticker_export.h"
 
@@ -23,6 +24,12 @@ class DamageStickerGenerator : public QObject {
     Q_OBJECT
   public:
     explicit DamageStickerGenerator(QWidget* page);
+
+    // Everything the user has set; set_state shows it and redraws the previews. A picture that is not in
+    // the folder leaves the current one shown.
+    using State = DamageStickerState;
+    State state() const;
+    void set_state(const State& state);
 
     // Splat generation.
     Image _make_splat_image() const;
@@ -72,6 +79,7 @@ class DamageStickerGenerator : public QObject {
     QLayout* build_navigation();
     void attach_tooltips();
     void read_image_files();
+    SplatSettings splat_settings() const;
     QString current_image_path() const;
 };
 

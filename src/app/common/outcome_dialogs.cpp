@@ -1,0 +1,48 @@
+#include "app/common/outcome_dialogs.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <QUrl>
+
+#include "core/support/interaction.h"
+
+namespace tarrowind {
+
+namespace {
+std::function<void(const QString&)>& installer() {
+    static std::function<void(const QString&)> install;
+    return install;
+}
+}  // namespace
+
+bool confirm_replace(Interaction& ui, const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return true;
+    return ui.ask_yes_no("Replace", QString("Replace %1?\nIt is in %2")
+                                        .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())));
+}
+
+void set_package_installer(std::function<void(const QString&)> install) {
+    installer() = std::move(install);
+}
+
+void show_package_made(Interaction& ui, const QString& title, const QString& text,
+                       const QString& package_path) {
+    QStringList buttons = {"OK"};
+    const bool can_install = bool(installer());
+    if (can_install) buttons << "Install";
+    buttons << "Open Folder";
+    const int chosen = ui.ask_choice(Interaction::Kind::Info, title, text, buttons);
+    if (chosen <= 0 || chosen >= buttons.size()) return;
+    if (buttons[chosen] == "Install") {
+        installer()(package_path);
+    } else {
+        const QString folder = QFileInfo(package_path).absolutePath();
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+            ui.warning("Warning", "Could not open the folder:\n" + QDir::toNativeSeparators(folder));
+    }
+}
+
+}  // namespace tarrowind

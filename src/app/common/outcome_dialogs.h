@@ -1,0 +1,24 @@
+#pragma once
+// The questions and boxes that end or guard a road the same way in every tab: the one question before a
+// file the user makes replaces another, and the success box of a finished package with its next steps.
+
+#include <QString>
+#include <functional>
+
+namespace tarrowind {
+
+class Interaction;
+
+// "Replace {file}?" (Yes / No) when `path` exists; true when nothing is there or the user said Yes.
+bool confirm_replace(Interaction& ui, const QString& path);
+
+// What "Install" does in a package's success box: the window registers the Mods window's install, with
+// its questions. Without one the box offers "Open Folder" only.
+void set_package_installer(std::function<void(const QString& package_path)> install);
+
+// The success box of a road that wrote `package_path`: its own title and text, and the buttons "OK",
+// "Install" and "Open Folder".
+void show_package_made(Interaction& ui, const QString& title, const QString& text,
+                       const QString& package_path);
+
+}  // namespace tarrowind
