@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "cli/cli_command.h"
@@ -47,9 +48,23 @@ struct Member {
 
 // A deflated ZIP archive, as the game's packages are. Fixed times keep the files identical between runs.
 QString write_package(const QString& path, const std::vector<Member>& members) {
-    int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!zip) return QString("cannot create %1 (libzip error %2)").arg(path).arg(code);
+    zip_error_t error;
+    zip_error_init(&error);
+    // UTF-16 on Windows: its 8-bit names are those of the ANSI code page, which cannot spell most letters.
+#ifdef _WIN32
+    const std::wstring name = path.toStdWString();
+    zip_source_t* file = zip_source_win32w_create(name.c_str(), 0, -1, &error);
+#else
+    zip_source_t* file = zip_source_file_create(QFile::encodeName(path).constData(), 0, -1, &error);
+#endif
+    zip_t* zip = file ? zip_open_from_source(file, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
+    if (!zip) {
+        if (file) zip_source_free(file);
+        const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        return QString("cannot create %1: %2").arg(path, reason);
+    }
+    zip_error_fini(&error);
     for (const Member& m : members) {
         zip_source_t* source = zip_source_buffer(zip, m.bytes.constData(), m.bytes.size(), 0);
         const zip_int64_t index =
@@ -130,7 +145,7 @@ QString write_old_version_folder(const QDir& game) {
 }
 
 int fail(const QString& error) {
-    std::fprintf(stderr, "Error: %s\n", qPrintable(error));
+    std::fprintf(stderr, "Error: %s\n", qUtf8Printable(error));
     return 1;
 }
 
@@ -187,11 +202,11 @@ int make_demo_data(const QStringList& args) {
                                                                        {"gui-part2.pkg", &part2}};
     for (const auto& [name, members] : packages) {
         if (QString error = write_package(out.filePath(name), *members); !error.isEmpty()) return fail(error);
-        std::printf("%s: %zu entries\n", qPrintable(out.filePath(name)), members->size());
+        std::printf("%s: %zu entries\n", qUtf8Printable(out.filePath(name)), members->size());
     }
     if (QString error = write_file(out.filePath("vehicle.json"), demo::vehicle_json()); !error.isEmpty())
         return fail(error);
-    std::printf("%s: %zu vehicles\n", qPrintable(out.filePath("vehicle.json")), vehicles.size());
+    std::printf("%s: %zu vehicles\n", qUtf8Printable(out.filePath("vehicle.json")), vehicles.size());
 
     const QDir game(out.filePath(GAME_FOLDER));
     if (QString error = write_file(game.filePath("version.xml"), GAME_VERSION_XML); !error.isEmpty())
@@ -205,7 +220,7 @@ int make_demo_data(const QStringList& args) {
     std::printf(
         "%s: a game folder updated to 1.27.1.0, with two packages in mods/1.27.0.0/ and the GUI "
         "packages in res/packages/\n",
-        qPrintable(game.path()));
+        qUtf8Printable(game.path()));
 
     const auto pictures = demo::sample_pictures();
     for (const auto& [relative, picture] : pictures) {
@@ -213,7 +228,7 @@ int make_demo_data(const QStringList& args) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (QString error = save_png(picture, path); !error.isEmpty()) return fail(error);
     }
-    std::printf("%s: %zu sample pictures\n", qPrintable(out.filePath("images")), pictures.size());
+    std::printf("%s: %zu sample pictures\n", qUtf8Printable(out.filePath("images")), pictures.size());
     return 0;
 }
 

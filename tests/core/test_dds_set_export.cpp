@@ -43,14 +43,15 @@ class RecordingInteraction : public Interaction {
     }
 };
 
-// A stand-in converter: logs its arguments and "converts" by copying the PNG to OUT/<stem>.dds, failing
-// for level 2 when asked to. Like the real one without its overwrite option, it never replaces a file.
+// A stand-in converter: logs its arguments (a line a run, tab-separated: folder names may hold spaces) and
+// "converts" by copying the PNG to OUT/<stem>.dds, failing for level 2 when asked to. Like the real one
+// without its overwrite option, it never replaces a file.
 void write_fake_converter(const QString& app_dir, bool fail_level_2, bool executable = true) {
     QFile script(QDir(app_dir).filePath(tarrowind::testing::CONVERTER_FILE_NAME));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write(
         "#!/bin/sh\n"
-        "echo \"$@\" >> \"$(dirname \"$0\")/converter.log\"\n"
+        "(IFS=\"$(printf '\\t')\"; echo \"$*\") >> \"$(dirname \"$0\")/converter.log\"\n"
         "out=\"\"; src=\"\"\n"
         "while [ $# -gt 0 ]; do case \"$1\" in -o) out=\"$2\"; shift 2;; *) src=\"$1\"; shift;; esac; "
         "done\n");
@@ -159,7 +160,7 @@ TEST(DdsSetExport, WritesThreeLevelsAndReplacesThemOnRepeat) {
         QString::fromUtf8(read_all(app.filePath("converter.log"))).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(log.size(), 6);
     // The converter writes into a private folder of the application folder, gone afterwards.
-    const QStringList args = log[1].split(' ');
+    const QStringList args = log[1].split('\t');
     ASSERT_EQ(args.size(), 8);
     EXPECT_EQ(args.mid(0, 5), (QStringList{"-f", "dxt5", "-m", "9", "-o"}));
     EXPECT_TRUE(args[5].startsWith(QDir(app.path()).filePath("temp_dds_set_"))) << args[5].toStdString();

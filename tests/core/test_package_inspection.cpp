@@ -13,6 +13,7 @@
 #include "core/packaging/zip_writer.h"
 #include "support/test_files.h"
 #include "support/zip_fixture.h"
+#include "support/zip_listing.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -72,7 +73,7 @@ void write_zip(const QString& path, const std::vector<Member>& members) {
         return;
     }
     int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t* zip = tarrowind::testing::open_zip_file(path, ZIP_CREATE | ZIP_TRUNCATE, &code);
     ASSERT_TRUE(zip);
     for (const Member& m : members) {
         zip_source_t* source = zip_source_buffer(zip, m.bytes.constData(), m.bytes.size(), 0);
