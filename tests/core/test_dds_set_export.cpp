@@ -164,7 +164,35 @@ TEST(DdsSetExport, WritesThreeLevelsAndReplacesThemOnRepeat) {
     ASSERT_EQ(args.size(), 8);
     EXPECT_EQ(args.mid(0, 5), (QStringList{"-f", "dxt5", "-m", "9", "-o"}));
     EXPECT_TRUE(args[5].startsWith(QDir(app.path()).filePath("temp_dds_set_"))) << args[5].toStdString();
-    EXPECT_EQ(args.mid(6), (QStringList{"--separate-alpha", app.filePath("myset_temp_2.png")}));
+    EXPECT_EQ(args.mid(6), (QStringList{"--separate-alpha", args[5] + "/myset_temp_2.png"}));
+}
+
+// The temporary PNGs of another export of the same set running at this moment are neither overwritten
+// nor deleted, and this export's own pictures are the ones converted.
+TEST(DdsSetExport, AnotherRunsTemporaryPngsAreLeftAlone) {
+    if (!tarrowind::testing::SHELL_SCRIPT_CONVERTERS) GTEST_SKIP() << tarrowind::testing::NO_SHELL_SCRIPTS;
+    QTemporaryDir app;
+    write_fake_converter(app.path(), false);
+    const QString others[] = {app.filePath("myset_temp_1.png"), app.filePath("myset_temp_2.png")};
+    for (const QString& path : others) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the other run's picture");
+    }
+    const std::array<MarkSettings, 3> marks = three_marks();
+    RecordingInteraction ui;
+    ui.name = "myset";
+    EXPECT_TRUE(create_dds_set(app.path(), marks, ui, {}).success);
+    EXPECT_EQ(ui.titles(), QStringList{"DDS Set Created"});
+    for (const QString& path : others)
+        EXPECT_EQ(read_all(path), "the other run's picture") << path.toStdString();
+    for (int level = 1; level <= 3; ++level) {
+        const ImageLoadResult written =
+            load_image(app.filePath(QString("images/Insignia/myset_%1.dds").arg(level)));
+        ASSERT_TRUE(written.ok());
+        EXPECT_EQ(written.image, create_image_with_effects(level, marks[level - 1]).image) << level;
+    }
+    EXPECT_EQ(QDir(app.path()).entryList({"temp_dds_set_*"}, QDir::Dirs), QStringList());
 }
 
 // Names are used as they stand, "%1" included; the set "x" is made beside a set "x_temp", whose files
