@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QWidget>
+#include <nlohmann/json.hpp>
 
 #include "app/common/undo_history.h"
 #include "app/tabs/capcircle/tab_cap_circle_state.h"
@@ -22,6 +23,9 @@ class QScrollArea;
 class QSpinBox;
 
 namespace tarrowind {
+
+class CapCircleRingView;
+class DesignBar;
 
 class NewCapCircleGenerator : public QObject {
     Q_OBJECT
@@ -53,6 +57,9 @@ class NewCapCircleGenerator : public QObject {
     void _load_user_image_file(const QString& path);
     void clear_user_image();
     void create_mod();
+    // The page's settings as a named design, and a design put in place as one undo step.
+    nlohmann::ordered_json design() const;
+    void put_design(const nlohmann::ordered_json& design);
 
     QWidget* root;
     // Colours as "#rrggbb".
@@ -85,12 +92,15 @@ class NewCapCircleGenerator : public QObject {
     QLabel* canvas = nullptr;       // the whole texture, 256x256
     QLabel* tile_canvas = nullptr;  // the zone strip, 1280 wide, inside tile_scroll
     QScrollArea* tile_scroll = nullptr;
+    CapCircleRingView* ring_view = nullptr;  // the texture as the game lays it, following every redraw
+    DesignBar* design_bar = nullptr;
 
   private:
     QWidget* build_settings_box();
     QWidget* build_edges_box();
     QWidget* build_preview_box();
     QWidget* build_tiled_box();
+    QWidget* build_ring_box();
     QLayout* build_user_image_slot();
     void attach_tooltips();
     void show_user_image_slot();

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "app/common/app_folder.h"
+#include "app/common/design_bar.h"
 #include "app/common/file_dialogs.h"
 #include "app/common/file_drops.h"
 #include "app/common/gui_interaction.h"
@@ -26,10 +27,12 @@
 #include "app/common/tooltip_helper.h"
 #include "app/common/undo_shortcuts.h"
 #include "app/common/wheel_guard.h"
+#include "app/tabs/stickers/tab_damage_sticker_plate.h"
 #include "core/image/image_io.h"
 #include "core/image/image_ops.h"
 #include "core/stickers/splat_generator.h"
 #include "core/stickers/sticker_colors.h"
+#include "core/stickers/sticker_design.h"
 #include "core/support/code_point_order.h"
 
 namespace tarrowind {
@@ -96,6 +99,24 @@ void DamageStickerGenerator::set_state(const State& state) {
     restoring_ = false;
 }
 
+nlohmann::ordered_json DamageStickerGenerator::design() const {
+    const State now = state();
+    return sticker_design_to_json(application_folder(),
+                                  {now.splat, now.splat_seed, now.colors, current_image_path()});
+}
+
+void DamageStickerGenerator::put_design(const nlohmann::ordered_json& design) {
+    const StickerDesignRead read = sticker_design_from_json(application_folder(), design);
+    if (!read.error.isEmpty()) return;  // the design bar has refused it already
+    // Only a picture of images/paint can be shown; another one leaves the current picture.
+    const QFileInfo picture(read.design.image_path);
+    const bool in_folder =
+        !read.design.image_path.isEmpty() && QDir(picture.absolutePath()) == QDir(image_folder);
+    set_state({read.design.splat, read.design.splat_seed, read.design.colors,
+               in_folder ? picture.fileName() : QString()});
+    record_step();
+}
+
 void DamageStickerGenerator::record_step() {
     if (restoring_) return;
     history_.record(state());
@@ -124,12 +145,27 @@ void DamageStickerGenerator::build_widgets() {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
+    design_bar = new DesignBar(
+        application_folder(), DesignKind::Stickers, [this] { return design(); },
+        [this](const nlohmann::ordered_json& d) { put_design(d); }, check_sticker_design);
+    auto* bar_row = new QHBoxLayout;
+    bar_row->setContentsMargins(10, 10, 10, 0);
+    bar_row->addWidget(design_bar);
+    outer->addLayout(bar_row);
+
     auto* top = new QHBoxLayout;
     top->setContentsMargins(10, 10, 10, 5);
     top->setSpacing(0);
     top->addWidget(build_generator_box(), 0, Qt::AlignTop);
     top->addSpacing(20);
     top->addWidget(build_colour_box(), 0, Qt::AlignTop);
+    top->addSpacing(20);
+    auto* plate_box = new QGroupBox("In Game");
+    auto* plate_layout = new QVBoxLayout(plate_box);
+    plate_layout->setContentsMargins(5, 5, 5, 5);
+    plate = new DamageStickerPlate;
+    plate_layout->addWidget(plate);
+    top->addWidget(plate_box, 0, Qt::AlignTop);
     top->addStretch(1);
     outer->addLayout(top);
 
@@ -356,6 +392,7 @@ void DamageStickerGenerator::display_images() {
     ImageLoadResult loaded;
     if (!path.isEmpty()) loaded = load_image(path);
     show_picture_slot(loaded.ok() ? &loaded.image : nullptr);
+    plate->set_source(loaded.ok() ? loaded.image : Image(), colors);
     if (path.isEmpty() || !loaded.ok()) {
         const QPixmap bare = to_pixmap(checker);
         for (QLabel* label : image_labels) label->setPixmap(bare);
