@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -102,7 +103,7 @@ NewCapCircleGenerator::NewCapCircleGenerator(QWidget* page) : root(page) {
     row->setSpacing(0);
     page_column->addLayout(row, 1);
 
-    auto* left = new QWidget;
+    auto* left = left_column_ = new QWidget;
     left->setObjectName("cap_left_column");
     auto* left_column = new QVBoxLayout(left);
     left_column->setContentsMargins(10, 10, 10, 10);
@@ -121,17 +122,18 @@ NewCapCircleGenerator::NewCapCircleGenerator(QWidget* page) : root(page) {
     auto* right = new QVBoxLayout;
     right->setContentsMargins(10, 10, 10, 10);
     right->setSpacing(20);
-    auto* views = new QHBoxLayout;
-    views->setSpacing(20);
-    views->addWidget(build_preview_box(), 0, Qt::AlignTop);
-    views->addWidget(build_ring_box(), 0, Qt::AlignTop);
-    views->addStretch(1);
-    right->addLayout(views);
+    views_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    views_->setSpacing(20);
+    views_->addWidget(build_preview_box(), 0, Qt::AlignTop | Qt::AlignLeft);
+    views_->addWidget(build_ring_box(), 0, Qt::AlignTop | Qt::AlignLeft);
+    views_->addStretch(1);
+    right->addLayout(views_);
     right->addWidget(build_tiled_box());
     right->addStretch(1);
     row->addLayout(right, 1);
 
     install_wheel_guard(root);
+    root->installEventFilter(this);
     attach_tooltips();
     for (QWidget* target :
          {static_cast<QWidget*>(load_user_image_button), static_cast<QWidget*>(user_image_thumbnail),
@@ -312,6 +314,18 @@ QWidget* NewCapCircleGenerator::build_ring_box() {
     ring_view = new CapCircleRingView;
     layout->addWidget(ring_view);
     return box;
+}
+
+void NewCapCircleGenerator::arrange_views() {
+    int wide = left_column_->sizeHint().width() + 80;  // with the margins around both columns
+    for (int i = 0; i < views_->count(); ++i)
+        if (QWidget* w = views_->itemAt(i)->widget()) wide += w->sizeHint().width() + views_->spacing();
+    views_->setDirection(root->width() >= wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+bool NewCapCircleGenerator::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == root && event->type() == QEvent::Resize) arrange_views();
+    return QObject::eventFilter(watched, event);
 }
 
 QPushButton* NewCapCircleGenerator::_make_color_button(QGridLayout* grid, const QString& caption,

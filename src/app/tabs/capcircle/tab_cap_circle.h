@@ -13,6 +13,7 @@
 #include "core/capcircle/cap_circle_renderer.h"
 #include "core/image/image.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -95,12 +96,17 @@ class NewCapCircleGenerator : public QObject {
     CapCircleRingView* ring_view = nullptr;  // the texture as the game lays it, following every redraw
     DesignBar* design_bar = nullptr;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     QWidget* build_settings_box();
     QWidget* build_edges_box();
     QWidget* build_preview_box();
     QWidget* build_tiled_box();
     QWidget* build_ring_box();
+    // The preview and the ring side by side where the page is wide enough, else one under the other.
+    void arrange_views();
     QLayout* build_user_image_slot();
     void attach_tooltips();
     void show_user_image_slot();
@@ -112,6 +118,8 @@ class NewCapCircleGenerator : public QObject {
     void restyle_color_buttons();
 
     UndoHistory<State> history_;
+    QWidget* left_column_ = nullptr;
+    QBoxLayout* views_ = nullptr;
 };
 
 }  // namespace tarrowind

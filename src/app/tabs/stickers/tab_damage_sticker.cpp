@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -67,6 +68,7 @@ DamageStickerGenerator::DamageStickerGenerator(QWidget* page) : root(page), spla
 
     build_widgets();
     install_wheel_guard(root);
+    root->installEventFilter(this);
     attach_tooltips();
     update_button_styles();
     display_images();
@@ -153,21 +155,24 @@ void DamageStickerGenerator::build_widgets() {
     bar_row->addWidget(design_bar);
     outer->addLayout(bar_row);
 
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(10, 10, 10, 5);
-    top->setSpacing(0);
-    top->addWidget(build_generator_box(), 0, Qt::AlignTop);
-    top->addSpacing(20);
-    top->addWidget(build_colour_box(), 0, Qt::AlignTop);
-    top->addSpacing(20);
+    auto* settings = new QHBoxLayout;
+    settings->setSpacing(0);
+    settings->addWidget(build_generator_box(), 0, Qt::AlignTop);
+    settings->addSpacing(20);
+    settings->addWidget(build_colour_box(), 0, Qt::AlignTop);
+    settings->addStretch(1);
     auto* plate_box = new QGroupBox("In Game");
     auto* plate_layout = new QVBoxLayout(plate_box);
     plate_layout->setContentsMargins(5, 5, 5, 5);
     plate = new DamageStickerPlate;
     plate_layout->addWidget(plate);
-    top->addWidget(plate_box, 0, Qt::AlignTop);
-    top->addStretch(1);
-    outer->addLayout(top);
+    top_row_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    top_row_->setContentsMargins(10, 10, 10, 5);
+    top_row_->setSpacing(20);
+    top_row_->addLayout(settings);
+    top_row_->addWidget(plate_box, 0, Qt::AlignTop | Qt::AlignLeft);
+    top_row_->addStretch(1);
+    outer->addLayout(top_row_);
 
     outer->addLayout(build_previews());
     outer->addLayout(build_navigation());
@@ -183,6 +188,18 @@ void DamageStickerGenerator::build_widgets() {
     undo_status->setObjectName("undo_status");
     outer->addWidget(undo_status, 0, Qt::AlignHCenter);
     outer->addStretch(1);
+}
+
+void DamageStickerGenerator::arrange_top_row() {
+    const QMargins m = top_row_->contentsMargins();
+    int wide = m.left() + m.right() + 20;  // and the page's own frame
+    for (int i = 0; i < 2; ++i) wide += top_row_->itemAt(i)->sizeHint().width() + top_row_->spacing();
+    top_row_->setDirection(root->width() >= wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+bool DamageStickerGenerator::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == root && event->type() == QEvent::Resize) arrange_top_row();
+    return QObject::eventFilter(watched, event);
 }
 
 QWidget* DamageStickerGenerator::build_generator_box() {

@@ -15,6 +15,7 @@
 #include "core/image/image.h"
 #include "core/stickers/sticker_export.h"
 
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLayout;
@@ -95,8 +96,13 @@ class DamageStickerGenerator : public QObject {
     DamageStickerPlate* plate = nullptr;  // the stickers on a hull, following the picture and colours
     DesignBar* design_bar = nullptr;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void build_widgets();
+    // The plate beside the settings where the page is wide enough, else under them.
+    void arrange_top_row();
     QWidget* build_generator_box();
     QWidget* build_colour_box();
     QLayout* build_previews();
@@ -110,6 +116,7 @@ class DamageStickerGenerator : public QObject {
     void record_step();
 
     UndoHistory<State> history_;
+    QBoxLayout* top_row_ = nullptr;
     bool restoring_ = false;
 };
 
