@@ -184,7 +184,7 @@ QString build_and_pack(const MoeModRequest& request, const QString& name, const 
 
 }  // namespace
 
-QString create_moe_from_set(const MoeModRequest& request, Interaction& ui) {
+QString create_moe_from_set(const MoeModRequest& request, Interaction& ui, const MoeModHooks& hooks) {
     if (request.base.isEmpty()) {
         ui.warning("No Images", "No DDS image set selected to create MOE from.");
         return {};
@@ -193,20 +193,25 @@ QString create_moe_from_set(const MoeModRequest& request, Interaction& ui) {
         ui.error("Error", QString("'%1' is not a valid set name.").arg(request.base));
         return {};
     }
-    const std::optional<QString> name = ui.ask_text(
-        "MOE Mod Filename", "Enter the filename for the .wotmod file (no extension):", "MOE-" + request.base);
-    if (!name || name->isEmpty()) {
-        ui.info("Cancelled", "MOE Mod creation cancelled.");
-        return {};
-    }
-
-    // Both names become file and folder names: the package must land in the application folder and the
-    // build folder (removed at the end) in the working folder, nowhere else.
-    if (check_file_name(*name) != FileNameProblem::None) {
-        ui.error(
-            "Error",
-            QString("An error occurred during MOE mod creation: '%1' is not a valid file name.").arg(*name));
-        return {};
+    QString preset = "MOE-" + request.base;
+    std::optional<QString> name;
+    for (;;) {
+        name = ui.ask_text("MOE Mod Filename",
+                           "Enter the filename for the .wotmod file (no extension):", preset);
+        if (!name || name->isEmpty()) {
+            ui.info("Cancelled", "MOE Mod creation cancelled.");
+            return {};
+        }
+        // Both names become file and folder names: the package must land in the application folder and the
+        // build folder (removed at the end) in the working folder, nowhere else.
+        if (check_file_name(*name) != FileNameProblem::None) {
+            ui.error("Error",
+                     QString("An error occurred during MOE mod creation: '%1' is not a valid file name.")
+                         .arg(*name));
+            return {};
+        }
+        if (!hooks.may_replace || hooks.may_replace(QDir(request.app_dir).filePath(*name + ".wotmod"))) break;
+        preset = *name;
     }
 
     // The package is claimed before anything is built, and the build folder is this run's own: a second
@@ -220,7 +225,11 @@ QString create_moe_from_set(const MoeModRequest& request, Interaction& ui) {
     QString error;
     const QString package = build_and_pack(request, *name, claim, build, &error);
     if (!package.isEmpty()) {
-        ui.info("Success", QString("MOE Mod created successfully as '%1'.").arg(package));
+        const QString text = QString("MOE Mod created successfully as '%1'.").arg(package);
+        if (hooks.report_made)
+            hooks.report_made("Success", text, package);
+        else
+            ui.info("Success", text);
     } else if (error.isEmpty()) {
         build.remove();
         ui.error("Error",
