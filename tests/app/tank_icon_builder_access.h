@@ -2,6 +2,8 @@
 // What the tests reach of the tank icon builder beyond its operations and its state: the widgets that
 // show and edit it (through the panels that own them) and the few inner values a test waits on.
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +56,9 @@ struct TibTestAccess {
     static ValueSlider* placement_slider(Tab& t, int i) { return t.shared_->bg_sliders_[i]; }
     static QLabel* placement_label(Tab& t, int i) { return t.shared_->bg_labels_[i]; }
     static QWidget* placement_sliders(Tab& t) { return t.shared_->background_sliders(); }
+    static QList<QAbstractButton*> background_radios(Tab& t) {
+        return t.shared_->background_group_->buttons();
+    }
     static QPushButton* custom_background_button(Tab& t) { return t.shared_->custom_bg_button_; }
     static QLabel* custom_background_label(Tab& t) { return t.shared_->custom_bg_label_; }
     static QProgressBar* progress_bar(Tab& t) { return t.shared_->progress_bar_; }

@@ -217,7 +217,8 @@ class TestWindowUi : public QObject {
                                       TibTestAccess::canvas(*tib, false)->size())};
         };
         const QList<QRect> before = place();
-        for (const char* mode : {"nation", "tier", "type", "user", "none"}) {
+        for (const BackgroundMode mode : {BackgroundMode::Nation, BackgroundMode::Tier, BackgroundMode::Type,
+                                          BackgroundMode::User, BackgroundMode::None}) {
             tib->set_background_mode(mode);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCOMPARE(place(), before);

@@ -51,14 +51,19 @@ bool cancelled(const BatchRequest& request) {
 
 BackgroundPtr background_for(const SharedInputs& in, const VehicleRecord& vehicle) {
     const BatchRequest& r = in.request;
-    const QString& mode = r.background_mode;
-    if (mode == "user") return in.user_background;
+    if (r.background_mode == BackgroundMode::User) return in.user_background;
     if (vehicle.empty()) return nullptr;
-    if (mode == "nation")
-        return get_nation_background(vehicle.nation, r.nation_set, nation_backgrounds_dir(r.app_dir));
-    if (mode == "tier")
-        return get_tier_background(vehicle.tier.value_or(0), r.tier_set, tier_backgrounds_dir(r.app_dir));
-    if (mode == "type") return get_type_background(vehicle.type, r.type_set, type_backgrounds_dir(r.app_dir));
+    switch (r.background_mode) {
+        case BackgroundMode::Nation:
+            return get_nation_background(vehicle.nation, r.nation_set, nation_backgrounds_dir(r.app_dir));
+        case BackgroundMode::Tier:
+            return get_tier_background(vehicle.tier.value_or(0), r.tier_set, tier_backgrounds_dir(r.app_dir));
+        case BackgroundMode::Type:
+            return get_type_background(vehicle.type, r.type_set, type_backgrounds_dir(r.app_dir));
+        case BackgroundMode::None:
+        case BackgroundMode::User:
+            break;
+    }
     return nullptr;
 }
 
@@ -198,7 +203,7 @@ BatchResult save_all_process(const BatchRequest& request, Interaction& ui) {
                         {request.bg_scale / 100.0, request.bg_rotate, request.bg_x, request.bg_y},
                         nullptr,
                         res_dir};
-    if (request.background_mode == "user" && !request.custom_background_path.isEmpty()) {
+    if (request.background_mode == BackgroundMode::User && !request.custom_background_path.isEmpty()) {
         // A custom background that cannot be read is dropped; the icons are rendered without it.
         ImageLoadResult custom = load_image(request.custom_background_path);
         if (custom.ok()) inputs.user_background = std::make_shared<const Image>(std::move(custom.image));

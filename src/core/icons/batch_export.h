@@ -16,6 +16,7 @@
 #include "core/icons/icon_extraction.h"
 #include "core/icons/pool_size.h"
 #include "core/image/image.h"
+#include "core/settings/background_mode.h"
 #include "core/settings/column_params.h"
 #include "core/support/interaction.h"
 
@@ -42,7 +43,7 @@ struct BatchRequest {
     // The column a vehicle's icon is rendered with: premium vehicles the premium one, all others the other.
     ColumnParams premium = PREMIUM_COLUMN_DEFAULTS;
     ColumnParams non_premium = NON_PREMIUM_COLUMN_DEFAULTS;
-    QString background_mode = QStringLiteral("none");          // none, nation, tier, type or user
+    BackgroundMode background_mode = BackgroundMode::None;
     double bg_scale = 100, bg_rotate = 0, bg_x = 0, bg_y = 0;  // Scale slider in per cent, degrees, pixels
     QString nation_set, tier_set, type_set;
     QString custom_background_path;             // for mode "user"; empty for none

@@ -162,14 +162,12 @@ class TankIconBuilderTab : public QObject {
     void _pick_np_light() { pick_colour_for(false, false, "Pick Non-Premium Light Color"); }
 
     // ---- background
-    void set_background_mode(const QString& mode);  // a write of background_mode_var
+    void set_background_mode(BackgroundMode mode);  // a write of background_mode_var
     void _choose_custom_background();
     void _open_type_creator();
 
     // ---- preview and navigation
     void update_preview();
-    // Shows `img` framed on `canvas`, outside the renders of the columns.
-    void _draw_canvas(PreviewCanvas* canvas, const Image& img);
     void open_file(const QString& path = {});
     bool _load_image(const QString& path);
     void save_file();
@@ -282,7 +280,7 @@ class TankIconBuilderTab : public QObject {
     std::unique_ptr<tib::InfoColumn> info_;
 
     // The shared values in force.
-    QString background_mode_var = QStringLiteral("none");
+    BackgroundMode background_mode_var = BackgroundMode::None;
     QString current_config_var;
     QString selected_nation_folder_var, selected_tier_folder_var, selected_type_folder_var;
     QString custom_background_path;

@@ -182,7 +182,7 @@ void TankIconBuilderTab::connect_panels() {
 
 // ---- background ------------------------------------------------------------------------------------
 
-void TankIconBuilderTab::set_background_mode(const QString& mode) {
+void TankIconBuilderTab::set_background_mode(BackgroundMode mode) {
     background_mode_var = mode;
     _handle_background_mode_change();
 }
