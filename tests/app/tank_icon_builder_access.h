@@ -68,11 +68,13 @@ struct TibTestAccess {
     // The batch button with this caption.
     static QPushButton* batch_button(Tab& t, const QString& caption) {
         for (QPushButton* b : t.shared_->groups()->findChildren<QPushButton*>())
-            if (b->text() == caption) return b;
+            if (QString(b->text()).remove('&') == caption) return b;
         return nullptr;
     }
 
     // The toolbar and the info column (tank, nation, tier, type, premium).
+    static QPushButton* open_button(Tab& t) { return t.toolbar_->btn_open_; }
+    static QPushButton* wotmod_button(Tab& t) { return t.toolbar_->btn_wotmod_; }
     static QPushButton* extract_button(Tab& t) { return t.toolbar_->btn_extract_; }
     static QPushButton* vehicle_button(Tab& t) { return t.toolbar_->btn_vehicle_; }
     static QPushButton* web_api_button(Tab& t) { return t.toolbar_->btn_web_api_; }

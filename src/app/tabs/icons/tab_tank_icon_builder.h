@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/common/undo_history.h"
 #include "app/tabs/icons/tab_tank_icon_builder_state.h"
 #include "core/icons/batch_export.h"
 #include "core/icons/icon_extraction.h"
@@ -138,6 +139,14 @@ class TankIconBuilderTab : public QObject {
     State state() const;
     void set_state(const State& state);
 
+    // Every user action is one step (a slider drag one, a configuration load one); Ctrl+Z undoes,
+    // Ctrl+Shift+Z and Ctrl+Y redo. The icon on show is not part of a step. The depth shows in the page's
+    // tooltip.
+    const UndoHistory<State>& undo_history() const { return history_; }
+    void set_undo_history(const UndoHistory<State>& history);
+    void undo();
+    void redo();
+
     // ---- the two columns
     // A column as its controls read now: mode, the five strength sliders, the four adjustments, the colours.
     ColumnParams column_params(bool premium) const;
@@ -164,6 +173,8 @@ class TankIconBuilderTab : public QObject {
     // ---- background
     void set_background_mode(BackgroundMode mode);  // a write of background_mode_var
     void _choose_custom_background();
+    // The custom background picture, as chosen in its dialog or dropped on its slot; empty changes nothing.
+    void set_custom_background(const QString& path);
     void _open_type_creator();
 
     // ---- preview and navigation
@@ -207,8 +218,17 @@ class TankIconBuilderTab : public QObject {
     QWidget* _build_np_column(QWidget* parent);
     void connect_column(tib::ColumnPanel& panel);
     void connect_panels();
+    void accept_drops();
     void _attach_tooltips();
     tib::ColumnPanel& column(bool premium) const;
+
+    // Undo history.
+    State design_state() const;
+    void user_action(const std::function<void()>& action);
+    void record_step(int gesture = 0);
+    void show_undo_depth();
+    void install_history();
+    void show_design(const State& design);
 
     // Modes.
     void set_mode_var(bool premium, const QString& name);
@@ -313,6 +333,9 @@ class TankIconBuilderTab : public QObject {
     std::chrono::steady_clock::time_point clock_origin_;
     bool mode_watches_ = false;  // mode writes apply nothing until construction has attached the watches
     bool config_watch_ = false;
+    UndoHistory<State> history_;
+    bool history_ready_ = false;  // nothing is recorded before the page shows its start-up state
+    bool acting_ = false;         // an action or a state being put in place: its inner changes are no steps
 };
 
 }  // namespace tarrowind

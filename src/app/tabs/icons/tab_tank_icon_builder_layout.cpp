@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "app/common/file_drops.h"
 #include "app/common/scroll_page.h"
 #include "app/common/wheel_guard.h"
 #include "app/tabs/icons/tab_tank_icon_builder.h"
@@ -122,20 +123,22 @@ QWidget* TankIconBuilderTab::_build_np_column(QWidget* parent) {
 void TankIconBuilderTab::connect_column(ColumnPanel& panel) {
     const bool premium = &panel == premium_column_.get();
     connect(&panel, &ColumnPanel::mode_chosen, this,
-            [this, premium](const QString& name) { set_mode_var(premium, name); });
+            [this, premium](const QString& name) { user_action([&] { set_mode_var(premium, name); }); });
     connect(&panel, &ColumnPanel::values_moved, this, &TankIconBuilderTab::_schedule_preview);
-    connect(&panel, &ColumnPanel::colour_typed, this, &TankIconBuilderTab::update_preview);
+    connect(&panel, &ColumnPanel::colour_typed, this, [this] { user_action([this] { update_preview(); }); });
     connect(&panel, &ColumnPanel::save_preset_clicked, this,
-            [this, premium] { save_mode_preset_of(premium); });
+            [this, premium] { user_action([&] { save_mode_preset_of(premium); }); });
     connect(&panel, &ColumnPanel::update_preset_clicked, this,
-            [this, premium] { update_mode_preset_of(premium); });
+            [this, premium] { user_action([&] { update_mode_preset_of(premium); }); });
     connect(&panel, &ColumnPanel::delete_preset_clicked, this,
-            [this, premium] { delete_mode_preset_of(premium); });
+            [this, premium] { user_action([&] { delete_mode_preset_of(premium); }); });
     connect(&panel, &ColumnPanel::pick_clicked, this, [this, premium](bool dark) {
-        if (premium)
-            dark ? _pick_p_dark() : _pick_p_light();
-        else
-            dark ? _pick_np_dark() : _pick_np_light();
+        user_action([&] {
+            if (premium)
+                dark ? _pick_p_dark() : _pick_p_light();
+            else
+                dark ? _pick_np_dark() : _pick_np_light();
+        });
     });
     connect(&panel, &ColumnPanel::step_clicked, this,
             premium ? &TankIconBuilderTab::prev_image : &TankIconBuilderTab::next_image);
@@ -153,22 +156,30 @@ void TankIconBuilderTab::connect_panels() {
     connect(bar, &Toolbar::type_creator_clicked, this, &TankIconBuilderTab::_open_type_creator);
 
     SharedPanel* shared = shared_.get();
-    connect(shared, &SharedPanel::config_chosen, this, &TankIconBuilderTab::set_current_config_var);
+    connect(shared, &SharedPanel::config_chosen, this,
+            [this](const QString& name) { user_action([&] { set_current_config_var(name); }); });
     config_watch_ = true;
-    connect(shared, &SharedPanel::save_config_clicked, this, &TankIconBuilderTab::_save_cfg);
-    connect(shared, &SharedPanel::update_config_clicked, this, &TankIconBuilderTab::_update_cfg);
-    connect(shared, &SharedPanel::delete_config_clicked, this, &TankIconBuilderTab::_delete_cfg);
-    connect(shared, &SharedPanel::background_mode_chosen, this, &TankIconBuilderTab::set_background_mode);
+    connect(shared, &SharedPanel::save_config_clicked, this,
+            [this] { user_action([this] { _save_cfg(); }); });
+    connect(shared, &SharedPanel::update_config_clicked, this,
+            [this] { user_action([this] { _update_cfg(); }); });
+    connect(shared, &SharedPanel::delete_config_clicked, this,
+            [this] { user_action([this] { _delete_cfg(); }); });
+    connect(shared, &SharedPanel::background_mode_chosen, this,
+            [this](BackgroundMode mode) { user_action([&] { set_background_mode(mode); }); });
     connect(shared, &SharedPanel::set_chosen, this, [this](tib::SetKind kind, const QString& name) {
-        folder_var(kind) = name;
-        update_preview();
+        user_action([&] {
+            folder_var(kind) = name;
+            update_preview();
+        });
     });
     connect(shared, &SharedPanel::choose_custom_clicked, this,
-            &TankIconBuilderTab::_choose_custom_background);
+            [this] { user_action([this] { _choose_custom_background(); }); });
     connect(shared, &SharedPanel::placement_moved, this, &TankIconBuilderTab::_schedule_preview);
-    connect(shared, &SharedPanel::scale_mode_chosen, this, [this](const QString& v) { scale_mode_var = v; });
+    connect(shared, &SharedPanel::scale_mode_chosen, this,
+            [this](const QString& v) { user_action([&] { scale_mode_var = v; }); });
     connect(shared, &SharedPanel::save_type_format_chosen, this,
-            [this](const QString& v) { save_type_format_var = v; });
+            [this](const QString& v) { user_action([&] { save_type_format_var = v; }); });
     connect(shared, &SharedPanel::save_all_clicked, this,
             [this] { _save_all_by_type_threaded(std::nullopt, {}); });
     connect(shared, &SharedPanel::tech_tree_clicked, this, &TankIconBuilderTab::_save_120x96_threaded);
@@ -178,6 +189,19 @@ void TankIconBuilderTab::connect_panels() {
 
     connect_column(*premium_column_);
     connect_column(*np_column_);
+    accept_drops();
+}
+
+// A picture dropped on a preview or on "Open Image" opens as a picked one; on the custom background slot
+// it becomes the custom background.
+void TankIconBuilderTab::accept_drops() {
+    const auto open = [this](const QString& path) { open_file(path); };
+    accept_file_drops(column(true).canvas(), picture_suffixes(), open);
+    accept_file_drops(column(false).canvas(), picture_suffixes(), open);
+    accept_file_drops(toolbar_->open_button(), picture_suffixes(), open);
+    for (QWidget* slot : shared_->custom_background_slot())
+        accept_file_drops(slot, picture_suffixes(),
+                          [this](const QString& path) { user_action([&] { set_custom_background(path); }); });
 }
 
 // ---- background ------------------------------------------------------------------------------------
@@ -214,8 +238,11 @@ void TankIconBuilderTab::set_folder_var(tib::SetKind kind, const QString& name) 
 }
 
 void TankIconBuilderTab::_choose_custom_background() {
-    const QString path = dialogs.open_file("Choose Background Image",
-                                           "Image files (*.png *.jpg *.jpeg *.bmp *.webp);;All files (*.*)");
+    set_custom_background(dialogs.open_file(
+        "Choose Background Image", "Image files (*.png *.jpg *.jpeg *.bmp *.webp);;All files (*.*)"));
+}
+
+void TankIconBuilderTab::set_custom_background(const QString& path) {
     if (path.isEmpty()) return;
     custom_background_path = path;
     shared_->show_custom_background(path);

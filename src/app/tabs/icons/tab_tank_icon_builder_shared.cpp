@@ -193,7 +193,7 @@ QWidget* SharedPanel::_build_batch_group(QWidget* parent, const TankIconBuilderS
     };
     auto* save_all_row = new QHBoxLayout;
     save_all_row->setContentsMargins(2, 0, 2, 0);
-    save_all_row->addWidget(batch_button("Save All", [this] { emit save_all_clicked(); }));
+    save_all_row->addWidget(batch_button("Save &All", [this] { emit save_all_clicked(); }));
     box->addLayout(save_all_row);
     box->addLayout(button_row({batch_button("Tech Tree", [this] { emit tech_tree_clicked(); }),
                                batch_button("Carousel", [this] { emit carousel_clicked(); })},
@@ -285,6 +285,10 @@ void SharedPanel::fill_set_menu(SetKind kind, const QStringList& names, const QS
 
 void SharedPanel::show_set(SetKind kind, const QString& name) {
     show_menu_value(set_menu(kind), name);  // a set that no longer exists is still the one in force
+}
+
+std::array<QWidget*, 2> SharedPanel::custom_background_slot() const {
+    return {custom_bg_button_, custom_bg_label_};
 }
 
 void SharedPanel::show_custom_background(const QString& path) {

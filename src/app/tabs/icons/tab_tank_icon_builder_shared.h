@@ -49,6 +49,8 @@ class SharedPanel : public QObject {
     void fill_set_menu(SetKind kind, const QStringList& names, const QString& current);
     void show_set(SetKind kind, const QString& name);
     void show_custom_background(const QString& path);
+    // The custom background's button and file name label, where a dropped picture is taken.
+    std::array<QWidget*, 2> custom_background_slot() const;
     BackgroundSliders placement() const;
     void set_placement(const BackgroundSliders& placement);
     void show_scale_mode(const QString& value);

@@ -25,6 +25,7 @@ class Toolbar : public QObject {
     // The two buttons that flash for a new user.
     QPushButton* extract_button() const { return btn_extract_; }
     QPushButton* vehicle_button() const { return btn_vehicle_; }
+    QPushButton* open_button() const { return btn_open_; }
     void attach_tooltips();
 
   signals:
