@@ -33,7 +33,8 @@ struct SelectedIcon {
 struct TaskOutcome {
     size_t index = 0;
     int written = 0;
-    QString error;  // empty on success
+    QStringList files;  // below res/
+    QString error;      // empty on success
 };
 
 // What every rendering task reads and nobody writes while the pool runs.
@@ -68,7 +69,7 @@ BackgroundPtr background_for(const SharedInputs& in, const VehicleRecord& vehicl
 }
 
 TaskOutcome render_icon(const SharedInputs& in, const SelectedIcon& icon, size_t index) {
-    TaskOutcome out{index, 0, {}};
+    TaskOutcome out{index, 0, {}, {}};
     if (cancelled(in.request)) return out;
     const ImageLoadResult source = load_image(icon.path);
     if (!source.ok()) {
@@ -105,6 +106,7 @@ TaskOutcome render_icon(const SharedInputs& in, const SelectedIcon& icon, size_t
             return out;
         }
         ++out.written;
+        out.files << QDir::cleanPath(target.folder + "/" + icon.name);
     }
     return out;
 }
@@ -143,7 +145,7 @@ class RenderPool {
             try {
                 outcome = render_icon(in_, icons_[index], index);
             } catch (const std::exception& e) {
-                outcome = {index, 0, QString::fromLocal8Bit(e.what())};
+                outcome = {index, 0, {}, QString::fromLocal8Bit(e.what())};
             }
             std::lock_guard lock(mutex_);
             finished_.push_back(std::move(outcome));
@@ -240,6 +242,7 @@ BatchResult save_all_process(const BatchRequest& request, Interaction& ui) {
             }
             ++result.done;
             const SelectedIcon& icon = icons[outcome.index];
+            result.written << outcome.files;  // a task that failed half-way has still written these
             if (outcome.error.isEmpty())
                 result.saved += outcome.written;
             else

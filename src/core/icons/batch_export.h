@@ -55,10 +55,11 @@ struct BatchRequest {
 struct BatchResult {
     bool started = false;  // false when the batch stopped before rendering (no data, no icons)
     bool cancelled = false;
-    int total = 0;       // icons selected
-    int done = 0;        // tasks collected
-    int saved = 0;       // files written by the collected tasks
-    QStringList errors;  // "file name: error", in finishing order
+    int total = 0;        // icons selected
+    int done = 0;         // tasks collected
+    int saved = 0;        // files written by the collected tasks
+    QStringList written;  // those files, as paths below res/ with '/' separators
+    QStringList errors;   // "file name: error", in finishing order
 };
 
 // Runs the whole batch and reports its outcome through `ui`; returns the same outcome.
