@@ -75,6 +75,7 @@ struct TibTestAccess {
     // The toolbar and the info column (tank, nation, tier, type, premium).
     static QPushButton* open_button(Tab& t) { return t.toolbar_->btn_open_; }
     static QPushButton* wotmod_button(Tab& t) { return t.toolbar_->btn_wotmod_; }
+    static QPushButton* clear_res_button(Tab& t) { return t.toolbar_->btn_clear_res_; }
     static QPushButton* extract_button(Tab& t) { return t.toolbar_->btn_extract_; }
     static QPushButton* vehicle_button(Tab& t) { return t.toolbar_->btn_vehicle_; }
     static QPushButton* web_api_button(Tab& t) { return t.toolbar_->btn_web_api_; }

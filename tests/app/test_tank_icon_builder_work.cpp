@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "core/icons/icon_package.h"
+#include "support/zip_listing.h"
 #include "tank_icon_builder_fixture.h"
 
 using namespace tarrowind;
@@ -207,6 +209,79 @@ class TestTankIconBuilderWork : public QObject, TankIconBuilderFixture {
         QCOMPARE(A::custom_background_label(*tab)->text(), QString("custom.png"));
         tab->undo();
         QCOMPARE(tab->state().custom_background_path, QString());
+    }
+
+    // The package road: the success box with its next steps, one replace question (No asks for another
+    // name), icons the last batch did not write left out or cleared, and res/ cleared on request.
+    void iconPackageAsksBeforeReplacingAndWarnsOfOldIcons() {
+        const QString tech = "gui/maps/icons/vehicle/x120x96/";
+        write_icon("res/" + tech + "a.png", make_icon(120, 96));
+        QWidget page;
+        auto tab = make_tab(page);
+        const QString pack = app() + "/ICONS-pack.wotmod";
+        const auto entries = [](const QString& path) {
+            return testing::zip_entry_names(path).value_or(QStringList());
+        };
+        const auto create = [&](int expected_successes) {
+            A::wotmod_button(*tab)->click();
+            QTRY_COMPARE(int(ui->titles.count("Success")), expected_successes);
+        };
+        ui->names = {QString("pack")};
+        create(1);
+        QCOMPARE(ui->questions.last(), QString(".wotmod file 'ICONS-pack.wotmod' created successfully."));
+        QVERIFY(ui->choice_buttons.last().contains("Open Folder"));
+        QVERIFY(entries(pack).contains("res/" + tech + "a.png"));
+
+        // No to replacing keeps the old package and asks for another name; Yes replaces it.
+        QFile old_file(pack);
+        QVERIFY(old_file.open(QIODevice::ReadOnly));
+        const QByteArray old_bytes = old_file.readAll();
+        old_file.close();
+        write_icon("res/" + tech + "b.png", make_icon(120, 96, 80));
+        ui->yes = false;
+        ui->names = {QString("pack"), QString("other")};
+        create(2);
+        QVERIFY(ui->questions.contains("Replace ICONS-pack.wotmod?\nIt is in " +
+                                       QDir::toNativeSeparators(app())));
+        QVERIFY(entries(app() + "/ICONS-other.wotmod").contains("res/" + tech + "b.png"));
+        QVERIFY(old_file.open(QIODevice::ReadOnly));
+        QCOMPARE(old_file.readAll(), old_bytes);
+        old_file.close();
+        ui->yes = true;
+        ui->names = {QString("pack")};
+        create(3);
+        QVERIFY(entries(pack).contains("res/" + tech + "b.png"));
+        QCOMPARE(QDir(app()).entryList({"*.zip", "temp_*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+
+        // After a batch that wrote b.png only, a.png is an old icon: left out, cleared, or the road stops.
+        tib_last_batch_written() = QStringList{tech + "b.png"};
+        ui->choices = {0};
+        ui->names = {QString("fresh")};
+        create(4);
+        QVERIFY(
+            ui->questions.contains("res/ holds 1 icon(s) that the last batch did not write. They would go "
+                                   "into the package as well."));
+        QCOMPARE(entries(app() + "/ICONS-fresh.wotmod"), QStringList({"res/" + tech + "b.png"}));
+        QVERIFY(QFile::exists(app() + "/res/" + tech + "a.png"));
+        const int asked = int(ui->questions.size());
+        ui->choices = {2};
+        A::wotmod_button(*tab)->click();
+        QCOMPARE(int(ui->questions.size()), asked + 1);  // Cancel: no name asked, nothing made
+        ui->choices = {1};
+        ui->names = {QString("cleared")};
+        create(5);
+        QVERIFY(!QFile::exists(app() + "/res/" + tech + "a.png"));
+        QVERIFY(!entries(app() + "/ICONS-cleared.wotmod").contains("res/" + tech + "a.png"));
+
+        // Clearing res/ asks first.
+        ui->yes = false;
+        A::clear_res_button(*tab)->click();
+        QVERIFY(QFile::exists(app() + "/res/" + tech + "b.png"));
+        QVERIFY(ui->questions.last().startsWith("Delete the res/ folder with its 1 icon(s)?"));
+        ui->yes = true;
+        A::clear_res_button(*tab)->click();
+        QVERIFY(!QDir(app() + "/res").exists());
+        QVERIFY(!tib_last_batch_written());
     }
 };
 

@@ -113,6 +113,12 @@ struct TibDialogs {
     std::function<void()> open_type_creator;
 };
 
+// Runs `fn` on the UI thread at its next turn.
+void tib_post_to_ui(std::function<void()> fn);
+// The files below res/ that the last batch of this run wrote (whichever tab started it); none before
+// the first batch. UI thread only.
+std::optional<QStringList>& tib_last_batch_written();
+
 class TankIconBuilderTab : public QObject {
     Q_OBJECT
   public:
@@ -198,6 +204,8 @@ class TankIconBuilderTab : public QObject {
     void _extract_threaded();
     void _download_vehicle_json_threaded();
     void _create_wotmod_threaded();
+    // Deletes res/ after asking.
+    void clear_res_folder();
     void _save_120x96_threaded();
     void _save_380x304_threaded();
     void _save_all_by_type_threaded(std::optional<bool> is_premium, const QString& tank_type);
@@ -280,6 +288,8 @@ class TankIconBuilderTab : public QObject {
     void _check_thread_completion(bool cancelled);
     void _on_vehicle_json_done();
     void _on_wotmod_done(const QString& name, const QString& error);
+    std::optional<QStringList> icons_to_leave_out();
+    std::optional<QString> ask_package_name();
     void _check_startup_flash();
     void _start_flash(QPushButton* button);
     void _stop_flash(QPushButton* button);

@@ -15,29 +15,32 @@
 #include "app/tabs/icons/tab_tank_icon_builder_column.h"
 #include "app/tabs/icons/tab_tank_icon_builder_shared.h"
 #include "app/tabs/icons/tab_tank_icon_builder_toolbar.h"
-#include "core/icons/icon_package.h"
 #include "core/icons/vehicle_data.h"
 #include "core/image/image_io.h"
 #include "core/support/progress_text.h"
 
 namespace tarrowind {
 
-namespace {
-
-// Runs `fn` on the UI thread at its next turn.
-void post_to_ui(std::function<void()> fn) {
+void tib_post_to_ui(std::function<void()> fn) {
     QMetaObject::invokeMethod(qApp, std::move(fn), Qt::QueuedConnection);
 }
 
+std::optional<QStringList>& tib_last_batch_written() {
+    static std::optional<QStringList> files;  // UI thread only
+    return files;
+}
+
+namespace {
+
 void post_to_current(std::function<void(TankIconBuilderTab&)> fn) {
-    post_to_ui([fn = std::move(fn)] {
+    tib_post_to_ui([fn = std::move(fn)] {
         if (TankIconBuilderTab* tab = TankIconBuilderTab::_current_tib_instance()) fn(*tab);
     });
 }
 
 void post_to(const std::shared_ptr<QPointer<TankIconBuilderTab>>& self,
              std::function<void(TankIconBuilderTab&)> fn) {
-    post_to_ui([self, fn = std::move(fn)] {
+    tib_post_to_ui([self, fn = std::move(fn)] {
         if (TankIconBuilderTab* tab = *self) fn(*tab);
     });
 }
@@ -126,50 +129,6 @@ void TankIconBuilderTab::_on_vehicle_json_done() {
     if (!_preview_file_path.isEmpty()) _update_info_labels(_preview_file_path);
 }
 
-// ---- icon package ----------------------------------------------------------------------------------
-
-void TankIconBuilderTab::_create_wotmod_threaded() {
-    const std::optional<QString> name =
-        create_wotmod_process(APP_BASE, *interaction_, column(true).mode(), column(false).mode());
-    if (!name) return;
-    set_progress_busy(true);
-    shared_->show_status("Creating .wotmod…");
-    jobs_->start(
-        "Icon package", interaction_,
-        [app = APP_BASE, name = *name, self = self_](Interaction&) {
-            const IconPackageResult result = create_wotmod_worker(app, name);
-            post_to_ui([self, result] {
-                if (TankIconBuilderTab* tab = *self) {
-                    tab->_on_wotmod_done(result.file_name, result.success ? QString() : result.error);
-                    return;
-                }
-                // The tab was rebuilt meanwhile: the outcome is still told.
-                GuiInteraction ui;
-                if (result.success)
-                    ui.info("Success",
-                            QString(".wotmod file '%1' created successfully.").arg(result.file_name));
-                else
-                    ui.error("Error", "Failed to create .wotmod file:\n" + result.error);
-            });
-        },
-        [self = self_](bool threw) {
-            // A failure has been shown already; the display goes back to idle.
-            if (TankIconBuilderTab* tab = *self; tab && threw) {
-                tab->set_progress_busy(false);
-                tab->shared_->show_status("Ready");
-            }
-        });
-}
-
-void TankIconBuilderTab::_on_wotmod_done(const QString& name, const QString& error) {
-    set_progress_busy(false);
-    shared_->show_status("Ready");
-    if (!error.isEmpty())
-        interaction_->error("Error", "Failed to create .wotmod file:\n" + error);
-    else
-        interaction_->info("Success", QString(".wotmod file '%1' created successfully.").arg(name));
-}
-
 // ---- batch export ----------------------------------------------------------------------------------
 
 bool TankIconBuilderTab::_build_proxy() {
@@ -241,7 +200,8 @@ void TankIconBuilderTab::start_batch_with(const QList<BatchTarget>& targets,
     _cancel_event = jobs_->start_batch(
         interaction_, [request](Interaction& ui, const JobRunner::CancelFlag& cancel) mutable {
             request.cancel = cancel;
-            save_all_process(request, ui);
+            const BatchResult result = save_all_process(request, ui);
+            tib_post_to_ui([written = result.written] { tib_last_batch_written() = written; });
         });
     if (_cancel_event) _start_batch(label_text);
 }

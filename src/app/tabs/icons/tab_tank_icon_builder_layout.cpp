@@ -153,6 +153,7 @@ void TankIconBuilderTab::connect_panels() {
     connect(bar, &Toolbar::vehicle_clicked, this, &TankIconBuilderTab::_download_vehicle_json_threaded);
     connect(bar, &Toolbar::web_api_clicked, this, &TankIconBuilderTab::edit_web_api_settings);
     connect(bar, &Toolbar::wotmod_clicked, this, &TankIconBuilderTab::_create_wotmod_threaded);
+    connect(bar, &Toolbar::clear_res_clicked, this, &TankIconBuilderTab::clear_res_folder);
     connect(bar, &Toolbar::type_creator_clicked, this, &TankIconBuilderTab::_open_type_creator);
 
     SharedPanel* shared = shared_.get();

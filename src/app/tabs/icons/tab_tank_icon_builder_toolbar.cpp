@@ -50,6 +50,8 @@ Toolbar::Toolbar(QWidget* parent) {
     row->addWidget(btn_web_api_);
     btn_wotmod_ = plain_button("Create .&wotmod", &Toolbar::wotmod_clicked);
     row->addWidget(btn_wotmod_);
+    btn_clear_res_ = plain_button("Clear res/ folder", &Toolbar::clear_res_clicked);
+    row->addWidget(btn_clear_res_);
     vseparator();
     btn_type_creator_ = plain_button("Type &Creator", &Toolbar::type_creator_clicked);
     row->addWidget(btn_type_creator_);
