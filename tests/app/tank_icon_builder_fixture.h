@@ -16,6 +16,7 @@
 #include "core/icons/vehicle_data.h"
 #include "core/image/draw.h"
 #include "core/image/image_io.h"
+#include "core/settings/game_folder_setting.h"
 #include "tank_icon_builder_access.h"
 
 namespace tarrowind::test {
@@ -47,7 +48,11 @@ class AnsweringInteraction : public Interaction {
         choices.pop_front();
         return answer;
     }
-    std::optional<QString> ask_folder(const QString&, const QString&) override { return std::nullopt; }
+    QStringList folder_starts;  // the start folder of every ask_folder, which is cancelled
+    std::optional<QString> ask_folder(const QString&, const QString& start) override {
+        folder_starts << start;
+        return std::nullopt;
+    }
     std::optional<QString> ask_text(const QString&, const QString&, const QString&) override {
         std::optional<QString> answer;
         if (!names.empty()) {

@@ -283,6 +283,22 @@ class TestTankIconBuilderWork : public QObject, TankIconBuilderFixture {
         QVERIFY(!QDir(app() + "/res").exists());
         QVERIFY(!tib_last_batch_written());
     }
+
+    // The stored game folder's packages are where the extraction looks first and what it offers.
+    void extractionStartsInTheStoredGameFolder() {
+        const QString game = app() + "/game";
+        QDir().mkpath(game + "/res/packages");
+        QFile version(game + "/version.xml");
+        QVERIFY(version.open(QIODevice::WriteOnly));
+        version.write("<version.xml><version>v.1.24.0.0 #1</version></version.xml>");
+        version.close();
+        QVERIFY(save_game_folder(app(), game, *ui));
+        QWidget page;
+        auto tab = make_tab(page);
+        tab->_extract_threaded();
+        QTRY_COMPARE(ui->folder_starts, QStringList{QDir::toNativeSeparators(game + "/res/packages")});
+        QTRY_COMPARE(A::progress_label(*tab)->text(), QString("Ready"));
+    }
 };
 
 QTEST_MAIN(TestTankIconBuilderWork)

@@ -17,6 +17,7 @@
 #include "app/tabs/icons/tab_tank_icon_builder_toolbar.h"
 #include "core/icons/vehicle_data.h"
 #include "core/image/image_io.h"
+#include "core/install/game_folder.h"
 #include "core/support/progress_text.h"
 
 namespace tarrowind {
@@ -37,6 +38,34 @@ void post_to_current(std::function<void(TankIconBuilderTab&)> fn) {
         if (TankIconBuilderTab* tab = TankIconBuilderTab::_current_tib_instance()) fn(*tab);
     });
 }
+
+// Passes every question on and keeps the folder the person picked.
+class FolderKeepingInteraction : public Interaction {
+  public:
+    explicit FolderKeepingInteraction(Interaction& ui) : ui_(ui) {}
+    std::optional<QString> picked;
+    void message(Kind kind, const QString& title, const QString& text) override {
+        ui_.message(kind, title, text);
+    }
+    bool ask_yes_no(const QString& title, const QString& text) override {
+        return ui_.ask_yes_no(title, text);
+    }
+    std::optional<QString> ask_folder(const QString& title, const QString& start) override {
+        picked = ui_.ask_folder(title, start);
+        return picked;
+    }
+    std::optional<QString> ask_text(const QString& title, const QString& prompt,
+                                    const QString& initial) override {
+        return ui_.ask_text(title, prompt, initial);
+    }
+    int ask_choice(Kind kind, const QString& title, const QString& text,
+                   const QStringList& buttons) override {
+        return ui_.ask_choice(kind, title, text, buttons);
+    }
+
+  private:
+    Interaction& ui_;
+};
 
 void post_to(const std::shared_ptr<QPointer<TankIconBuilderTab>>& self,
              std::function<void(TankIconBuilderTab&)> fn) {
@@ -79,6 +108,9 @@ void TankIconBuilderTab::_extract_threaded() {
     shared_->show_status("Extracting PNGs…");
     ExtractionRequest request;
     request.app_dir = APP_BASE;
+    // The one game folder, once known, is where the packages are looked for first.
+    if (const QString game = find_game_folder(APP_BASE); !game.isEmpty())
+        request.pkg_dir = QDir::toNativeSeparators(QDir(game).filePath("res/packages"));
     request.progress = _make_progress_callback();
     request.on_complete = [](const QStringList& files) {
         post_to_current([files](TankIconBuilderTab& tab) { tab._on_extraction_done(files); });
@@ -86,7 +118,15 @@ void TankIconBuilderTab::_extract_threaded() {
     auto wrote = std::make_shared<bool>(false);
     jobs_->start(
         "Extraction", interaction_,
-        [request, wrote](Interaction& ui) { *wrote = extract_from_pkgs(request, ui) > 0; },
+        [request, wrote](Interaction& ui) {
+            FolderKeepingInteraction asking(ui);
+            *wrote = extract_from_pkgs(request, asking) > 0;
+            // A packages folder picked for a working extraction names the game folder from then on.
+            if (*wrote && asking.picked)
+                post_to_current([app = request.app_dir, folder = *asking.picked](TankIconBuilderTab& tab) {
+                    remember_packages_folder(app, folder, *tab.interaction_);
+                });
+        },
         [wrote](bool) {
             if (TankIconBuilderTab* tab = _current_tib_instance(); tab && !*wrote)
                 tab->_on_extraction_empty();
