@@ -3,8 +3,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "app/common/file_drops.h"
@@ -30,6 +28,8 @@ void TankIconBuilderTab::_build_icon_builder_tab(QWidget* parent) {
     // A rebuilt tab starts from an empty page.
     qDeleteAll(parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     delete parent->layout();
+    // The whole page scrolls as one when the window is smaller than it, so nothing is cut off.
+    parent = make_scroll_page(parent);
     auto* page = new QVBoxLayout(parent);
     page->setContentsMargins(4, 4, 4, 4);
     page->setSpacing(4);
@@ -40,47 +40,37 @@ void TankIconBuilderTab::_build_icon_builder_tab(QWidget* parent) {
     main->setSpacing(0);
     page->addLayout(main, 1);
 
-    // Column 0, the shared panel. Its groups scroll on their own when the window is short, while the
-    // batch progress and Cancel below them stay in sight.
+    // Column 0, the shared panel, with the batch progress and Cancel below its groups.
     auto* left = new QWidget(parent);
     auto* left_box = new QVBoxLayout(left);
     left_box->setContentsMargins(0, 0, 0, 0);
     left_box->setSpacing(0);
-    QScrollArea* shared_scroll = make_scroll_area(left);
-    shared_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* shared_box = new QVBoxLayout(shared_scroll->widget());
-    shared_box->setContentsMargins(0, 0, 0, 0);
     TankIconBuilderState initial;
     initial.background_mode = background_mode_var;
     initial.scale_mode = scale_mode_var;
     initial.save_type_format = save_type_format_var;
-    shared_ = std::make_unique<SharedPanel>(shared_scroll->widget(), initial);
+    shared_ = std::make_unique<SharedPanel>(left, initial);
     QWidget* shared = shared_->groups();
-    shared_box->addWidget(shared);
+    left_box->addWidget(shared);
     QWidget* sliders = shared_->background_sliders();
-    // The groups take the height they need (at most that of background "None" plus the sliders of the
-    // other modes), the progress follows below them.
-    shared_scroll->setMaximumHeight(shared->sizeHint().height() + sliders->sizeHint().height());
-    left_box->addWidget(shared_scroll, 1);
     left_box->addWidget(shared_->build_progress(left));
-    left_box->addStretch(0);
+    left_box->addStretch(1);
     // One width for every background mode (the right part with its sliders shows for all but "None"),
-    // with room for the scroll bar, so no column moves when either comes or goes.
+    // so no column moves when it comes or goes.
     QWidget* background = sliders->parentWidget();
     const int widest = std::max(
         {210, shared->sizeHint().width(), background->sizeHint().width() + sliders->sizeHint().width()});
-    left->setFixedWidth(widest + shared_scroll->verticalScrollBar()->sizeHint().width());
+    left->setFixedWidth(widest);
     main->addWidget(left);
     main->addSpacing(6);
 
-    // Columns 1 to 3 scroll together when the window is smaller than they are.
-    QScrollArea* scroll = make_scroll_area(parent);
-    main->addWidget(scroll, 1);
-    auto* columns = new QGridLayout(scroll->widget());
+    auto* columns_widget = new QWidget(parent);
+    main->addWidget(columns_widget, 1);
+    auto* columns = new QGridLayout(columns_widget);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setHorizontalSpacing(0);
     columns->setRowStretch(0, 1);
-    parent = scroll->widget();
+    parent = columns_widget;
     auto* cell1 = new QHBoxLayout;
     cell1->setContentsMargins(0, 0, 3, 0);
     cell1->addWidget(_build_premium_column(parent));
