@@ -24,16 +24,6 @@ namespace {
 constexpr int BATCH_ICONS = 200;
 constexpr int PACKAGE_ICONS = 1000;
 
-class SilentInteraction : public Interaction {
-  public:
-    void message(Kind, const QString&, const QString&) override {}
-    bool ask_yes_no(const QString&, const QString&) override { return false; }
-    std::optional<QString> ask_folder(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> ask_text(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
-
 // A tank-like silhouette on a transparent ground: a shaded hull and turret with a little grain, like the
 // game's icons, so that decoding and encoding see realistic data.
 Image synthetic_icon(int width, int height, uint64_t seed) {

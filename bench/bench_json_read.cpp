@@ -16,16 +16,6 @@ namespace {
 
 using namespace tarrowind;
 
-class Silent : public Interaction {
-  public:
-    void message(Kind, const QString&, const QString&) override {}
-    bool ask_yes_no(const QString&, const QString&) override { return false; }
-    std::optional<QString> ask_folder(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> ask_text(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
-
 const QByteArray& vehicle_list() {
     static const QByteArray text = [] {
         QByteArray t = R"({"status":"ok","meta":{"count":320000},"data":{)";
@@ -68,7 +58,7 @@ BENCHMARK(BM_ReadVehicleListText)->Unit(benchmark::kMillisecond);
 void BM_LoadVehicleData(benchmark::State& state) {
     const auto dir = folder_with("json/vehicle.json", vehicle_list());
     if (!dir) return state.SkipWithError("cannot write the vehicle list");
-    Silent ui;
+    SilentInteraction ui;
     for (auto _ : state) load_vehicle_data(dir->path(), ui);
     if (vehicle_data()->by_tag.size() != 320000) state.SkipWithError("the table is incomplete");
 }
@@ -84,7 +74,7 @@ BENCHMARK(BM_ReadSettingsText)->Unit(benchmark::kMillisecond);
 void BM_ConfigDropdown(benchmark::State& state) {
     const auto dir = folder_with("json/" + DATA_FILE_NAME, settings_document());
     if (!dir) return state.SkipWithError("cannot write the settings file");
-    Silent ui;
+    SilentInteraction ui;
     for (auto _ : state) {
         const ConfigDropdown dropdown = update_config_dropdown(dir->path(), QString(), ui);
         if (dropdown.names.size() != 160000) return state.SkipWithError("names are missing");

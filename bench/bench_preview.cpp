@@ -31,6 +31,7 @@
 #include "core/icons/vehicle_data.h"
 #include "core/image/image_io.h"
 #include "core/image/image_ops.h"
+#include "tank_icon_builder_access.h"  // the tests' window on the tab's canvases and sliders
 
 using namespace tarrowind;
 
@@ -89,10 +90,10 @@ struct Fixture {
         page.resize(1260, 880);
         tab = std::make_unique<TankIconBuilderTab>(&page);
         page.show();
-        paints.p = tab->p_preview_canvas;
-        paints.np = tab->np_preview_canvas;
-        tab->p_preview_canvas->installEventFilter(&paints);
-        tab->np_preview_canvas->installEventFilter(&paints);
+        paints.p = TibTestAccess::canvas(*tab, true);
+        paints.np = TibTestAccess::canvas(*tab, false);
+        TibTestAccess::canvas(*tab, true)->installEventFilter(&paints);
+        TibTestAccess::canvas(*tab, false)->installEventFilter(&paints);
         tab->set_background_mode(BackgroundMode::Nation);
         settle();
     }
@@ -101,11 +102,11 @@ struct Fixture {
     void settle() {
         QElapsedTimer quiet;
         quiet.start();
-        while (quiet.elapsed() < 70 || tab->_preview_after_id->isActive()) {
+        while (quiet.elapsed() < 70 || TibTestAccess::preview_pending(*tab)) {
             QEventLoop loop;  // waits without spinning, so the processor time counts the work alone
             QTimer::singleShot(5, &loop, &QEventLoop::quit);
             loop.exec();
-            if (tab->_preview_after_id->isActive()) quiet.restart();
+            if (TibTestAccess::preview_pending(*tab)) quiet.restart();
         }
     }
 
@@ -127,7 +128,7 @@ struct Fixture {
     bool pictures_match() {
         settle();
         for (const bool premium : {true, false}) {
-            PreviewCanvas* canvas = premium ? tab->p_preview_canvas : tab->np_preview_canvas;
+            PreviewCanvas* canvas = TibTestAccess::canvas(*tab, premium);
             const Image rendered = tab->render_variant(premium, true);
             const int cw = canvas->width(), ch = canvas->height();
             const Image thumb = thumbnail(rendered, cw, ch);
@@ -181,10 +182,14 @@ void run_case(benchmark::State& state, const std::function<void(int)>& change) {
 }
 
 void BM_SliderStepPremium(benchmark::State& state) {
-    run_case(state, [](int i) { fixture().tab->p_intensity_slider->set(40 + (i % 20) * 1.37); });
+    run_case(state, [](int i) {
+        TibTestAccess::strength_slider(*fixture().tab, true, 0)->set(40 + (i % 20) * 1.37);
+    });
 }
 void BM_SliderStepNonPremium(benchmark::State& state) {
-    run_case(state, [](int i) { fixture().tab->np_brightness_slider->set(150 + (i % 20) * 2.41); });
+    run_case(state, [](int i) {
+        TibTestAccess::strength_slider(*fixture().tab, false, 1)->set(150 + (i % 20) * 2.41);
+    });
 }
 void BM_ModeChange(benchmark::State& state) {
     static const char* const modes[] = {"chrome", "gold", "camouflage", "plastic"};
@@ -194,7 +199,7 @@ void BM_BackgroundChange(benchmark::State& state) {
     run_case(state, [](int i) {
         TankIconBuilderTab& tab = *fixture().tab;
         const int index = i % 2 == 0 ? 1 : 0;  // "shaded", then "flat"
-        emit tab.nation_menu->activated(index);
+        emit TibTestAccess::set_menu(tab, tib::SetKind::Nation)->activated(index);
     });
 }
 

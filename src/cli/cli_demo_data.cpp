@@ -21,6 +21,7 @@
 #include "core/image/image_ops.h"
 #include "core/insignia/insignia_mod.h"
 #include "core/packaging/dds_converter.h"
+#include "core/packaging/zip_reader.h"
 #include "core/packaging/zip_writer.h"
 #include "core/support/file_read.h"
 
@@ -50,13 +51,7 @@ struct Member {
 QString write_package(const QString& path, const std::vector<Member>& members) {
     zip_error_t error;
     zip_error_init(&error);
-    // UTF-16 on Windows: its 8-bit names are those of the ANSI code page, which cannot spell most letters.
-#ifdef _WIN32
-    const std::wstring name = path.toStdWString();
-    zip_source_t* file = zip_source_win32w_create(name.c_str(), 0, -1, &error);
-#else
-    zip_source_t* file = zip_source_file_create(QFile::encodeName(path).constData(), 0, -1, &error);
-#endif
+    zip_source_t* file = zip_file_source(path, &error);
     zip_t* zip = file ? zip_open_from_source(file, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
     if (!zip) {
         if (file) zip_source_free(file);

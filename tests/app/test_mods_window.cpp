@@ -22,16 +22,6 @@ using namespace tarrowind;
 
 namespace {
 
-class SilentInteraction : public Interaction {
-  public:
-    void message(Kind, const QString&, const QString&) override {}
-    bool ask_yes_no(const QString&, const QString&) override { return false; }
-    std::optional<QString> ask_folder(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> ask_text(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
-
 QTreeWidgetItem* item_named(QTreeWidget* list, const QString& name) {
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         if (list->topLevelItem(i)->text(0) == name) return list->topLevelItem(i);

@@ -42,15 +42,10 @@ bool is_folder(const QString& path) {
 
 // Keeping a start folder is a convenience: a settings file that cannot be written says so on the console
 // and the dialog goes on.
-class ConsoleOnly : public Interaction {
+class ConsoleOnly : public SilentInteraction {
   public:
     void message(Kind, const QString& title, const QString& text) override {
         console_line(title + ": " + QString(text).replace('\n', ' '));
-    }
-    bool ask_yes_no(const QString&, const QString&) override { return false; }
-    std::optional<QString> ask_folder(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> ask_text(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
     }
 };
 }  // namespace

@@ -60,21 +60,22 @@ ZipArchiveReader::OpenStatus ZipArchiveReader::open_source(zip_source_t* source,
     return code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS ? OpenStatus::NotAnArchive : OpenStatus::Failed;
 }
 
+zip_source* zip_file_source(const QString& path, zip_error* error) {
+#ifdef _WIN32
+    const std::wstring name = path.toStdWString();
+    return zip_source_win32w_create(name.c_str(), 0, -1, error);
+#else
+    const QByteArray name = path.toUtf8();
+    return zip_source_file_create(name.constData(), 0, -1, error);
+#endif
+}
+
 ZipArchiveReader::OpenStatus ZipArchiveReader::open(const QString& path) {
     archive_.reset();
     memory_.clear();
     zip_error_t error;
     zip_error_init(&error);
-    // The file name goes to the system as it is: UTF-16 on Windows (its 8-bit names are those of the ANSI
-    // code page, which cannot spell most letters), UTF-8 elsewhere.
-#ifdef _WIN32
-    const std::wstring name = path.toStdWString();
-    zip_source_t* source = zip_source_win32w_create(name.c_str(), 0, -1, &error);
-#else
-    const QByteArray name = path.toUtf8();
-    zip_source_t* source = zip_source_file_create(name.constData(), 0, -1, &error);
-#endif
-    return open_source(source, &error);
+    return open_source(zip_file_source(path, &error), &error);
 }
 
 ZipArchiveReader::OpenStatus ZipArchiveReader::open_bytes(const QByteArray& archive_bytes) {

@@ -23,6 +23,11 @@ namespace tarrowind {
 // far below it; a member declaring more is refused, whatever its compressed size.
 inline constexpr qint64 ZIP_MEMBER_SIZE_LIMIT = qint64(64) << 20;
 
+// A libzip source over the file at `path`, for reading or writing. The name goes to the system as it is
+// spelt: UTF-16 on Windows (its 8-bit names are those of the ANSI code page, which cannot spell most
+// letters), UTF-8 elsewhere. Null with `error` set when the file cannot be opened.
+zip_source* zip_file_source(const QString& path, zip_error* error);
+
 // A member as the central directory gives it.
 struct ZipMemberInfo {
     QString name;  // as stored, decoded as UTF-8

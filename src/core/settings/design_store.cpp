@@ -10,17 +10,6 @@ const char* const DESIGNS_KEY = "designs";
 const QString DESIGN_NAME_FORBIDDEN = QStringLiteral("<>:\"/\\|?*");
 constexpr int MAX_NAME_LENGTH = 100;
 
-// Listing the names happens while menus are built; a broken file is reported by the next real operation.
-class DesignListingInteraction : public Interaction {
-  public:
-    void message(Kind, const QString&, const QString&) override {}
-    bool ask_yes_no(const QString&, const QString&) override { return false; }
-    std::optional<QString> ask_folder(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> ask_text(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
-
 std::string design_utf8(const QString& s) {
     return s.toStdString();
 }
@@ -131,7 +120,7 @@ QString design_name_problem(const QString& name) {
 
 QStringList design_names(const QString& app_dir, DesignKind kind) {
     QStringList names;
-    DesignListingInteraction silent;
+    SilentInteraction silent;
     const DataFileLoad load = _load_data_file(app_dir, silent);
     if (!load.doc) return names;
     const auto designs = load.doc->find(DESIGNS_KEY);

@@ -36,6 +36,18 @@ class Interaction {
     void error(const QString& title, const QString& text) { message(Kind::Error, title, text); }
 };
 
+// Shows nothing and answers every question with no or cancel: for work whose failures a later operation
+// reports (names listed for a menu), and for benchmarks and tests that need no person.
+class SilentInteraction : public Interaction {
+  public:
+    void message(Kind, const QString&, const QString&) override {}
+    bool ask_yes_no(const QString&, const QString&) override { return false; }
+    std::optional<QString> ask_folder(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> ask_text(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+};
+
 // Prints one diagnostic line to the console (standard output), as the program's only log.
 void console_line(const QString& line);
 
