@@ -13,6 +13,7 @@
 #include "core/image/image_ops.h"
 #include "core/packaging/zip_reader.h"
 #include "core/support/allocator_tuning.h"
+#include "core/support/code_point_order.h"
 
 namespace tarrowind {
 
@@ -166,7 +167,7 @@ int extract_from_pkgs(const ExtractionRequest& request, Interaction& ui) {
     ui.info("Done", QString("Extraction complete.\n%1 images saved to:\n%2")
                         .arg(written.size())
                         .arg(QDir::toNativeSeparators(out_dir)));
-    written.sort();
+    sort_by_code_point(written);
     if (request.on_complete) request.on_complete(written);
     return static_cast<int>(written.size());
 }

@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <algorithm>
 #include <memory>
 
 #include "core/packaging/zip_reader.h"
+#include "core/support/code_point_order.h"
 #include "core/support/interaction.h"
 #include "core/support/json_writer.h"
 
@@ -39,8 +39,8 @@ void write_manifest(const QString& output_folder, const QSet<QString>& nation_se
                     const QSet<QString>& custom_set) {
     QStringList nations(nation_set.begin(), nation_set.end());
     QStringList custom(custom_set.begin(), custom_set.end());
-    std::sort(nations.begin(), nations.end());
-    std::sort(custom.begin(), custom.end());
+    sort_by_code_point(nations);
+    sort_by_code_point(custom);
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
     doc["nations"] = nlohmann::ordered_json::array();
     doc["custom"] = nlohmann::ordered_json::array();
