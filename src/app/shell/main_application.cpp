@@ -7,11 +7,11 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImageReader>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,9 +19,11 @@
 #include <functional>
 
 #include "app/common/app_folder.h"
+#include "app/common/gui_interaction.h"
 #include "app/common/outcome_dialogs.h"
 #include "app/common/theme_engine.h"
 #include "app/common/wheel_guard.h"
+#include "app/common/window_fit.h"
 #include "app/mods/mods_window.h"
 #include "app/tabs/capcircle/tab_cap_circle.h"
 #include "app/tabs/guide/tab_change_log.h"
@@ -31,6 +33,7 @@
 #include "app/tabs/marks/tab_moe_creator.h"
 #include "app/tabs/stickers/tab_damage_sticker.h"
 #include "core/image/draw.h"
+#include "core/settings/stored_values.h"
 #include "core/support/interaction.h"
 
 namespace tarrowind {
@@ -43,31 +46,6 @@ void clear_page(QWidget* page) {
     while (!page->children().isEmpty()) delete page->children().constFirst();
 }
 }  // namespace
-
-// ---- arrow keys ------------------------------------------------------------------------------------
-
-ArrowKeyRouter::ArrowKeyRouter(QWidget* window, std::function<void(int)> on_key)
-    : window_(window), on_key_(std::move(on_key)) {
-    qApp->installEventFilter(this);
-}
-
-ArrowKeyRouter::~ArrowKeyRouter() {
-    if (qApp) qApp->removeEventFilter(this);
-}
-
-bool ArrowKeyRouter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Left && key != Qt::Key_Right) return false;
-    // A key event that nobody accepts travels up the parent chain and passes this filter at every step;
-    // only its first receiver (the focus widget, or the window itself) counts.
-    auto* widget = static_cast<QWidget*>(watched);
-    QWidget* first_receiver = QApplication::focusWidget();
-    if (!first_receiver) first_receiver = widget->window();
-    if (widget != first_receiver || widget->window() != window_) return false;
-    on_key_(key);
-    return false;
-}
 
 // ---- window icon -----------------------------------------------------------------------------------
 
@@ -83,8 +61,9 @@ std::optional<QString> set_window_icon_from(QWidget* window, const QString& path
 
 MainApplication::MainApplication(QMainWindow* master_window) : master(master_window) {
     master->setWindowTitle(APP_NAME + " " + APP_VERSION);
-    master->resize(1280, 960);
-    master->setMinimumSize(1000, 750);
+    fit_window_to_screen(master, QSize(1280, 960), QSize(1000, 750));
+    const QString stored_theme = load_theme_name(application_folder());
+    if (find_theme(stored_theme)) theme_var = stored_theme;
     apply_theme(master, theme_var);
 
     if (const auto problem = set_window_icon_from(master, application_folder() + "/favicon.ico"))
@@ -117,11 +96,22 @@ MainApplication::MainApplication(QMainWindow* master_window) : master(master_win
 
     master->installEventFilter(this);  // the close request
     arrow_keys_ = std::make_unique<ArrowKeyRouter>(master, [this](int key) { _handle_tib_key(key); });
+    enter_keys_ = std::make_unique<ButtonEnterKeys>();
+    _bind_tab_shortcuts();
+}
+
+// Ctrl+1 to Ctrl+6 choose the pages in tab order.
+void MainApplication::_bind_tab_shortcuts() {
+    for (int i = 0; i < notebook->count() && i < 9; ++i) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)), master);
+        connect(shortcut, &QShortcut::activated, this, [this, i] { notebook->setCurrentIndex(i); });
+    }
 }
 
 MainApplication::~MainApplication() {
     set_package_installer({});
     arrow_keys_.reset();
+    enter_keys_.reset();
     if (!closed_) on_closing();
     _destroy_tab_objects();
 }
@@ -150,9 +140,8 @@ void MainApplication::_build_header(QWidget* parent) {
     for (const NamedTheme& theme : THEMES) theme_selector->addItem(theme.name);
     theme_selector->setCurrentText(theme_var);
     theme_selector->setMaxVisibleItems(int(THEMES.size()));
-    // A theme change rebuilds every tab and drops unsaved settings, so it takes a pick from the open list;
-    // `activated` fires for every pick, also of the theme already in use, which rebuilds the tabs all the
-    // same.
+    // A theme change rebuilds every tab, so it takes a pick from the open list; `activated` fires for every
+    // pick, also of the theme already in use, which rebuilds the tabs all the same.
     make_pick_only(theme_selector);
     connect(theme_selector, &QComboBox::activated, this,
             [this](int index) { _change_theme(theme_selector->itemText(index)); });
@@ -305,11 +294,21 @@ void MainApplication::_change_theme(const QString& theme_name) {
     theme_var = theme_name;
     if (theme_selector->currentText() != theme_name) theme_selector->setCurrentText(theme_name);
     _stop_watchers(WatcherStop::ThemeChange);
+    // A theme is cosmetic: what the user set up in each tab goes over to its rebuilt successor.
+    const std::vector<TabEntry>& registry = tab_registry();
+    std::vector<std::any> kept(registry.size());
+    for (size_t i = 0; i < registry.size(); ++i)
+        if (tabs_[i] && registry[i].take_state) kept[i] = registry[i].take_state(tabs_[i].get());
     // The old pages go before the new sheet is installed, so it restyles only what stays.
     _destroy_tab_objects();
     for (QWidget* page_frame : pages_) clear_page(page_frame);
     apply_theme(master, theme_name);
     _build_tab_objects();
+    for (size_t i = 0; i < registry.size(); ++i)
+        if (tabs_[i] && registry[i].give_state && kept[i].has_value())
+            registry[i].give_state(tabs_[i].get(), kept[i]);
+    GuiInteraction ui(master);
+    save_theme_name(application_folder(), theme_name, ui);
 }
 
 void MainApplication::_on_dds_set_created(const QString& base_filename) {
