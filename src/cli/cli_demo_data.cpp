@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "core/image/image_io.h"
 #include "core/insignia/insignia_mod.h"
 #include "core/packaging/dds_converter.h"
+#include "core/support/file_read.h"
 
 namespace tarrowind {
 
@@ -69,9 +69,8 @@ QString write_package(const QString& path, const std::vector<Member>& members) {
 
 QString write_file(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QString("cannot write %1: %2").arg(path, file.errorString());
+    if (const QString error = write_whole_file(bytes, path); !error.isEmpty())
+        return QString("cannot write %1: %2").arg(path, error);
     return {};
 }
 

@@ -41,7 +41,8 @@ int install_command(const QStringList& words) {
     ui.yes_answer = args.flags.contains("--replace");
     const InstallSummary summary =
         install_packages(args.positional, mods_version_folder(game_dir, version.version), ui);
-    return summary.failed > 0 ? 1 : 0;
+    // A package kept because it is installed already was asked for and not installed.
+    return summary.failed > 0 || summary.kept > 0 ? 1 : 0;
 }
 
 const CliCommandRegistration inspect_registration({"inspect", "inspect PACKAGE", inspect_command});

@@ -16,8 +16,12 @@
 #include "core/icons/vehicle_data.h"
 #include "core/image/draw.h"
 #include "core/image/image_io.h"
+#include "tank_icon_builder_access.h"
 
 namespace tarrowind::test {
+
+using A = TibTestAccess;
+using tib::SetKind;
 
 class AnsweringInteraction : public Interaction {
   public:
@@ -49,14 +53,17 @@ inline Image make_icon(int w, int h, uint8_t shade = 120) {
     return img;
 }
 
-inline std::array<double, 5> column_sliders(TankIconBuilderTab& tab, bool premium) {
-    if (premium)
-        return {tab.p_intensity_slider->position(), tab.p_brightness_slider->position(),
-                tab.p_contrast_slider->position(), tab.p_saturation_slider->position(),
-                tab.p_sharpness_slider->position()};
-    return {tab.np_intensity_slider->position(), tab.np_brightness_slider->position(),
-            tab.np_contrast_slider->position(), tab.np_saturation_slider->position(),
-            tab.np_sharpness_slider->position()};
+inline std::array<double, 5> column_sliders(const TankIconBuilderTab& tab, bool premium) {
+    const ColumnStrengths s = tab.column_params(premium).strengths;
+    return {s.intensity, s.brightness, s.contrast, s.saturation, s.sharpness};
+}
+
+// Gives the tab its own state with one change.
+template <typename Edit>
+void edit_state(TankIconBuilderTab& tab, Edit edit) {
+    TankIconBuilderState state = tab.state();
+    edit(state);
+    tab.set_state(state);
 }
 
 inline QImage canvas_image(PreviewCanvas* canvas) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "app/common/theme_engine.h"
+#include "app/common/tooltip_helper.h"
 #include "app/tabs/capcircle/tab_cap_circle.h"
 #include "core/image/image_io.h"
 
@@ -194,6 +196,96 @@ class TestCapCircleTab : public QObject {
             QCOMPARE(tab._generate_image().width(), 256);
             if (c.want_thickness == 12) tab.edge_thickness_var->setValue(12);
         }
+    }
+
+    // Every control of the page, and both previews, explain themselves on hover.
+    void every_control_has_a_tooltip() {
+        NewCapCircleGenerator tab(page.get());
+        QStringList missing;
+        for (QWidget* w : page->findChildren<QWidget*>()) {
+            auto* button = qobject_cast<QAbstractButton*>(w);
+            if (!button && !qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractSpinBox*>(w)) continue;
+            const QList<Tooltip*> tips = w->findChildren<Tooltip*>(QString(), Qt::FindDirectChildrenOnly);
+            if (tips.isEmpty() || tips.first()->text().isEmpty())
+                missing << (button ? button->text() : w->objectName());
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+        for (QLabel* canvas : {tab.canvas, tab.tile_canvas})
+            QVERIFY(!canvas->findChildren<Tooltip*>().isEmpty());
+    }
+
+    // The slot shows the picture's name and thumbnail, says when it is not in use and clears it; a picture
+    // dropped on the button, the slot or a preview takes the road of a picked one.
+    void user_image_slot_and_drops() {
+        NewCapCircleGenerator tab(page.get());
+        QCOMPARE(tab.user_image_caption->text(), QString("No image loaded"));
+        QVERIFY(!tab.clear_user_image_button->isEnabled());
+        const QString picture = red_picture();
+        for (QWidget* target : {static_cast<QWidget*>(tab.load_user_image_button),
+                                static_cast<QWidget*>(tab.user_image_thumbnail),
+                                static_cast<QWidget*>(tab.canvas), static_cast<QWidget*>(tab.tile_canvas)}) {
+            tab.clear_user_image_button->click();
+            QVERIFY(tab.user_image.is_null());
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(picture)});
+            QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &drop);
+            QVERIFY2(!tab.user_image.is_null(), qPrintable(target->objectName()));
+        }
+        QCOMPARE(tab.user_image_caption->text(), QString("red.png"));
+        QCOMPARE(tab.user_image_thumbnail->pixmap().toImage().pixel(16, 16), qRgb(255, 0, 0));
+        tab.user_image_enabled_var->click();
+        QCOMPARE(tab.user_image_caption->text(), QString("red.png (not in use: tick \"Show User Image\")"));
+        tab.clear_user_image_button->click();
+        QCOMPARE(tab.user_image_caption->text(), QString("No image loaded"));
+        QCOMPARE(tab.state().user_image_name, QString());
+    }
+
+    // Each action is one step, a reset included; undo walks back through them, redo forward, and a fresh
+    // tab given the state and the history (a theme change) goes on from there.
+    void undo_and_redo_step_through_the_actions() {
+        auto tab = std::make_unique<NewCapCircleGenerator>(page.get());
+        std::vector<CapCircleState> states{tab->state()};
+        const std::vector<std::function<void()>> actions = {
+            [&] { tab->pattern_var->setCurrentText("Dots"); },
+            [&] { tab->_load_user_image_file(red_picture()); },
+            [&] { tab->edge_thickness_var->setValue(20); },
+            [&] {
+                answer_colour_dialog(QColor(9, 9, 9));
+                tab->edge_color_button->click();
+            },
+            [&] { tab->reset_button->click(); },
+        };
+        for (const auto& action : actions) {
+            action();
+            states.push_back(tab->state());
+        }
+        QCOMPARE(tab->undo_history().undo_depth(), actions.size());
+        QCOMPARE(tab->undo_status->text(), QString::fromUtf8("Undo: 5 steps \u00b7 Redo: 0 steps"));
+        for (int i = int(actions.size()) - 1; i >= 0; --i) {
+            tab->undo();
+            QVERIFY2(tab->state() == states[i], qPrintable(QString::number(i)));
+        }
+        tab->redo();
+        tab->redo();
+        QCOMPARE(tab->user_image_caption->text(), QString("red.png"));
+        QCOMPARE(tab->pattern_var->currentText(), QString("Dots"));
+
+        const CapCircleState state = tab->state();
+        const UndoHistory<CapCircleState> history = tab->undo_history();
+        tab.reset();
+        tab = std::make_unique<NewCapCircleGenerator>(page.get());
+        tab->set_state(state);
+        tab->set_undo_history(history);
+        QCOMPARE(tab->user_image_caption->text(), QString("red.png"));
+        tab->redo();
+        QVERIFY(tab->state() == states[3]);
+        tab->undo();
+        tab->undo();
+        QVERIFY(tab->state() == states[1]);
     }
 };
 

@@ -4,6 +4,12 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
+#include <functional>
+#include <utility>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include "app/common/app_folder.h"
 #include "app/common/theme_engine.h"
@@ -114,6 +120,32 @@ class TestChangeLog : public QObject {
         QCOMPARE(ChangeLogTab::_load_content(dir_.path()), expected);
     }
 
+    // What is no regular file of a sensible size is refused at once instead of blocking the window (a
+    // named pipe) or filling memory (a link to an endless device, a huge file).
+    void special_and_huge_files_are_refused() {
+#ifdef Q_OS_UNIX
+        const auto fifo = [this] { QVERIFY(mkfifo(QFile::encodeName(path()).constData(), 0600) == 0); };
+        const auto device_link = [this] { QVERIFY(QFile::link("/dev/zero", path())); };
+        const auto huge = [this] {
+            QFile file(path());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(64) << 20));  // sparse: no disk space needed
+        };
+        const std::pair<const char*, std::function<void()>> cases[] = {{"named pipe", fifo},
+                                                                       {"link to /dev/zero", device_link},
+                                                                       { "64 MB",
+                                                                         huge }};
+        for (const auto& [name, make] : cases) {
+            QFile::remove(path());
+            make();
+            QVERIFY2(ChangeLogTab::_load_content(dir_.path()) == ChangeLogTab::UNREADABLE_TEXT, name);
+        }
+        QFile::remove(path());
+#else
+        QSKIP("named pipes and device links are Unix files");
+#endif
+    }
+
     void tab_shows_headings_entries_and_blank_lines() {
         apply_theme(nullptr, "Steel Dark");
         write_file(path(), "V5\n- faster export\n\nV4\n  - first release");
@@ -157,7 +189,9 @@ class TestChangeLog : public QObject {
     }
 
   private:
-    QString path() const { return dir_.filePath("change_log.txt"); }
+    QString path() const {
+        return dir_.filePath("change_log.txt");
+    }
     QTemporaryDir dir_;
 };
 

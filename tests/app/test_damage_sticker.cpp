@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -292,6 +293,96 @@ class TestDamageSticker : public QObject {
         tab->_load_image_file(elsewhere.filePath("junk.jpg"));
         QVERIFY2(shown.startsWith("Error / Could not load image: "), qPrintable(shown));
         QCOMPARE(tab->image_files, before);
+    }
+
+    // Hidden pictures are listed; names with letters above U+FFFF sort by code point, after U+FF21.
+    void hidden_and_astral_names_are_listed_in_code_point_order() {
+        const QString fullwidth = QString::fromUtf8("\uFF21.png"), face = QString::fromUtf8("\U0001F600.png");
+        for (const QString& name : {face, fullwidth, QString("a.png"), QString(".hidden.png")})
+            QCOMPARE(save_png(half_sticker(), paint(name)), QString());
+        auto tab = make_tab();
+        QCOMPARE(tab->image_files, QStringList({".hidden.png", "a.png", fullwidth, face}));
+
+        QTemporaryDir elsewhere;
+        QCOMPARE(save_png(half_sticker(), elsewhere.filePath(".secret.png")), QString());
+        tab->_load_image_file(elsewhere.filePath(".secret.png"));
+        QCOMPARE(tab->image_files[tab->current_image_index], QString(".secret.png"));
+        QCOMPARE(tab->picture_caption->text(), QString(".secret.png"));
+    }
+
+    // A picture dropped on a preview, the slot or "Load Custom Image" takes the road of a picked one.
+    void dropped_pictures_are_loaded_like_picked_ones() {
+        auto tab = make_tab();
+        QTemporaryDir elsewhere;
+        const std::vector<std::pair<QString, QWidget*>> targets = {{"one.png", tab->image_labels[1]},
+                                                                   {"two.png", tab->picture_thumbnail},
+                                                                   {"three.png", tab->load_button}};
+        for (const auto& [name, target] : targets) {
+            QCOMPARE(save_png(Image(8, 8, Rgba{10, 20, 30, 255}), elsewhere.filePath(name)), QString());
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(elsewhere.filePath(name))});
+            QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            QVERIFY2(enter.isAccepted(), qPrintable(name));
+            QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &drop);
+            QCOMPARE(tab->image_files[tab->current_image_index], name);
+            QVERIFY(QFile::exists(paint(name)));
+            QCOMPARE(tab->picture_caption->text(), name);
+        }
+    }
+
+    // Each action is one step; Ctrl+Z walks back, Ctrl+Shift+Z and Ctrl+Y forward, and a fresh tab given
+    // the state and the history (a theme change) goes on from there.
+    void undo_and_redo_step_through_the_actions() {
+        for (const QString& name : {QString("a.png"), QString("b.png")})
+            QCOMPARE(save_png(half_sticker(), paint(name)), QString());
+        auto tab = make_tab();
+        QCOMPARE(tab->undo_status->text(), QString::fromUtf8("Undo: 0 steps \u00b7 Redo: 0 steps"));
+        std::vector<DamageStickerState> states{tab->state()};
+        tab->splat_drips_var->setCurrentText("Many");
+        states.push_back(tab->state());
+        QString title;
+        answer_colour_dialog(title, QColor(1, 2, 3));
+        tab->picker_buttons[1]->click();
+        states.push_back(tab->state());
+        page->findChild<QPushButton*>("next_button")->click();
+        states.push_back(tab->state());
+        tab->reset_colors();
+        states.push_back(tab->state());
+        QCOMPARE(tab->undo_history().undo_depth(), 4u);
+        QCOMPARE(tab->undo_status->text(), QString::fromUtf8("Undo: 4 steps \u00b7 Redo: 0 steps"));
+
+        page->show();
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        QWidget* focus = tab->splat_size_var;
+        focus->setFocus();
+        for (int i = 3; i >= 0; --i) {
+            QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY2(tab->state() == states[i], qPrintable(QString::number(i)));
+        }
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);  // nothing left to undo
+        QVERIFY(tab->state() == states[0]);
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(tab->state() == states[1]);
+        QTest::keyClick(focus, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(tab->state() == states[2]);
+        QCOMPARE(tab->counter_label->text(), QString("1 / 2"));
+        QCOMPARE(preview_pixel(*tab, 1, 0, 100), qRgb(1, 2, 3));
+
+        const DamageStickerState state = tab->state();
+        const UndoHistory<DamageStickerState> history = tab->undo_history();
+        tab.reset();
+        tab = make_tab();
+        tab->set_state(state);
+        tab->set_undo_history(history);
+        tab->redo();
+        QVERIFY(tab->state() == states[3]);
+        tab->undo();
+        tab->undo();
+        QVERIFY(tab->state() == states[1]);
+        QCOMPARE(tab->splat_drips_var->currentText(), QString("Many"));
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "app/tabs/icons/tab_tank_icon_builder.h"
+#include "tank_icon_builder_access.h"
 #include "test_e2e_support.h"
 
 namespace {
@@ -65,18 +66,20 @@ void TestE2eIcons::demoPackagesBecomeAnIconMod() {
     QVERIFY(e2e::click(page, "Extract PNGs"));
     QTRY_VERIFY2_WITH_TIMEOUT(person->saw("Done"), qPrintable(person->log().join(" | ")), 15000);
     // The tab takes up the new icons on the UI thread after the job has reported; wait for it to settle.
-    QTRY_COMPARE(tab->progress_label->text(), QString("Ready"));
+    QTRY_COMPARE(tarrowind::TibTestAccess::progress_label(*tab)->text(), QString("Ready"));
     QCOMPARE(QDir(app.file("images/extracted")).entryList({"*.png"}, QDir::Files).size(), 33);
     QVERIFY(person->saw("Missing Files"));  // two of the four packages exist
 
-    QComboBox* mode = tab->np_mode_menu;
+    QComboBox* mode = tarrowind::TibTestAccess::mode_menu(*tab, false);
     const int steel = mode->findText("steel");
     QVERIFY(steel >= 0);
     mode->setCurrentIndex(steel);
     emit mode->activated(steel);
-    QCOMPARE(tab->np_mode_var, QString("steel"));
+    QCOMPARE(tab->state().non_premium.mode, QString("steel"));
     QVERIFY(e2e::click(page, "Nation"));
-    QCOMPARE(tab->nation_menu->currentText(), QString("Demo"));
+    QCOMPARE(tab->state().nation_set, QString("Demo"));
+    QCOMPARE(tarrowind::TibTestAccess::set_menu(*tab, tarrowind::tib::SetKind::Nation)->currentText(),
+             QString("Demo"));
 
     QVERIFY(e2e::click(page, "Tech Tree"));
     QTRY_VERIFY2_WITH_TIMEOUT(person->saw("Success"), qPrintable(person->log().join(" | ")), 20000);

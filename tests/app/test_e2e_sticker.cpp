@@ -4,12 +4,14 @@
 #include <QLabel>
 #include <QtTest>
 
+#include "e2e_box_watch.h"
 #include "test_e2e_support.h"
 
 class TestE2eSticker : public QObject {
     Q_OBJECT
   private slots:
     void generatedSplatBecomesNineColouredTextures();
+    void samePackageNameAsksBeforeReplacing();
 };
 
 void TestE2eSticker::generatedSplatBecomesNineColouredTextures() {
@@ -54,6 +56,49 @@ void TestE2eSticker::generatedSplatBecomesNineColouredTextures() {
     QVERIFY2(pen->value("near").toInt() > 500, qPrintable(pen->value("near")));
     QVERIFY(pen->value("clear").toInt() > 500);
     QVERIFY2(ricochet->value("near").toInt() > 500, qPrintable(ricochet->value("near")));
+}
+
+// The success box offers the next steps; a second export under the same name asks first: Yes replaces the
+// package, No keeps it and asks for another name.
+void TestE2eSticker::samePackageNameAsksBeforeReplacing() {
+    e2e::AppFolder app;
+    QVERIFY(app.ok);
+    e2e::Window window;
+    e2e::DialogAnswerer answers;
+    e2e::BoxWatch watch;
+    QWidget* tab = window.app.tab_damage;
+    window.app.notebook->setCurrentWidget(tab);
+    QVERIFY(e2e::click(tab, "Generate New Splat"));
+
+    const QString package = app.file("Damage-Sticker-Twice.wotmod");
+    answers.texts = {"Twice"};
+    QVERIFY(e2e::click(tab, "Save Images and Create Mod"));
+    QVERIFY2(QFile::exists(package), qPrintable(answers.messages.join(" | ")));
+    QCOMPARE(watch.boxes, QStringList{"Mod Created [OK|Install|Open Folder]"});
+
+    const auto bytes = [&] {
+        QFile f(package);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray red = bytes();
+    answers.colour = QColor(30, 200, 90);
+    QVERIFY(e2e::click(tab, "Ricochet"));
+    watch.boxes.clear();
+    answers.texts = {"Twice"};
+    QVERIFY(e2e::click(tab, "Save Images and Create Mod"));
+    QCOMPARE(watch.boxes, QStringList({"Replace [Yes|No]", "Mod Created [OK|Install|Open Folder]"}));
+    const QByteArray green = bytes();
+    QVERIFY(green != red);
+
+    answers.colour = QColor(20, 20, 200);
+    QVERIFY(e2e::click(tab, "Ricochet"));
+    watch.boxes.clear();
+    watch.refuse_replace = 1;
+    answers.texts = {"Twice", "Other"};
+    QVERIFY(e2e::click(tab, "Save Images and Create Mod"));
+    QCOMPARE(watch.boxes, QStringList({"Replace [No]", "Mod Created [OK|Install|Open Folder]"}));
+    QVERIFY(QFile::exists(app.file("Damage-Sticker-Other.wotmod")));
+    QCOMPARE(bytes(), green);
 }
 
 QTEST_MAIN(TestE2eSticker)

@@ -133,7 +133,7 @@ struct Window {
 template <typename T>
 T* find_by_text(QWidget* root, const QString& text) {
     for (T* widget : root->findChildren<T*>())
-        if (widget->text() == text) return widget;
+        if (QString(widget->text()).remove('&') == text) return widget;  // captions carry mnemonics
     return nullptr;
 }
 

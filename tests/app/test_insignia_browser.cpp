@@ -14,11 +14,16 @@
 #include <vector>
 
 #include "app/common/app_folder.h"
+#include "app/common/outcome_dialogs.h"
 #include "app/tabs/insignia/tab_insignia.h"
+#include "core/settings/game_folder_setting.h"
 #include "core/support/folder_watcher.h"
 #include "file_dialog_answer.h"
+#include "support/recording_interaction.h"
+#include "support/zip_fixture.h"
 
 using namespace tarrowind;
+using tarrowind::testing::RecordingInteraction;
 
 namespace {
 
@@ -66,6 +71,99 @@ class InsigniaBrowserTest : public QObject {
         QDir(sets_).removeRecursively();
     }
     void cleanupTestCase() { set_application_folder_override({}); }
+
+    // Hidden sets are sets too, and names come in code point order (a letter above U+FFFF after U+FFFD).
+    void lists_hidden_sets_in_code_point_order() {
+        QDir().mkpath(sets_);
+        const QString high = QString::fromUtf8("\xF0\x9F\x98\x80_3.dds"),
+                      replacement = QString::fromUtf8("\xEF\xBF\xBD_3.dds");
+        for (const QString& name : {high, replacement, QString(".hidden_3.dds"), QString("b_3.dds")})
+            touch(name);
+        QWidget host;
+        IngameInsignia browser(&host);
+        QCOMPARE(browser.dds_files, QStringList({".hidden_3.dds", "b_3.dds", replacement, high}));
+    }
+
+    // The game folder is asked for once and stored; the next extraction reads it from the settings.
+    void extraction_asks_for_the_game_folder_once() {
+        QTemporaryDir game;
+        QVERIFY(QDir().mkpath(game.filePath("res/packages")));
+        QFile version(game.filePath("version.xml"));
+        QVERIFY(version.open(QIODevice::WriteOnly));
+        version.write("<version.xml><version>v.1.27.0.0 #1</version></version.xml>");
+        version.close();
+        QFile pkg(game.filePath("res/packages/gui-part1.pkg"));
+        QVERIFY(pkg.open(QIODevice::WriteOnly));
+        const QByteArray prefix = "gui/maps/vehicles/decals/insignia/gun_usa_";
+        pkg.write(
+            tarrowind::testing::build_zip({tarrowind::testing::honest_member(prefix + "1.dds", "one"),
+                                           tarrowind::testing::honest_member(prefix + "2.dds", "two"),
+                                           tarrowind::testing::honest_member(prefix + "3.dds", "three")}));
+        pkg.close();
+
+        QWidget host;
+        IngameInsignia browser(&host);
+        auto recording = std::make_unique<RecordingInteraction>();
+        RecordingInteraction* ui = recording.get();
+        browser.set_interaction(std::move(recording));
+        ui->folder_answers = {game.filePath("res/packages")};
+        browser.extract_from_game();
+        QCOMPARE(ui->summary().filter(QRegularExpression("^folder")).size(), 1);
+        QCOMPARE(ui->summary().last(), "info|Extraction Complete|Extracted 3 in-game insignia files to:\n" +
+                                           browser.current_folder);
+        QCOMPARE(QDir::cleanPath(QDir::fromNativeSeparators(load_game_folder(app_.path()))),
+                 QDir::cleanPath(game.path()));
+        QCOMPARE(browser.dds_files, QStringList{"gun_usa_3.dds"});
+
+        ui->clear();
+        QFile::remove(QDir(sets_).filePath("gun_usa_3.dds"));
+        browser.extract_from_game();
+        QVERIFY(ui->summary().filter(QRegularExpression("^folder")).isEmpty());
+        QVERIFY(ui->summary().last().startsWith("info|Extraction Complete|Extracted 3"));
+        QVERIFY(QFile::exists(QDir(sets_).filePath("gun_usa_3.dds")));
+    }
+
+    // An existing package is replaced only after Yes; No asks for another name, and the success box
+    // offers the next steps.
+    void package_asks_before_replacing_and_offers_next_steps() {
+        QDir().mkpath(sets_);
+        for (int level = 1; level <= 3; ++level)
+            touch(QString("gold_%1.dds").arg(level), QByteArray("level ") + QByteArray::number(level));
+        const QString old_package = app_.filePath("MOE-gold.wotmod");
+        QFile old(old_package);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the old package");
+        old.close();
+
+        QWidget host;
+        IngameInsignia browser(&host);
+        auto recording = std::make_unique<RecordingInteraction>();
+        RecordingInteraction* ui = recording.get();
+        browser.set_interaction(std::move(recording));
+        QStringList installed;
+        set_package_installer([&](const QString& path) { installed << path; });
+        ui->text_answers = {QString("MOE-gold"), QString("MOE-silver")};
+        ui->yes_no_answers = {false};
+        ui->choice_answers = {1};  // "Install"
+        browser.create_moe_button->click();
+        set_package_installer({});
+
+        QVERIFY(QFile::exists(app_.filePath("MOE-silver.wotmod")));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the old package"));
+        const auto& e = ui->entries;
+        QCOMPARE(e.size(), size_t(4));
+        QCOMPARE(e[1].kind + "|" + e[1].title, QString("yes_no|Replace"));
+        QVERIFY(e[1].text.startsWith("Replace MOE-gold.wotmod?"));
+        QCOMPARE(e[2].extra, QString("MOE-gold"));  // asked again, with the refused name
+        QCOMPARE(e[3].kind + "|" + e[3].title + "|" + e[3].extra,
+                 QString("choice|Success|OK|Install|Open Folder"));
+        QVERIFY(e[3].text.startsWith("MOE Mod created successfully as '"));
+        QCOMPARE(installed, QStringList{QFileInfo(app_.filePath("MOE-silver.wotmod")).absoluteFilePath()});
+        QCOMPARE(QString(browser.create_moe_button->text()).remove('&'), QString("Create MOE Mod"));
+        QCOMPARE(QKeySequence::mnemonic(browser.create_moe_button->text()),
+                 QKeySequence(Qt::ALT | Qt::Key_M));
+    }
 
     void empty_folder_offers_extraction() {
         QWidget host;

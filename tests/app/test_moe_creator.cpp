@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 #include <functional>
 #include <utility>
@@ -15,11 +18,13 @@
 
 #include "app/common/app_folder.h"
 #include "app/common/theme_engine.h"
+#include "app/tabs/marks/picture_slot.h"
 #include "app/tabs/marks/tab_moe_creator.h"
 #include "core/image/image_io.h"
 #include "core/marks/barrel_render.h"
 #include "core/marks/mark_renderer.h"
 #include "support/converter_files.h"
+#include "support/recording_interaction.h"
 
 using namespace tarrowind;
 
@@ -34,6 +39,38 @@ class AnsweringInteraction : public Interaction {
     std::optional<QString> ask_folder(const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> ask_text(const QString&, const QString&, const QString&) override { return name; }
 };
+
+// Drops `path` on `target` as the window system delivers a drag from a file manager; true when taken.
+bool drop_file(QWidget* target, const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at(target->width() / 2, target->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+QString save_picture(const QTemporaryDir& dir, const QString& name) {
+    Image img(32, 32, {20, 160, 60, 255});
+    const QString path = dir.filePath(name);
+    return save_png(img, path).isEmpty() ? path : QString();
+}
+
+// A converter that copies the PNG to OUT/<stem>.dds.
+bool write_copying_converter(const QString& app_dir) {
+    QFile script(QDir(app_dir).filePath(tarrowind::testing::CONVERTER_FILE_NAME));
+    if (!script.open(QIODevice::WriteOnly)) return false;
+    script.write(
+        "#!/bin/sh\n"
+        "out=\"\"; src=\"\"\n"
+        "while [ $# -gt 0 ]; do case \"$1\" in -o) out=\"$2\"; shift 2;; *) src=\"$1\"; shift;; esac; done\n"
+        "cp \"$src\" \"$out/$(basename \"$src\" .png).dds\"\n");
+    script.close();
+    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
 
 QImage canvas_image(const ImagePreviewGenerator& tab, int idx) {
     return tab._mark_canvases[idx - 1]->pixmap().toImage().convertToFormat(QImage::Format_RGBA8888);
@@ -76,6 +113,12 @@ class TestMoeCreator : public QObject {
     void barrelPreviewIsDebounced();
     void exportUsesEachLevelsOwnSettings();
     void stateRoundTripsIntoAFreshTab();
+    void pictureSlotsShowWhatTheyHold();
+    void picturesDroppedTakeThePicksRoad();
+    void slidersShowAndTakeValues();
+    void effectTickedAtZeroStartsVisible();
+    void undoAndRedoStepThroughUserActions();
+    void existingSetIsReplacedOnlyAfterYes();
 };
 
 void TestMoeCreator::inactiveMarksKeepTheirSettingsAndPictures() {
@@ -188,15 +231,7 @@ void TestMoeCreator::barrelPreviewIsDebounced() {
 void TestMoeCreator::exportUsesEachLevelsOwnSettings() {
     if (!tarrowind::testing::SHELL_SCRIPT_CONVERTERS) QSKIP(tarrowind::testing::NO_SHELL_SCRIPTS);
     QTemporaryDir app;
-    QFile script(app.filePath(tarrowind::testing::CONVERTER_FILE_NAME));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write(
-        "#!/bin/sh\n"
-        "out=\"\"; src=\"\"\n"
-        "while [ $# -gt 0 ]; do case \"$1\" in -o) out=\"$2\"; shift 2;; *) src=\"$1\"; shift;; esac; done\n"
-        "cp \"$src\" \"$out/$(basename \"$src\" .png).dds\"\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(write_copying_converter(app.path()));
     set_application_folder_override(app.path());
 
     QStringList created;
@@ -276,6 +311,195 @@ void TestMoeCreator::stateRoundTripsIntoAFreshTab() {
     QTRY_VERIFY(!tab._3d_refresh_job->isActive() && !fresh._3d_refresh_job->isActive());
     QCOMPARE(fresh._3d_img_ref, tab._3d_img_ref);
     QCOMPARE(fresh._3d_img_ref, render_barrel(create_image_with_effects(2, state.marks[1]).image, 0.85));
+}
+
+void TestMoeCreator::pictureSlotsShowWhatTheyHold() {
+    QTemporaryDir dir;
+    const QString path = save_picture(dir, "green stripe.png");
+    QWidget page;
+    ImagePreviewGenerator tab(&page, {});
+    PictureSlot* slot = tab.picture_slots["stripe_image_path"];
+    QCOMPARE(tab.picture_slots.size(), 5);
+    QCOMPARE(slot->name_label()->text(), QString("No picture"));
+    QVERIFY(!slot->clear_button()->isEnabled());
+
+    tab._set_picture("stripe_image_path", path);
+    QCOMPARE(slot->name_label()->text(), QString("green stripe.png\n(not in use yet)"));
+    QVERIFY(!slot->thumbnail()->pixmap().isNull());
+    QVERIFY(!tab.check_boxes["use_stripe_image"]->isChecked());  // the box stays as the user left it
+    tab.check_boxes["use_stripe_image"]->click();
+    QCOMPARE(slot->name_label()->text(), QString("green stripe.png"));
+    QCOMPARE(canvas_pixel(tab, 1, 128, 100), 0x14a03cu);
+
+    slot->clear_button()->click();
+    QCOMPARE(tab._mark_settings[0].stripe_image_path, std::nullopt);
+    QCOMPARE(slot->name_label()->text(), QString("No picture"));
+    QVERIFY(slot->thumbnail()->pixmap().isNull());
+    QCOMPARE(canvas_pixel(tab, 1, 128, 100), 0xff0000u);  // back to the plain stripe
+    tab.picture_slots["bg_image_path"]->clear_button()->setEnabled(true);
+    tab.picture_slots["bg_image_path"]->clear_button()->click();
+    QCOMPARE(tab._mark_settings[0].bg_image_path, QString());
+}
+
+void TestMoeCreator::picturesDroppedTakeThePicksRoad() {
+    QTemporaryDir dir;
+    const QString png = save_picture(dir, "shape.png");
+    const QString jpg = dir.filePath("photo.jpg");
+    QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(jpg));
+    QWidget page;
+    ImagePreviewGenerator tab(&page, {});
+    // Each slot takes what its dialog offers: the shape only PNG, the stripe JPEG too.
+    QVERIFY(!drop_file(tab.picture_slots["shape_image_path"], jpg));
+    QCOMPARE(tab._mark_settings[0].shape_image_path, std::nullopt);
+    QVERIFY(drop_file(tab.picture_slots["shape_image_path"]->button(), png));
+    QCOMPARE(tab._mark_settings[0].shape_image_path, std::optional<QString>(png));
+    QVERIFY(drop_file(tab.picture_slots["stripe_image_path"], jpg));
+    QCOMPARE(tab.controls.stripe_image_path, std::optional<QString>(jpg));
+    // A picture dropped on a preview is the background picture of every active level.
+    tab._mark_active_btns[2]->click();
+    QVERIFY(drop_file(tab._mark_canvases[1], png));
+    QCOMPARE(tab._mark_settings[1].bg_image_path, png);
+    QCOMPARE(tab._mark_settings[2].bg_image_path, QString());
+    QCOMPARE(tab.picture_slots["bg_image_path"]->name_label()->text(),
+             QString("shape.png\n(not in use yet)"));
+    QVERIFY(!drop_file(tab._mark_canvases[0], dir.filePath("notes.txt")));
+}
+
+void TestMoeCreator::slidersShowAndTakeValues() {
+    QWidget page;
+    ImagePreviewGenerator tab(&page, {});
+    QCOMPARE(tab.value_boxes.keys(), tab.sliders.keys());
+    for (auto [field, slider] : tab.sliders.asKeyValueRange()) {
+        QCOMPARE(tab.value_boxes[field]->value(), slider->value());
+        QCOMPARE(tab.value_boxes[field]->maximum(), slider->maximum());
+    }
+    tab.sliders["stripe_width"]->setValue(21);
+    QCOMPARE(tab.value_boxes["stripe_width"]->value(), 21);
+    // A typed number moves the slider and the marks once it is committed.
+    QSpinBox* box = tab.value_boxes["stripe_width"];
+    box->selectAll();
+    QTest::keyClicks(box, "60");
+    QCOMPARE(tab._mark_settings[0].stripe_width, 21);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(tab.sliders["stripe_width"]->value(), 60);
+    QCOMPARE(tab._mark_settings[0].stripe_width, 60);
+    QCOMPARE(canvas_pixel(tab, 1, 110, 100), 0xff0000u);
+    tab._3d_thickness_box->setValue(0.85);
+    QCOMPARE(tab._3d_thickness_slider->value(), 850);
+    tab._3d_thickness_slider->setValue(300);
+    QCOMPARE(tab._3d_thickness_box->value(), 0.3);
+}
+
+void TestMoeCreator::effectTickedAtZeroStartsVisible() {
+    QWidget page;
+    ImagePreviewGenerator tab(&page, {});
+    const std::pair<const char*, const char*> effects[] = {{"apply_dirt_effect", "dirt_intensity"},
+                                                           {"apply_wear_effect_var", "wear_intensity"}};
+    for (const auto& [box, intensity] : effects) {
+        QCOMPARE(tab.sliders[intensity]->value(), 0);
+        tab.check_boxes[box]->click();
+        QCOMPARE(tab.sliders[intensity]->value(), 50);
+        QCOMPARE(tab.value_boxes[intensity]->value(), 50);
+        for (const MarkSettings& s : tab._mark_settings) QCOMPARE(std::get<int>(*s.get(intensity)), 50);
+        // An intensity the user chose stays when the box is ticked again.
+        tab.check_boxes[box]->click();
+        tab.sliders[intensity]->setValue(7);
+        tab.check_boxes[box]->click();
+        QCOMPARE(tab.sliders[intensity]->value(), 7);
+    }
+}
+
+void TestMoeCreator::undoAndRedoStepThroughUserActions() {
+    QWidget page;
+    ImagePreviewGenerator tab(&page, {});
+    page.show();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    tab.sliders["stripe_height"]->setFocus();
+    const MoeCreatorState start = tab.state();
+    QCOMPARE(tab.undo_history().undo_depth(), size_t(0));
+
+    // One drag is one step, however many positions it passes.
+    QSlider* height = tab.sliders["stripe_height"];
+    height->setSliderDown(true);
+    for (int value : {250, 200, 150, 120}) height->setValue(value);
+    height->setSliderDown(false);
+    const MoeCreatorState dragged = tab.state();
+    tab._set_color("stripe_color_val", "#00ff00");
+    tab._mark_active_btns[2]->click();
+    tab.check_boxes["apply_dirt_effect"]->click();  // the tick and its intensity are one step
+    QCOMPARE(tab.undo_history().undo_depth(), size_t(4));
+    QCOMPARE(page.toolTip(), QString::fromUtf8("Undo: 4 steps \u00b7 Redo: 0 steps"));
+
+    QTest::keyClick(height, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(tab.sliders["dirt_intensity"]->value(), 0);
+    QVERIFY(!tab.check_boxes["apply_dirt_effect"]->isChecked());
+    QTest::keyClick(height, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(tab._mark_active[2]);
+    QTest::keyClick(height, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(tab.state(), dragged);
+    QCOMPARE(tab.color_buttons["stripe_color_val"]->text(), QString("Stripe Color"));
+    QCOMPARE(canvas_pixel(tab, 1, 128, 100), 0xff0000u);
+    QTest::keyClick(height, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(tab.state(), start);
+    QCOMPARE(height->value(), 260);
+    QCOMPARE(page.toolTip(), QString::fromUtf8("Undo: 0 steps \u00b7 Redo: 4 steps"));
+
+    QTest::keyClick(height, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(tab.state(), dragged);
+    QTest::keyClick(height, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(tab.state().controls.stripe_color_val, QString("#00ff00"));
+    QCOMPARE(canvas_pixel(tab, 1, 128, 100), 0x00ff00u);
+
+    // A reset is one step; a fresh page given the state and the history goes on where this one stands.
+    tab.reset_button->click();
+    QCOMPARE(tab.state().controls, MarkSettings{});
+    QWidget fresh_page;
+    ImagePreviewGenerator fresh(&fresh_page, {});
+    fresh.set_state(tab.state());
+    fresh.set_undo_history(tab.undo_history());
+    QCOMPARE(fresh.undo_history().undo_depth(), size_t(3));
+    fresh.undo();
+    QCOMPARE(fresh.state().controls.stripe_color_val, QString("#00ff00"));
+    QCOMPARE(fresh.sliders["stripe_height"]->value(), 120);
+}
+
+void TestMoeCreator::existingSetIsReplacedOnlyAfterYes() {
+    if (!tarrowind::testing::SHELL_SCRIPT_CONVERTERS) QSKIP(tarrowind::testing::NO_SHELL_SCRIPTS);
+    QTemporaryDir app;
+    QVERIFY(write_copying_converter(app.path()));
+    QVERIFY(QDir().mkpath(app.filePath("images/Insignia")));
+    QFile old(app.filePath("images/Insignia/gold_2.dds"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("older set");
+    old.close();
+    set_application_folder_override(app.path());
+    QWidget page;
+    ImagePreviewGenerator tab(&page, {});
+    auto recording = std::make_unique<tarrowind::testing::RecordingInteraction>();
+    auto* ui = recording.get();
+    tab.set_interaction(std::move(recording));
+    ui->text_answers = {QString("gold"), QString("silver"), QString("gold")};
+    ui->yes_no_answers = {false, true};
+    tab.create_dds_button->click();  // No to gold, then silver
+    tab.create_dds_button->click();  // Yes to gold
+    set_application_folder_override({});
+
+    QCOMPARE(
+        ui->summary().filter(QRegularExpression("^(yes_no|info)")),
+        QStringList({"yes_no|Replace|Replace gold_2.dds?\nIt is in " +
+                         QDir::toNativeSeparators(app.filePath("images/Insignia")),
+                     QString::fromUtf8("info|DDS Set Created|'silver' created \u2014 it has been selected "
+                                       "in the mod panel ready to package."),
+                     "yes_no|Replace|Replace gold_2.dds?\nIt is in " +
+                         QDir::toNativeSeparators(app.filePath("images/Insignia")),
+                     QString::fromUtf8("info|DDS Set Created|'gold' created \u2014 it has been selected "
+                                       "in the mod panel ready to package.")}));
+    QVERIFY(QFile::exists(app.filePath("images/Insignia/silver_3.dds")));
+    QVERIFY(load_image(app.filePath("images/Insignia/gold_2.dds")).ok());  // replaced after Yes
+    QCOMPARE(QString(tab.create_dds_button->text()).remove('&'), QString("Create DDS Set"));
+    QCOMPARE(QKeySequence::mnemonic(tab.create_dds_button->text()), QKeySequence(Qt::ALT | Qt::Key_C));
+    QCOMPARE(QKeySequence::mnemonic(tab.reset_button->text()), QKeySequence(Qt::ALT | Qt::Key_R));
 }
 
 QTEST_MAIN(TestMoeCreator)

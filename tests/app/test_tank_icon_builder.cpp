@@ -43,25 +43,26 @@ class TestTankIconBuilder : public QObject, TankIconBuilderFixture {
     void navigationSteps();
     void saveImageWritesPremiumWithoutBackground();
     void backgroundModeShowsItsControls();
+    void stateRoundTripsIntoAFreshTab();
 };
 
 void TestTankIconBuilder::startsWithConstructionDefaults() {
     QWidget page;
     auto tab = make_tab(page);
-    QCOMPARE(tab->p_mode_menu->currentText(), QString("gold"));
-    QCOMPARE(tab->np_mode_menu->currentText(), QString("silver"));
-    QCOMPARE(tab->p_mode_menu->count(), 40);
+    QCOMPARE(A::mode_menu(*tab, true)->currentText(), QString("gold"));
+    QCOMPARE(A::mode_menu(*tab, false)->currentText(), QString("silver"));
+    QCOMPARE(A::mode_menu(*tab, true)->count(), 40);
     const std::array<double, 5> defaults{48, 200, 110, 123, 200};
     QCOMPARE(column_sliders(*tab, true), defaults);
     QCOMPARE(column_sliders(*tab, false), defaults);
-    QCOMPARE(tab->np_dark_hex_lbl->text(), QString("#64646e"));
-    QCOMPARE(tab->np_light_hex_lbl->text(), QString("#dcdce6"));
-    QCOMPARE(tab->p_intensity_label->text(), QString("Intensity - 48"));
-    QCOMPARE(tab->config_menu->currentText(), NO_CONFIGS_SAVED);
-    QCOMPARE(tab->info_tank_label->text(), QString("Tank:\n—"));
+    QCOMPARE(A::hex_label(*tab, false, true)->text(), QString("#64646e"));
+    QCOMPARE(A::hex_label(*tab, false, false)->text(), QString("#dcdce6"));
+    QCOMPARE(A::strength_label(*tab, true, 0)->text(), QString("Intensity - 48"));
+    QCOMPARE(A::config_menu(*tab)->currentText(), NO_CONFIGS_SAVED);
+    QCOMPARE(A::info_label(*tab, 0)->text(), QString("Tank:\n—"));
     // No icon: the arrow keys do nothing.
     tab->handle_key(Qt::Key_Right);
-    QCOMPARE(tab->current_index, -1);
+    QCOMPARE(tab->state().current_index, -1);
 }
 
 void TestTankIconBuilder::builtinModeAndUserPresetOverIt() {
@@ -69,44 +70,44 @@ void TestTankIconBuilder::builtinModeAndUserPresetOverIt() {
     auto tab = make_tab(page);
     tab->set_p_mode_var("silver");
     QCOMPARE(column_sliders(*tab, true), (std::array<double, 5>{48, 180, 115, 20, 200}));
-    QCOMPARE(tab->p_dark_color, (Rgb{80, 80, 90}));
-    QCOMPARE(tab->p_light_color, (Rgb{210, 215, 225}));
-    QCOMPARE(tab->p_dark_row.r->text(), QString("80"));
+    QCOMPARE(tab->column_params(true).dark, (Rgb{80, 80, 90}));
+    QCOMPARE(tab->column_params(true).light, (Rgb{210, 215, 225}));
+    QCOMPARE(A::colour_entries(*tab, true, true)[0]->text(), QString("80"));
 
     // Save the premium column as a user override of "gold".
     tab->set_p_mode_var("gold");
-    tab->p_intensity_slider->set(77.5);
-    tab->_set_adj(tab->gold_adj_contrast, 130);
+    A::strength_slider(*tab, true, 0)->set(77.5);
+    A::adjustment_slider(*tab, true, 1)->setValue(130);
     ui->names = {QString("  gold  ")};
     tab->_save_p_mode_preset();
-    QCOMPARE(tab->p_mode_var, QString("gold"));
-    QCOMPARE(tab->p_mode_menu->count(), 40);  // a built-in name is not listed twice
-    tab->p_intensity_slider->set(10);
+    QCOMPARE(tab->column_params(true).mode, QString("gold"));
+    QCOMPARE(A::mode_menu(*tab, true)->count(), 40);  // a built-in name is not listed twice
+    A::strength_slider(*tab, true, 0)->set(10);
     tab->set_p_mode_var("gold");
-    QCOMPARE(tab->p_intensity_slider->position(), 77.5);
-    QCOMPARE(tab->gold_adj_contrast, 130);
-    QCOMPARE(tab->adj_controls[1].label->text(), QString("Contrast - 130"));
+    QCOMPARE(A::strength_slider(*tab, true, 0)->position(), 77.5);
+    QCOMPARE(tab->column_params(true).adjustments.contrast, 130);
+    QCOMPARE(A::adjustment_label(*tab, true, 1)->text(), QString("Contrast - 130"));
 
     // A new name is the 41st entry of both menus.
     ui->names = {QString("My Mode")};
     tab->_save_np_mode_preset();
-    QCOMPARE(tab->np_mode_menu->count(), 41);
-    QCOMPARE(tab->p_mode_menu->itemText(40), QString("My Mode"));
-    QCOMPARE(tab->np_mode_var, QString("My Mode"));
+    QCOMPARE(A::mode_menu(*tab, false)->count(), 41);
+    QCOMPARE(A::mode_menu(*tab, true)->itemText(40), QString("My Mode"));
+    QCOMPARE(tab->column_params(false).mode, QString("My Mode"));
 
     // Deleting the override brings the built-in values back.
     tab->_delete_p_mode_preset();
-    QCOMPARE(tab->p_mode_var, QString("gold"));
+    QCOMPARE(tab->column_params(true).mode, QString("gold"));
     QCOMPARE(column_sliders(*tab, true), (std::array<double, 5>{48, 200, 110, 123, 200}));
-    QCOMPARE(tab->gold_adj_contrast, 100);
+    QCOMPARE(tab->column_params(true).adjustments.contrast, 100);
 
     // A cancelled or blank name does nothing; deleting a built-in without override is refused by the store.
     ui->names = {std::nullopt, QString("   ")};
     tab->_save_p_mode_preset();
     tab->_save_p_mode_preset();
     tab->_delete_p_mode_preset();
-    QCOMPARE(tab->p_mode_menu->count(), 41);
-    QCOMPARE(tab->p_mode_var, QString("gold"));
+    QCOMPARE(A::mode_menu(*tab, true)->count(), 41);
+    QCOMPARE(tab->column_params(true).mode, QString("gold"));
 }
 
 void TestTankIconBuilder::deletingPresetSelectedInBothColumns() {
@@ -116,19 +117,19 @@ void TestTankIconBuilder::deletingPresetSelectedInBothColumns() {
     tab->_save_p_mode_preset();
     tab->set_np_mode_var("Shared");
     tab->_delete_np_mode_preset();
-    QCOMPARE(tab->np_mode_var, QString("silver"));
-    QCOMPARE(tab->p_mode_var, QString("none"));  // its mode vanished from the menu
+    QCOMPARE(tab->column_params(false).mode, QString("silver"));
+    QCOMPARE(tab->column_params(true).mode, QString("none"));  // its mode vanished from the menu
     QCOMPARE(column_sliders(*tab, true), (std::array<double, 5>{50, 100, 100, 100, 100}));
-    QCOMPARE(tab->p_dark_color, (Rgb{60, 40, 0}));
-    QCOMPARE(tab->p_light_color, (Rgb{255, 215, 0}));
-    QCOMPARE(tab->p_mode_menu->count(), 40);
+    QCOMPARE(tab->column_params(true).dark, (Rgb{60, 40, 0}));
+    QCOMPARE(tab->column_params(true).light, (Rgb{255, 215, 0}));
+    QCOMPARE(A::mode_menu(*tab, true)->count(), 40);
 }
 
 void TestTankIconBuilder::updateOfBuiltinKeepsItsPlace() {
     QWidget page;
     auto tab = make_tab(page);
     tab->set_np_mode_var("steel");
-    tab->np_contrast_slider->set(321.25);
+    A::strength_slider(*tab, false, 2)->set(321.25);
     tab->_update_np_mode_preset();
     const ModePresets presets = load_mode_presets(app(), *ui);
     const ModePreset* steel = find_mode_preset(presets, "steel");
@@ -137,13 +138,13 @@ void TestTankIconBuilder::updateOfBuiltinKeepsItsPlace() {
     const QStringList modes = tab->_all_modes();
     QCOMPARE(modes.count("steel"), 1);
     QCOMPARE(modes.indexOf("steel"), 8);
-    QCOMPARE(tab->np_mode_var, QString("steel"));
+    QCOMPARE(tab->column_params(false).mode, QString("steel"));
 }
 
 void TestTankIconBuilder::colourRowsTakeTypedAndPickedColours() {
     QWidget page;
     auto tab = make_tab(page);
-    auto& row = tab->p_dark_row;
+    const std::array<QLineEdit*, 3> row = A::colour_entries(*tab, true, true);
     struct Case {
         QString r, g, b;
         Rgb expected;
@@ -156,16 +157,16 @@ void TestTankIconBuilder::colourRowsTakeTypedAndPickedColours() {
         {"-4", "16", "171", {0, 16, 171}, "#0010ab"},
     };
     for (const Case& c : cases) {
-        row.r->setText(c.r);
-        row.g->setText(c.g);
-        row.b->setText(c.b);
-        tab->_on_rgb_entry(row);
-        QCOMPARE(tab->p_dark_color, c.expected);
-        QCOMPARE(tab->p_dark_hex_lbl->text(), c.hex);
+        row[0]->setText(c.r);
+        row[1]->setText(c.g);
+        row[2]->setText(c.b);
+        emit row[2]->editingFinished();
+        QCOMPARE(tab->column_params(true).dark, c.expected);
+        QCOMPARE(A::hex_label(*tab, true, true)->text(), c.hex);
     }
-    row.r->setText("300");
-    tab->_on_rgb_entry(row);
-    QCOMPARE(row.r->text(), QString("300"));
+    row[0]->setText("300");
+    emit row[0]->editingFinished();
+    QCOMPARE(row[0]->text(), QString("300"));
 
     QString title;
     tab->dialogs.pick_colour = [&](const QColor& initial, const QString& t) -> std::optional<QColor> {
@@ -175,10 +176,10 @@ void TestTankIconBuilder::colourRowsTakeTypedAndPickedColours() {
     };
     tab->_pick_np_light();
     QCOMPARE(title, QString("Pick Non-Premium Light Color"));
-    QCOMPARE(tab->np_light_color, (Rgb{1, 2, 3}));
-    QCOMPARE(tab->np_light_row.b->text(), QString("3"));
+    QCOMPARE(tab->column_params(false).light, (Rgb{1, 2, 3}));
+    QCOMPARE(A::colour_entries(*tab, false, false)[2]->text(), QString("3"));
     tab->_pick_np_light();  // cancelled now
-    QCOMPARE(tab->np_light_color, (Rgb{1, 2, 3}));
+    QCOMPARE(tab->column_params(false).light, (Rgb{1, 2, 3}));
     QCOMPARE(TankIconBuilderTab::_rgb_hex(255, 0, 10), QString("#ff000a"));
 }
 
@@ -187,46 +188,48 @@ void TestTankIconBuilder::configurationRoundTripThroughTheFile() {
     auto tab = make_tab(page);
     tab->set_p_mode_var("chrome");
     tab->set_np_mode_var("ruby");
-    tab->p_brightness_slider->set(187.3);
-    tab->np_sharpness_slider->set(12);
+    A::strength_slider(*tab, true, 1)->set(187.3);
+    A::strength_slider(*tab, false, 4)->set(12);
     tab->set_background_mode("nation");
-    tab->bg_rotate_slider->set(-45.7);
-    QCOMPARE(tab->bg_rotate_label->text(), QString("Rotate: -45"));
-    tab->bg_x_slider->set(999);  // clamped
-    tab->_set_adj(tab->silver_adj_saturation, 140);
-    tab->np_dark_color = {9, 8, 7};
+    A::placement_slider(*tab, 1)->set(-45.7);
+    QCOMPARE(A::placement_label(*tab, 1)->text(), QString("Rotate: -45"));
+    A::placement_slider(*tab, 2)->set(999);  // clamped
+    A::adjustment_slider(*tab, false, 2)->setValue(140);
+    const std::array<QLineEdit*, 3> np_dark = A::colour_entries(*tab, false, true);
+    for (int i = 0; i < 3; ++i) np_dark[i]->setText(QString::number(9 - i));
+    emit np_dark[0]->editingFinished();
     ui->names = {QString("mine")};
     tab->_save_cfg();
-    QCOMPARE(tab->current_config_var, QString("mine"));
-    QCOMPARE(tab->config_menu->currentText(), QString("mine"));
+    QCOMPARE(tab->state().config, QString("mine"));
+    QCOMPARE(A::config_menu(*tab)->currentText(), QString("mine"));
     QVERIFY(QFile::exists(data_file_path(app())));
 
     // Change everything, then load the configuration back.
     tab->set_p_mode_var("gold");
     tab->set_np_mode_var("silver");
     tab->set_background_mode("none");
-    tab->bg_rotate_slider->set(0);
-    tab->bg_x_slider->set(0);
+    A::placement_slider(*tab, 1)->set(0);
+    A::placement_slider(*tab, 2)->set(0);
     tab->set_current_config_var("mine");
-    QCOMPARE(tab->p_mode_var, QString("chrome"));
-    QCOMPARE(tab->np_mode_var, QString("ruby"));
-    QVERIFY(qAbs(tab->p_brightness_slider->position() - 187.3) < 1e-9);
-    QCOMPARE(tab->np_sharpness_slider->position(), 12.0);
-    QCOMPARE(tab->background_mode_var, QString("nation"));
-    QVERIFY(tab->nation_menu->isVisibleTo(&page));
-    QCOMPARE(tab->bg_rotate_slider->position(), -45.7);
-    QCOMPARE(tab->bg_x_slider->position(), 380.0);
-    QCOMPARE(tab->silver_adj_saturation, 140);
-    QCOMPARE(tab->np_dark_color, (Rgb{9, 8, 7}));
-    QCOMPARE(tab->np_dark_hex_lbl->text(), QString("#090807"));
+    QCOMPARE(tab->column_params(true).mode, QString("chrome"));
+    QCOMPARE(tab->column_params(false).mode, QString("ruby"));
+    QVERIFY(qAbs(A::strength_slider(*tab, true, 1)->position() - 187.3) < 1e-9);
+    QCOMPARE(A::strength_slider(*tab, false, 4)->position(), 12.0);
+    QCOMPARE(tab->state().background_mode, QString("nation"));
+    QVERIFY(A::set_menu(*tab, SetKind::Nation)->isVisibleTo(&page));
+    QCOMPARE(A::placement_slider(*tab, 1)->position(), -45.7);
+    QCOMPARE(A::placement_slider(*tab, 2)->position(), 380.0);
+    QCOMPARE(tab->column_params(false).adjustments.saturation, 140);
+    QCOMPARE(tab->column_params(false).dark, (Rgb{9, 8, 7}));
+    QCOMPARE(A::hex_label(*tab, false, true)->text(), QString("#090807"));
 
     // The placeholder loads nothing; deleting leaves the placeholder.
     tab->set_current_config_var(NO_CONFIGS_SAVED);
-    QCOMPARE(tab->p_mode_var, QString("chrome"));
+    QCOMPARE(tab->column_params(true).mode, QString("chrome"));
     tab->set_current_config_var("mine");
     tab->_delete_cfg();
-    QCOMPARE(tab->config_menu->count(), 1);
-    QCOMPARE(tab->config_menu->currentText(), NO_CONFIGS_SAVED);
+    QCOMPARE(A::config_menu(*tab)->count(), 1);
+    QCOMPARE(A::config_menu(*tab)->currentText(), NO_CONFIGS_SAVED);
 }
 
 // A configuration names a mode preset or a background set that no longer exists: after loading it (at
@@ -261,39 +264,39 @@ void TestTankIconBuilder::menusShowTheValuesInForce() {
     auto tab = make_tab(page);
     const auto menus_show_the_values = [&] {
         const std::pair<QComboBox*, QString> menus[] = {
-            {tab->config_menu, tab->current_config_var},
-            {tab->p_mode_menu, tab->p_mode_var},
-            {tab->np_mode_menu, tab->np_mode_var},
-            {tab->nation_menu, tab->selected_nation_folder_var},
-            {tab->tier_menu, tab->selected_tier_folder_var},
-            {tab->type_menu, tab->selected_type_folder_var},
+            {A::config_menu(*tab), tab->state().config},
+            {A::mode_menu(*tab, true), tab->column_params(true).mode},
+            {A::mode_menu(*tab, false), tab->column_params(false).mode},
+            {A::set_menu(*tab, SetKind::Nation), tab->state().nation_set},
+            {A::set_menu(*tab, SetKind::Tier), tab->state().tier_set},
+            {A::set_menu(*tab, SetKind::Type), tab->state().type_set},
         };
         for (const auto& [menu, value] : menus) QCOMPARE(menu->currentText(), value);
     };
     // At start the configuration is loaded, then the folder menus select their first set.
-    QCOMPARE(tab->current_config_var, QString("Saved"));
-    QCOMPARE(tab->p_mode_var, mode);
-    QCOMPARE(tab->selected_nation_folder_var, QString("Demo"));
+    QCOMPARE(tab->state().config, QString("Saved"));
+    QCOMPARE(tab->column_params(true).mode, mode);
+    QCOMPARE(tab->state().nation_set, QString("Demo"));
     menus_show_the_values();
 
     // Loading it from the menu: the configuration's values are the ones in force, and shown.
     tab->set_p_mode_var("gold");
     tab->set_current_config_var("Saved");
-    QCOMPARE(tab->p_mode_var, mode);
-    QCOMPARE(tab->np_mode_var, QString("ruby"));
-    QCOMPARE(tab->selected_nation_folder_var, nation);
-    QCOMPARE(tab->selected_tier_folder_var, QString());
-    QCOMPARE(tab->selected_type_folder_var, QString("Types"));
+    QCOMPARE(tab->column_params(true).mode, mode);
+    QCOMPARE(tab->column_params(false).mode, QString("ruby"));
+    QCOMPARE(tab->state().nation_set, nation);
+    QCOMPARE(tab->state().tier_set, QString());
+    QCOMPARE(tab->state().type_set, QString("Types"));
     menus_show_the_values();
-    QCOMPARE(tab->p_mode_menu->count(), mode == "Vanished" ? 41 : 40);
-    QCOMPARE(tab->nation_menu->count(), nation == "Gone" ? 2 : 1);
+    QCOMPARE(A::mode_menu(*tab, true)->count(), mode == "Vanished" ? 41 : 40);
+    QCOMPARE(A::set_menu(*tab, SetKind::Nation)->count(), nation == "Gone" ? 2 : 1);
 
     // Choosing a listed value takes the extra entry away again.
     tab->set_p_mode_var("gold");
-    QCOMPARE(tab->p_mode_menu->count(), 40);
-    QCOMPARE(tab->p_mode_menu->currentText(), QString("gold"));
+    QCOMPARE(A::mode_menu(*tab, true)->count(), 40);
+    QCOMPARE(A::mode_menu(*tab, true)->currentText(), QString("gold"));
     tab->_rebuild_folder_menus();
-    QCOMPARE(tab->nation_menu->count(), 1);
+    QCOMPARE(A::set_menu(*tab, SetKind::Nation)->count(), 1);
     menus_show_the_values();
 }
 
@@ -308,8 +311,8 @@ void TestTankIconBuilder::unusableConfigurationSaysWhyAndChangesNothing() {
     tab->set_current_config_var("Bad");
     QCOMPARE(ui->titles, QStringList{"Error"});
     QCOMPARE(ui->texts, QStringList{"Failed to load config:\np_dark_rgb is not a colour of three numbers"});
-    QCOMPARE(tab->p_mode_var, QString("gold"));
-    QCOMPARE(tab->p_mode_menu->currentText(), QString("gold"));
+    QCOMPARE(tab->column_params(true).mode, QString("gold"));
+    QCOMPARE(A::mode_menu(*tab, true)->currentText(), QString("gold"));
     QVERIFY(tab->column_params(true) == PREMIUM_COLUMN_DEFAULTS);
     QVERIFY(tab->column_params(false) == NON_PREMIUM_COLUMN_DEFAULTS);
 }
@@ -334,21 +337,21 @@ void TestTankIconBuilder::startupSelectsConfigThenFoldersAndGlobalAdjustments() 
 
     QWidget page;
     auto tab = make_tab(page);
-    QCOMPARE(tab->current_config_var, QString("Default"));  // "default" in any case wins over the last
-    QCOMPARE(tab->p_mode_var, QString("copper"));
-    QCOMPARE(tab->background_mode_var, QString("tier"));
-    QCOMPARE(tab->selected_nation_folder_var, QString("flat"));
-    QCOMPARE(tab->nation_menu->count(), 2);
-    QCOMPARE(tab->tier_menu->currentText(), NO_FOLDERS_FOUND);
-    QCOMPARE(tab->gold_adj_brightness, 150);
-    QCOMPARE(tab->silver_adj_sharpness, 60);
-    QCOMPARE(tab->adj_controls[0].label->text(), QString("Brightness - 150"));
-    QVERIFY(tab->_preview_file_path.endsWith("a_tank.png"));
-    QVERIFY(!canvas_image(tab->p_preview_canvas).isNull());
+    QCOMPARE(tab->state().config, QString("Default"));  // "default" in any case wins over the last
+    QCOMPARE(tab->column_params(true).mode, QString("copper"));
+    QCOMPARE(tab->state().background_mode, QString("tier"));
+    QCOMPARE(tab->state().nation_set, QString("flat"));
+    QCOMPARE(A::set_menu(*tab, SetKind::Nation)->count(), 2);
+    QCOMPARE(A::set_menu(*tab, SetKind::Tier)->currentText(), NO_FOLDERS_FOUND);
+    QCOMPARE(tab->column_params(true).adjustments.brightness, 150);
+    QCOMPARE(tab->column_params(false).adjustments.sharpness, 60);
+    QCOMPARE(A::adjustment_label(*tab, true, 0)->text(), QString("Brightness - 150"));
+    QVERIFY(tab->state().image_path.endsWith("a_tank.png"));
+    QVERIFY(!canvas_image(A::canvas(*tab, true)).isNull());
 
     // Extracted icons exist, vehicle.json does not: only the download button flashes.
-    QTRY_VERIFY_WITH_TIMEOUT(tab->flashing(tab->_btn_vehicle), 2000);
-    QVERIFY(!tab->flashing(tab->_btn_extract));
+    QTRY_VERIFY_WITH_TIMEOUT(A::flashing(*tab, A::vehicle_button(*tab)), 2000);
+    QVERIFY(!A::flashing(*tab, A::extract_button(*tab)));
 }
 
 void TestTankIconBuilder::sliderDragIsThrottledAndFinalPositionRendered() {
@@ -356,24 +359,24 @@ void TestTankIconBuilder::sliderDragIsThrottledAndFinalPositionRendered() {
     QWidget page;
     auto tab = make_tab(page);
     QVERIFY(tab->_load_image(app() + "/icons/one.png"));
-    const int loaded = tab->preview_renders;
-    QTRY_COMPARE(tab->preview_renders, loaded + 1);  // the render 80 ms after the load
-    const int before = tab->preview_renders;
+    const int loaded = A::preview_renders(*tab);
+    QTRY_COMPARE(A::preview_renders(*tab), loaded + 1);  // the render 80 ms after the load
+    const int before = A::preview_renders(*tab);
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i <= 40; ++i) {
-        tab->p_intensity_slider->set(i * 5);
+        A::strength_slider(*tab, true, 0)->set(i * 5);
         QTest::qWait(2);
     }
     const qint64 dragged_ms = clock.elapsed();
-    const int during = tab->preview_renders - before;
+    const int during = A::preview_renders(*tab) - before;
     QVERIFY2(during <= dragged_ms / 60 + 1,
              qPrintable(QString("%1 renders in %2 ms").arg(during).arg(dragged_ms)));
-    QTRY_VERIFY_WITH_TIMEOUT(!tab->_preview_after_id->isActive(), 500);
-    const QImage shown = canvas_image(tab->p_preview_canvas);
+    QTRY_VERIFY_WITH_TIMEOUT(!A::preview_pending(*tab), 500);
+    const QImage shown = canvas_image(A::canvas(*tab, true));
     tab->update_preview();
-    QCOMPARE(canvas_image(tab->p_preview_canvas), shown);  // the last render used the final position
-    QCOMPARE(tab->p_intensity_slider->position(), 200.0);
+    QCOMPARE(canvas_image(A::canvas(*tab, true)), shown);  // the last render used the final position
+    QCOMPARE(A::strength_slider(*tab, true, 0)->position(), 200.0);
 }
 
 void TestTankIconBuilder::previewsShowTheDirectRenderAfterEveryKindOfChange() {
@@ -387,10 +390,13 @@ void TestTankIconBuilder::previewsShowTheDirectRenderAfterEveryKindOfChange() {
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QVERIFY(tab->_load_image(app() + "/icons/one.png"));
-    tab->custom_background_path = app() + "/backgrounds/custom.png";
+    tab->dialogs.open_file = [&](const QString&, const QString&) {
+        return app() + "/backgrounds/custom.png";
+    };
+    tab->_choose_custom_background();
     const auto expect_direct_pictures = [&](const char* step) {
         for (const bool premium : {true, false}) {
-            PreviewCanvas* canvas = premium ? tab->p_preview_canvas : tab->np_preview_canvas;
+            PreviewCanvas* canvas = premium ? A::canvas(*tab, true) : A::canvas(*tab, false);
             const int cw = canvas->width(), ch = canvas->height();
             const Image thumb = thumbnail(tab->render_variant(premium, true), cw, ch);
             Image frame(cw, ch, Rgba{61, 61, 61, 255});
@@ -404,16 +410,18 @@ void TestTankIconBuilder::previewsShowTheDirectRenderAfterEveryKindOfChange() {
         std::function<void()> apply;
     };
     const std::vector<Change> changes = {
-        {"premium slider", [&] { tab->p_intensity_slider->set(131.5); }},
-        {"non-premium slider", [&] { tab->np_saturation_slider->set(20); }},
+        {"premium slider", [&] { A::strength_slider(*tab, true, 0)->set(131.5); }},
+        {"non-premium slider", [&] { A::strength_slider(*tab, false, 3)->set(20); }},
         {"premium adjustment",
          [&] {
-             tab->_set_adj(tab->gold_adj_contrast, 140);  // as a configuration load writes it
+             ColumnParams values = tab->column_params(true);
+             values.adjustments.contrast = 140;
+             tab->set_column_values(true, values);  // as a configuration load writes it
              tab->update_preview();
          }},
         {"premium mode", [&] { tab->set_p_mode_var("plastic"); }},
         {"custom background", [&] { tab->set_background_mode("user"); }},
-        {"background placement", [&] { tab->bg_rotate_slider->set(30); }},
+        {"background placement", [&] { A::placement_slider(*tab, 1)->set(30); }},
         {"background file rewritten",
          [&] {
              write_icon("backgrounds/custom.png", Image(100, 80, Rgba{20, 200, 40, 255}));
@@ -427,7 +435,7 @@ void TestTankIconBuilder::previewsShowTheDirectRenderAfterEveryKindOfChange() {
     };
     for (const Change& change : changes) {
         change.apply();
-        QTRY_VERIFY_WITH_TIMEOUT(!tab->_preview_after_id->isActive(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!A::preview_pending(*tab), 1000);
         expect_direct_pictures(change.name);
     }
 }
@@ -443,26 +451,26 @@ void TestTankIconBuilder::navigationWrapsAroundTheFolder() {
     tab->open_file(app() + "/nav/c.png");
     const QStringList names = [&] {
         QStringList n;
-        for (const QString& f : tab->filtered_files) n << QFileInfo(f).fileName();
+        for (const QString& f : A::filtered_files(*tab)) n << QFileInfo(f).fileName();
         return n;
     }();
     QCOMPARE(names, (QStringList{"a.png", "B.PNG", "c.png"}));
-    QCOMPARE(tab->current_index, 2);
+    QCOMPARE(tab->state().current_index, 2);
     tab->handle_key(Qt::Key_Right);
-    QVERIFY(tab->_preview_file_path.endsWith("a.png"));
+    QVERIFY(tab->state().image_path.endsWith("a.png"));
     tab->handle_key(Qt::Key_Left);
-    QVERIFY(tab->_preview_file_path.endsWith("c.png"));
+    QVERIFY(tab->state().image_path.endsWith("c.png"));
     tab->handle_key(Qt::Key_Up);
-    QVERIFY(tab->_preview_file_path.endsWith("c.png"));
+    QVERIFY(tab->state().image_path.endsWith("c.png"));
 
     // A file outside the list counts as position 0: Next gives the second PNG, Prev the last.
     tab->open_file(app() + "/nav/x.bmp");
-    QCOMPARE(tab->current_index, 0);
+    QCOMPARE(tab->state().current_index, 0);
     tab->next_image();
-    QVERIFY(tab->_preview_file_path.endsWith("B.PNG"));
+    QVERIFY(tab->state().image_path.endsWith("B.PNG"));
     tab->open_file(app() + "/nav/x.bmp");
     tab->prev_image();
-    QVERIFY(tab->_preview_file_path.endsWith("c.png"));
+    QVERIFY(tab->state().image_path.endsWith("c.png"));
 
     // An undecodable file keeps the icon and its list.
     QFile broken(app() + "/nav/broken.png");
@@ -472,8 +480,8 @@ void TestTankIconBuilder::navigationWrapsAroundTheFolder() {
     QVERIFY(!tab->_load_image(app() + "/nav/broken.png"));
     QCOMPARE(ui->titles.last(), QString("Error"));
     QVERIFY(ui->texts.last().startsWith("Could not open image:\n"));
-    QVERIFY(tab->_preview_file_path.endsWith("c.png"));
-    QCOMPARE(tab->filtered_files.size(), 3);
+    QVERIFY(tab->state().image_path.endsWith("c.png"));
+    QCOMPARE(A::filtered_files(*tab).size(), 3);
 }
 
 // One step of Prev / Next (Left / Right) from the opened file: the loaded file, its index and the vehicle
@@ -511,10 +519,10 @@ void TestTankIconBuilder::navigationSteps() {
     auto tab = make_tab(page);
     tab->open_file(app() + "/steps/" + opened);
     tab->handle_key(key);
-    QCOMPARE(QFileInfo(tab->_preview_file_path).fileName(), expected);
-    QCOMPARE(tab->current_index, index);
-    QCOMPARE(tab->info_tank_label->text(), "Tank:\n" + QFileInfo(expected).completeBaseName().toUpper());
-    QVERIFY(tab->_observer);
+    QCOMPARE(QFileInfo(tab->state().image_path).fileName(), expected);
+    QCOMPARE(tab->state().current_index, index);
+    QCOMPARE(A::info_label(*tab, 0)->text(), "Tank:\n" + QFileInfo(expected).completeBaseName().toUpper());
+    QVERIFY(A::watching(*tab));
 }
 
 void TestTankIconBuilder::saveImageWritesPremiumWithoutBackground() {
@@ -532,16 +540,16 @@ void TestTankIconBuilder::saveImageWritesPremiumWithoutBackground() {
     tab->_rebuild_folder_menus();
     tab->set_background_mode("nation");
     QVERIFY(tab->_load_image(app() + "/icons/germany-G04_PzVI_Tiger_I.png"));
-    QCOMPARE(tab->info_tank_label->text(), QString("Tank:\nTiger"));
-    QCOMPARE(tab->info_prem_label->text(), QString("Premium:\nNo"));
+    QCOMPARE(A::info_label(*tab, 0)->text(), QString("Tank:\nTiger"));
+    QCOMPARE(A::info_label(*tab, 4)->text(), QString("Premium:\nNo"));
     // Not laid out yet: the carousel size is assumed; once shown, the canvas's own size is used.
-    QCOMPARE(tab->p_preview_canvas->picture().size(), QSize(380, 304));
+    QCOMPARE(A::canvas(*tab, true)->picture().size(), QSize(380, 304));
     page.resize(1200, 900);
     page.show();
-    QTRY_COMPARE(tab->np_preview_canvas->picture().size(), tab->np_preview_canvas->size());
-    QCOMPARE(tab->p_preview_canvas->height(), 260);
+    QTRY_COMPARE(A::canvas(*tab, false)->picture().size(), A::canvas(*tab, false)->size());
+    QCOMPARE(A::canvas(*tab, true)->height(), 260);
     // The preview has the red background in its transparent corner.
-    const QImage shown = canvas_image(tab->p_preview_canvas);
+    const QImage shown = canvas_image(A::canvas(*tab, true));
     QVERIFY(qRed(shown.pixel(shown.width() / 2 - 30, shown.height() / 2 - 25)) > 150);
 
     const QString target = app() + "/saved.png";
@@ -557,22 +565,126 @@ void TestTankIconBuilder::saveImageWritesPremiumWithoutBackground() {
 void TestTankIconBuilder::backgroundModeShowsItsControls() {
     QWidget page;
     auto tab = make_tab(page);
-    QVERIFY(!tab->_bg_right_frame->isVisibleTo(&page));
+    QVERIFY(!A::placement_sliders(*tab)->isVisibleTo(&page));
     tab->set_background_mode("user");
-    QVERIFY(tab->_bg_right_frame->isVisibleTo(&page));
-    QVERIFY(tab->custom_bg_button->isVisibleTo(&page));
-    QCOMPARE(tab->custom_bg_label->text(), QString("None"));
+    QVERIFY(A::placement_sliders(*tab)->isVisibleTo(&page));
+    QVERIFY(A::custom_background_button(*tab)->isVisibleTo(&page));
+    QCOMPARE(A::custom_background_label(*tab)->text(), QString("None"));
     tab->set_background_mode("nation");
-    QVERIFY(tab->nation_menu->isVisibleTo(&page));
+    QVERIFY(A::set_menu(*tab, SetKind::Nation)->isVisibleTo(&page));
     tab->set_background_mode("tier");
-    QVERIFY(!tab->nation_menu->isVisibleTo(&page));
-    QVERIFY(!tab->nation_label->isVisibleTo(&page));
-    QVERIFY(tab->tier_menu->isVisibleTo(&page));
+    QVERIFY(!A::set_menu(*tab, SetKind::Nation)->isVisibleTo(&page));
+    QVERIFY(!A::set_label(*tab, SetKind::Nation)->isVisibleTo(&page));
+    QVERIFY(A::set_menu(*tab, SetKind::Tier)->isVisibleTo(&page));
     int opened = 0;
     tab->dialogs.open_type_creator = [&] { ++opened; };
-    tab->btn_type_creator->click();
-    tab->btn_type_creator->click();
+    A::type_creator_button(*tab)->click();
+    A::type_creator_button(*tab)->click();
     QCOMPARE(opened, 2);
+}
+
+// Every control set away from its start through the page's own widgets and operations; the state taken
+// then, given to a tab built afresh, gives the same state, the same menus and the same previews.
+void TestTankIconBuilder::stateRoundTripsIntoAFreshTab() {
+    for (const char* set : {"images/nation/First", "images/nation/Second", "images/tier/First",
+                            "images/tier/Second", "images/type/First", "images/type/Second"})
+        QDir().mkpath(app() + "/" + set);
+    for (const char* name : {"icons/a.png", "icons/b.png", "icons/c.png"})
+        write_icon(name, make_icon(76, 61));
+    write_icon("backgrounds/custom.png", Image(90, 70, Rgba{30, 160, 90, 255}));
+    QWidget page;
+    auto tab = make_tab(page);
+    const auto choose = [&](QComboBox* menu, const QString& text) {
+        const int index = menu->findText(text);
+        QVERIFY2(index >= 0, qPrintable(text));
+        emit menu->activated(index);
+    };
+    const auto click_radio = [&](const QString& caption) {
+        for (QRadioButton* radio : page.findChildren<QRadioButton*>())
+            if (radio->text() == caption) return radio->click();
+        QFAIL(qPrintable(caption));
+    };
+    struct Step {
+        QString control;
+        std::function<void()> act;
+    };
+    std::vector<Step> steps = {
+        {"configuration",
+         [&] {
+             ui->names = {QString("mine")};
+             tab->_save_cfg();
+         }},
+        {"icon", [&] { tab->open_file(app() + "/icons/a.png"); }},
+        {"navigation", [&] { tab->handle_key(Qt::Key_Right); }},
+        {"background mode", [&] { click_radio("Custom Image"); }},
+        {"custom background",
+         [&] {
+             tab->dialogs.open_file = [&](const QString&, const QString&) {
+                 return app() + "/backgrounds/custom.png";
+             };
+             tab->_choose_custom_background();
+         }},
+        {"nation set", [&] { choose(A::set_menu(*tab, SetKind::Nation), "Second"); }},
+        {"tier set", [&] { choose(A::set_menu(*tab, SetKind::Tier), "Second"); }},
+        {"type set", [&] { choose(A::set_menu(*tab, SetKind::Type), "Second"); }},
+        {"scale mode", [&] { click_radio("HD (2x)"); }},
+        {"save type format", [&] { click_radio("Techtree"); }},
+    };
+    for (int i = 0; i < 4; ++i)
+        steps.push_back(
+            {QString("placement %1").arg(i), [&, i] { A::placement_slider(*tab, i)->set(17.5 + i); }});
+    for (const bool premium : {true, false}) {
+        const QString column = premium ? "premium " : "non-premium ";
+        steps.push_back({column + "mode", [&, premium] { choose(A::mode_menu(*tab, premium), "copper"); }});
+        for (int i = 0; i < 5; ++i)
+            steps.push_back({column + QString("strength %1").arg(i),
+                             [&, premium, i] { A::strength_slider(*tab, premium, i)->set(61.25 + 7 * i); }});
+        for (int i = 0; i < 4; ++i)
+            steps.push_back({column + QString("adjustment %1").arg(i),
+                             [&, premium, i] { A::adjustment_slider(*tab, premium, i)->setValue(120 + i); }});
+        for (const bool dark : {true, false})
+            steps.push_back({column + (dark ? "dark" : "light"), [&, premium, dark] {
+                                 const std::array<QLineEdit*, 3> entries =
+                                     A::colour_entries(*tab, premium, dark);
+                                 for (int i = 0; i < 3; ++i)
+                                     entries[i]->setText(QString::number(dark ? 11 + i : 201 - i));
+                                 emit entries[0]->editingFinished();
+                             }});
+    }
+    for (const Step& step : steps) {
+        const TankIconBuilderState before = tab->state();
+        step.act();
+        QVERIFY2(tab->state() != before, qPrintable(step.control + " is not part of the state"));
+    }
+    QTRY_VERIFY(!A::preview_pending(*tab));
+    const TankIconBuilderState taken = tab->state();
+    QCOMPARE(taken.config, QString("mine"));
+    QVERIFY(taken.image_path.endsWith("b.png"));
+    QCOMPARE(taken.current_index, 1);
+
+    // The fresh tab starts with the saved configuration and the first extracted icon (none); the state wins.
+    QWidget fresh_page;
+    auto fresh = make_tab(fresh_page);
+    QVERIFY(fresh->state() != taken);
+    fresh->set_state(taken);
+    QVERIFY(fresh->state() == taken);
+    for (const bool premium : {true, false}) {
+        QCOMPARE(A::canvas(*fresh, premium)->picture().toImage(),
+                 A::canvas(*tab, premium)->picture().toImage());
+        QVERIFY(fresh->render_variant(premium, true) == tab->render_variant(premium, true));
+        QCOMPARE(A::mode_menu(*fresh, premium)->currentText(), QString("copper"));
+    }
+    for (const SetKind kind : {SetKind::Nation, SetKind::Tier, SetKind::Type})
+        QCOMPARE(A::set_menu(*fresh, kind)->currentText(), QString("Second"));
+    QCOMPARE(A::config_menu(*fresh)->currentText(), QString("mine"));
+    QCOMPARE(A::custom_background_label(*fresh)->text(), QString("custom.png"));
+    QCOMPARE(A::info_label(*fresh, 0)->text(), A::info_label(*tab, 0)->text());
+
+    // And back to the start: no icon, nothing on the canvases.
+    fresh->set_state(TankIconBuilderState{});
+    QVERIFY(fresh->state() == TankIconBuilderState{});
+    QVERIFY(A::canvas(*fresh, true)->picture().isNull());
+    QVERIFY(!A::watching(*fresh));
 }
 
 QTEST_MAIN(TestTankIconBuilder)

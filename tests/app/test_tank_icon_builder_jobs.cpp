@@ -68,7 +68,7 @@ void TestTankIconBuilderJobs::cliBatchRendersWhatTheFreshTabRenders() {
 
     QWidget page;
     auto tab = make_tab(page);
-    QCOMPARE(tab->gold_adj_contrast, 120);
+    QCOMPARE(tab->column_params(true).adjustments.contrast, 120);
     for (const auto& [name, premium] :
          {std::pair{QString("prem_tank.png"), true}, {"plain_tank.png", false}}) {
         QVERIFY(tab->_load_image(app() + "/images/extracted/" + name));
@@ -95,9 +95,9 @@ void TestTankIconBuilderJobs::progressReachesTheRebuiltTab() {
         progress(3, 4, "a_rather_long_icon_file_name.png");
     });
     worker.join();
-    QTRY_COMPARE(tab->progress_bar->value(), 75);
-    QVERIFY(tab->progress_label->text().startsWith("3/4  •  ETA "));
-    QCOMPARE(tab->file_processing_label->text(), QString("a_rather_lo…_file_name.png"));
+    QTRY_COMPARE(A::progress_bar(*tab)->value(), 75);
+    QVERIFY(A::progress_label(*tab)->text().startsWith("3/4  •  ETA "));
+    QCOMPARE(A::file_label(*tab)->text(), QString("a_rather_lo…_file_name.png"));
 }
 
 void TestTankIconBuilderJobs::lateTimersSkipADestroyedTab() {
@@ -105,9 +105,9 @@ void TestTankIconBuilderJobs::lateTimersSkipADestroyedTab() {
     auto page = std::make_unique<QWidget>();
     auto tab = make_tab(*page);
     QVERIFY(tab->_load_image(app() + "/late/one.png"));  // schedules a render 80 ms later
-    tab->p_intensity_slider->set(1);
-    tab->p_intensity_slider->set(2);  // and a catch-up render
-    const QPointer<QTimer> catch_up = tab->_preview_after_id;
+    A::strength_slider(*tab, true, 0)->set(1);
+    A::strength_slider(*tab, true, 0)->set(2);  // and a catch-up render
+    const QPointer<QTimer> catch_up = A::preview_timer(*tab);
     QVERIFY(catch_up->isActive());
     tab->_stop_watchdog();
     tab.reset();
@@ -126,25 +126,27 @@ void TestTankIconBuilderJobs::watcherReloadsOnlyTheShownFile() {
     QWidget page;
     auto tab = make_tab(page);
     QVERIFY(tab->_load_image(app() + "/watch/shown.png"));
-    QVERIFY(tab->_observer);  // started, so every change from here on is reported
+    QVERIFY(A::watching(*tab));  // started, so every change from here on is reported
     // Written in place, as an image editor saves; then another icon of the folder changes too.
     QFile shown(app() + "/watch/shown.png");
     QVERIFY(shown.open(QIODevice::WriteOnly | QIODevice::Truncate));
     shown.write(encode_png(make_icon(40, 32, 30)));
     shown.close();
     write_icon("watch/other.png", make_icon(40, 32, 60));
-    QTRY_COMPARE_WITH_TIMEOUT(tab->_preview_img->pixel(20, 20), make_icon(40, 32, 30).pixel(20, 20), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(A::preview_image(*tab)->pixel(20, 20), make_icon(40, 32, 30).pixel(20, 20),
+                              3000);
     // The other icon's change is reported after the shown one's, so a reload it caused would come due
     // before a timer started now.
     bool due = false;
     QTimer::singleShot(150, [&] { due = true; });
     QTRY_VERIFY(due);
-    QCOMPARE(tab->_preview_img->pixel(20, 20), make_icon(40, 32, 30).pixel(20, 20));
+    QCOMPARE(A::preview_image(*tab)->pixel(20, 20), make_icon(40, 32, 30).pixel(20, 20));
     // Saved through a temporary file renamed over the icon, as many editors do.
     QVERIFY(save_png(make_icon(40, 32, 170), app() + "/watch/shown.tmp").isEmpty());
     QVERIFY(QFile::remove(app() + "/watch/shown.png"));
     QVERIFY(QFile::rename(app() + "/watch/shown.tmp", app() + "/watch/shown.png"));
-    QTRY_COMPARE_WITH_TIMEOUT(tab->_preview_img->pixel(20, 20), make_icon(40, 32, 170).pixel(20, 20), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(A::preview_image(*tab)->pixel(20, 20), make_icon(40, 32, 170).pixel(20, 20),
+                              3000);
 }
 
 void TestTankIconBuilderJobs::batchWritesTheChosenSizesAndReportsDone() {
@@ -160,24 +162,26 @@ void TestTankIconBuilderJobs::batchWritesTheChosenSizesAndReportsDone() {
     write_icon("images/extracted/ussr-R01_IS.png", make_icon(760, 608));
     QWidget page;
     auto tab = make_tab(page);
-    tab->scale_mode_var = "hd";
-    tab->save_type_format_var = "carousel";
-    tab->batch_buttons["Save All"]->click();
-    QVERIFY(tab->_cancel_btn->isEnabled());
-    QCOMPARE(tab->progress_label->text(), QString("Saving icons…"));
-    tab->batch_buttons["Premium"]->click();  // refused while the first one runs
+    edit_state(*tab, [](TankIconBuilderState& s) {
+        s.scale_mode = "hd";
+        s.save_type_format = "carousel";
+    });
+    A::batch_button(*tab, "Save All")->click();
+    QVERIFY(A::cancel_button(*tab)->isEnabled());
+    QCOMPARE(A::progress_label(*tab)->text(), QString("Saving icons…"));
+    A::batch_button(*tab, "Premium")->click();  // refused while the first one runs
     QVERIFY2(ui->titles.last() == "Batch Running", qPrintable(ui->texts.join(" | ")));
-    QTRY_COMPARE_WITH_TIMEOUT(tab->progress_label->text(), QString("Done"), 20000);
-    QVERIFY(!tab->_cancel_btn->isEnabled());
-    QCOMPARE(tab->_cancel_btn->text(), QString("Cancel"));
+    QTRY_COMPARE_WITH_TIMEOUT(A::progress_label(*tab)->text(), QString("Done"), 20000);
+    QVERIFY(!A::cancel_button(*tab)->isEnabled());
+    QCOMPARE(A::cancel_button(*tab)->text(), QString("Cancel"));
     const QString res = app() + "/res/gui/maps/icons/vehicle/";
     QVERIFY(QFile::exists(res + "x760x608/ussr-R01_IS.png"));
     QVERIFY(!QDir(res + "x240x192").exists());
     QCOMPARE(load_image(res + "x760x608/germany-G04_PzVI_Tiger_I.png").image.width(), 760);
 
     // Tech Tree ignores "Both Sizes"/"Carousel" and writes its own folder only.
-    tab->batch_buttons["Tech Tree"]->click();
-    QTRY_COMPARE_WITH_TIMEOUT(tab->progress_label->text(), QString("Done"), 20000);
+    A::batch_button(*tab, "Tech Tree")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(A::progress_label(*tab)->text(), QString("Done"), 20000);
     QVERIFY(QFile::exists(res + "x240x192/ussr-R01_IS.png"));
     QVERIFY(!QDir(res + "x380x304").exists());
 }
@@ -186,11 +190,12 @@ void TestTankIconBuilderJobs::extractionWithoutIconsReturnsToReady() {
     QWidget page;
     auto tab = make_tab(page);
     tab->_extract_threaded();  // no packages at the default folder, and the folder question is cancelled
-    QCOMPARE(tab->progress_label->text(), QString("Extracting PNGs…"));
-    QCOMPARE(tab->progress_bar->maximum(), 0);  // busy
-    QTRY_COMPARE_WITH_TIMEOUT(tab->progress_label->text(), QString("Ready"), 5000);
-    QCOMPARE(tab->progress_bar->maximum(), 100);
-    QTRY_VERIFY_WITH_TIMEOUT(tab->flashing(tab->_btn_extract), 2000);  // a failed job leaves it flashing
+    QCOMPARE(A::progress_label(*tab)->text(), QString("Extracting PNGs…"));
+    QCOMPARE(A::progress_bar(*tab)->maximum(), 0);  // busy
+    QTRY_COMPARE_WITH_TIMEOUT(A::progress_label(*tab)->text(), QString("Ready"), 5000);
+    QCOMPARE(A::progress_bar(*tab)->maximum(), 100);
+    QTRY_VERIFY_WITH_TIMEOUT(A::flashing(*tab, A::extract_button(*tab)),
+                             2000);  // a failed job leaves it flashing
 }
 
 void TestTankIconBuilderJobs::downloadWithoutApplicationIdAsksForIt() {
@@ -208,7 +213,7 @@ void TestTankIconBuilderJobs::downloadWithoutApplicationIdAsksForIt() {
     tab->_download_vehicle_json_threaded();
     QCOMPARE(asked, 1);
     QCOMPARE(load_web_api_settings(app()), WebApiSettings{});
-    tab->btn_web_api->click();
+    A::web_api_button(*tab)->click();
     QCOMPARE(asked, 2);
     QCOMPARE(load_web_api_settings(app()).application_id, QString("abc123"));
     QCOMPARE(load_web_api_settings(app()).host, QString("http://127.0.0.1:1"));
@@ -219,16 +224,16 @@ void TestTankIconBuilderJobs::themeChangeHandsJobsToTheNewTab() {
     QMainWindow window;
     MainApplication shell(&window);
     TankIconBuilderTab* old_tab = shell.tank_icon_builder_instance();
-    QVERIFY(old_tab->_observer);
+    QVERIFY(A::watching(*old_tab));
     const IconProgressCallback progress = old_tab->_make_progress_callback();
-    old_tab->p_intensity_slider->set(3);
-    old_tab->p_intensity_slider->set(4);  // a catch-up render is pending
+    A::strength_slider(*old_tab, true, 0)->set(3);
+    A::strength_slider(*old_tab, true, 0)->set(4);  // a catch-up render is pending
     shell._change_theme("Light Modern");
     TankIconBuilderTab* tab = shell.tank_icon_builder_instance();
     QCOMPARE(TankIconBuilderTab::_current_tib_instance(), tab);
-    QVERIFY(tab->_preview_file_path.endsWith("one.png"));  // rebuilt from the start-up data
+    QVERIFY(tab->state().image_path.endsWith("one.png"));  // rebuilt from the start-up data
     progress(1, 2, "one.png");
-    QTRY_COMPARE(tab->progress_bar->value(), 50);
+    QTRY_COMPARE(A::progress_bar(*tab)->value(), 50);
     // Timers come due in order: once this one has, so would the old tab's catch-up render have.
     bool due = false;
     QTimer::singleShot(60, [&] { due = true; });
@@ -249,20 +254,20 @@ void TestTankIconBuilderJobs::rebuiltTabCancelsTheRunningBatch() {
     shell._change_theme("Light Modern");
     TankIconBuilderTab* tab = shell.tank_icon_builder_instance();
     tab->set_interaction(ui);
-    QVERIFY(!tab->_cancel_btn->isEnabled());
-    QCOMPARE(tab->progress_label->text(), QString("Ready"));
-    tab->batch_buttons["Save All"]->click();  // a second batch is refused
+    QVERIFY(!A::cancel_button(*tab)->isEnabled());
+    QCOMPARE(A::progress_label(*tab)->text(), QString("Ready"));
+    A::batch_button(*tab, "Save All")->click();  // a second batch is refused
     QCOMPARE(ui->titles.last(), QString("Batch Running"));
 
     progress(1, 10, "one.png");
-    QTRY_VERIFY(tab->_cancel_btn->isEnabled());
-    QCOMPARE(tab->_cancel_btn->text(), QString("Cancel"));
-    tab->_cancel_btn->click();
-    QCOMPARE(tab->_cancel_btn->text(), QString("Cancelling…"));
+    QTRY_VERIFY(A::cancel_button(*tab)->isEnabled());
+    QCOMPARE(A::cancel_button(*tab)->text(), QString("Cancel"));
+    A::cancel_button(*tab)->click();
+    QCOMPARE(A::cancel_button(*tab)->text(), QString("Cancelling…"));
     QVERIFY(flag->load());
-    QTRY_COMPARE(tab->progress_label->text(), QString("Cancelled"));
-    QVERIFY(!tab->_cancel_btn->isEnabled());
-    QCOMPARE(tab->_cancel_btn->text(), QString("Cancel"));
+    QTRY_COMPARE(A::progress_label(*tab)->text(), QString("Cancelled"));
+    QVERIFY(!A::cancel_button(*tab)->isEnabled());
+    QCOMPARE(A::cancel_button(*tab)->text(), QString("Cancel"));
     QVERIFY(!shell.jobs().batch_cancel_flag());
 }
 

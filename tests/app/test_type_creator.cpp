@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -91,13 +92,13 @@ void answer_colour_dialog(std::optional<QColor> colour, QString* seen = nullptr)
     });
 }
 
-QStringList menu_entries(const _TankRecolorInnerTab& tab) {
+QStringList menu_entries(const TankRecolorInnerTab& tab) {
     QStringList names;
     for (QAction* action : tab.preset_menu->actions()) names << action->text();
     return names;
 }
 
-void choose(_TankRecolorInnerTab& tab, int entry) {
+void choose(TankRecolorInnerTab& tab, int entry) {
     tab.preset_menu->actions().at(entry)->trigger();
 }
 
@@ -123,12 +124,12 @@ class TestTypeCreator : public QObject {
 
     std::unique_ptr<QTemporaryDir> app;
     QWidget* window = nullptr;
-    _TankRecolorInnerTab* tab = nullptr;
+    TankRecolorInnerTab* tab = nullptr;
     std::shared_ptr<AnsweringInteraction> ui;
 
     void open_window() {
         window = new QWidget(nullptr, Qt::Window);
-        tab = new _TankRecolorInnerTab(window);
+        tab = new TankRecolorInnerTab(window);
         ui = std::make_shared<AnsweringInteraction>();
         tab->set_interaction(ui);
     }
@@ -350,11 +351,89 @@ class TestTypeCreator : public QObject {
         QCOMPARE(stored[1]["colors"][0].dump(), std::string("[9,9,9]"));
     }
 
+    // Every choice made through the window's own commands, taken as a state and given to a fresh window:
+    // the fresh window holds the same state and shows the same previews and swatches.
+    void state_round_trips_into_a_fresh_window() {
+        open_window();
+        const TypeCreatorState fresh = tab->state();
+        QCOMPARE(fresh, TypeCreatorState{});
+        const QString templ = write_png("template.png", soft_diamond(90, 70));
+        struct Step {
+            const char* control;
+            std::function<void()> act;
+        };
+        const std::vector<Step> steps = {
+            {"template",
+             [&] {
+                 answer_file_dialog(templ);
+                 tab->_load_image();
+             }},
+            {"light colour",
+             [&] {
+                 answer_colour_dialog(QColor(10, 20, 30));
+                 tab->_pick_color(0, "lightTank");
+             }},
+            {"medium colour",
+             [&] {
+                 answer_colour_dialog(QColor(40, 50, 60));
+                 tab->_pick_color(1, "mediumTank");
+             }},
+            {"heavy colour",
+             [&] {
+                 answer_colour_dialog(QColor(70, 80, 90));
+                 tab->_pick_color(2, "heavyTank");
+             }},
+            {"at-spg colour",
+             [&] {
+                 answer_colour_dialog(QColor(100, 110, 120));
+                 tab->_pick_color(3, "at-spg");
+             }},
+            {"spg colour",
+             [&] {
+                 answer_colour_dialog(QColor(130, 140, 150));
+                 tab->_pick_color(4, "spg");
+             }},
+            {"preset",
+             [&] {
+                 ui->texts = {QString("Mine")};
+                 tab->_save_preset();
+             }},
+        };
+        for (const Step& step : steps) {
+            const TypeCreatorState before = tab->state();
+            step.act();
+            QVERIFY2(tab->state() != before, step.control);
+        }
+        const TypeCreatorState taken = tab->state();
+        QCOMPARE(taken.template_path, templ);
+        QCOMPARE(taken.preset, QString("Mine"));
+
+        auto* other_window = new QWidget(nullptr, Qt::Window);
+        const std::unique_ptr<QWidget> owner(other_window);
+        auto* other = new TankRecolorInnerTab(other_window);
+        other->set_interaction(ui);
+        other->set_state(taken);
+        QCOMPARE(other->state(), taken);
+        QVERIFY(other->save_all_button->isEnabled());
+        QCOMPARE(other->preset_menu_button->text(), QString("Mine"));
+        for (int i = 0; i < TANK_TYPE_COUNT; ++i) {
+            QVERIFY2(other->tk_images[i] == tab->tk_images[i], qPrintable(TANK_TYPES[i]));
+            QCOMPARE(other->canvases[i]->pixmap().toImage(), tab->canvases[i]->pixmap().toImage());
+            QCOMPARE(other->swatches[i]->styleSheet(), tab->swatches[i]->styleSheet());
+        }
+
+        // Back to the fresh state: no template, placeholders, nothing to save.
+        other->set_state(fresh);
+        QCOMPARE(other->state(), fresh);
+        QVERIFY(!other->save_all_button->isEnabled());
+        QVERIFY(other->canvases[0]->text().contains("template"));
+    }
+
     void open_type_creator_opens_independent_windows() {
         QWidget main_window;
         open_type_creator(&main_window);
         open_type_creator(&main_window);
-        const auto panels = main_window.findChildren<_TankRecolorInnerTab*>();
+        const auto panels = main_window.findChildren<TankRecolorInnerTab*>();
         QCOMPARE(panels.size(), 2);
         for (auto* panel : panels) {
             QCOMPARE(panel->root->windowTitle(), QString("Type Creator"));

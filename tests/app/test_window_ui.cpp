@@ -32,6 +32,7 @@
 #include "app/tabs/marks/tab_moe_creator.h"
 #include "app/tabs/stickers/tab_damage_sticker.h"
 #include "core/image/image_io.h"
+#include "tank_icon_builder_access.h"
 
 using namespace tarrowind;
 
@@ -147,14 +148,15 @@ class TestWindowUi : public QObject {
         open_window(SMALLEST_WINDOW);
         TankIconBuilderTab* tib = app_->tank_icon_builder_instance();
         app_->notebook->setCurrentIndex(3);
-        QWidget* widget = control == "mode menu" ? static_cast<QWidget*>(tib->p_mode_menu)
-                                                 : static_cast<QWidget*>(tib->p_intensity_slider);
+        QComboBox* mode_menu = TibTestAccess::mode_menu(*tib, true);
+        ValueSlider* intensity = TibTestAccess::strength_slider(*tib, true, 0);
+        QWidget* widget = control == "mode menu" ? static_cast<QWidget*>(mode_menu) : intensity;
         QScrollArea* page = enclosing_scroll_area(widget);
         QVERIFY(page);
         QTRY_VERIFY(page->verticalScrollBar()->maximum() > 0);  // the smallest window scrolls this page
         const int scrolled = page->verticalScrollBar()->value();
-        const QString mode = tib->p_mode_menu->currentText();
-        const double position = tib->p_intensity_slider->position();
+        const QString mode = mode_menu->currentText();
+        const double position = intensity->position();
         if (focused) {
             window_->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -163,14 +165,14 @@ class TestWindowUi : public QObject {
         }
         turn_wheel(widget, -1);
 
-        QCOMPARE(tib->p_mode_menu->currentText(), mode);
-        QCOMPARE(tib->p_mode_var, mode);
+        QCOMPARE(mode_menu->currentText(), mode);
+        QCOMPARE(tib->state().premium.mode, mode);
         if (control == "slider" && focused) {
             // A control the user has taken hold of still follows the wheel.
-            QVERIFY(tib->p_intensity_slider->position() != position);
+            QVERIFY(intensity->position() != position);
             QCOMPARE(page->verticalScrollBar()->value(), scrolled);
         } else {
-            QCOMPARE(tib->p_intensity_slider->position(), position);
+            QCOMPARE(intensity->position(), position);
             QVERIFY(page->verticalScrollBar()->value() > scrolled);
         }
     }
@@ -194,8 +196,9 @@ class TestWindowUi : public QObject {
         app_->notebook->setCurrentIndex(3);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         TankIconBuilderTab* tib = app_->tank_icon_builder_instance();
-        const QList<QWidget*> progress = {tib->progress_bar, tib->progress_label, tib->file_processing_label,
-                                          tib->_cancel_btn};
+        const QList<QWidget*> progress = {
+            TibTestAccess::progress_bar(*tib), TibTestAccess::progress_label(*tib),
+            TibTestAccess::file_label(*tib), TibTestAccess::cancel_button(*tib)};
         for (QWidget* w : progress) {
             const QRect shown = w->visibleRegion().boundingRect();
             QVERIFY2(shown.size() == w->size(), qPrintable(w->metaObject()->className()));
@@ -208,10 +211,10 @@ class TestWindowUi : public QObject {
         TankIconBuilderTab* tib = app_->tank_icon_builder_instance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const auto place = [&] {
-            return QList<QRect>{
-                QRect(tib->p_preview_canvas->mapTo(window_.get(), QPoint()), tib->p_preview_canvas->size()),
-                QRect(tib->np_preview_canvas->mapTo(window_.get(), QPoint()),
-                      tib->np_preview_canvas->size())};
+            return QList<QRect>{QRect(TibTestAccess::canvas(*tib, true)->mapTo(window_.get(), QPoint()),
+                                      TibTestAccess::canvas(*tib, true)->size()),
+                                QRect(TibTestAccess::canvas(*tib, false)->mapTo(window_.get(), QPoint()),
+                                      TibTestAccess::canvas(*tib, false)->size())};
         };
         const QList<QRect> before = place();
         for (const char* mode : {"nation", "tier", "type", "user", "none"}) {
@@ -267,7 +270,7 @@ class TestWindowUi : public QObject {
 
     void type_creator_says_what_to_do_first() {
         QWidget window(nullptr, Qt::Window);
-        auto* creator = new _TankRecolorInnerTab(&window);
+        auto* creator = new TankRecolorInnerTab(&window);
         QVERIFY(!creator->save_all_button->isEnabled());
         for (QLabel* canvas : creator->canvases) QVERIFY(canvas->text().contains("template"));
         Image templ(8, 8);

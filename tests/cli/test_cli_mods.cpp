@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "core/image/image_io.h"
 #include "core/packaging/wotmod_packer.h"
+#include "support/converter_files.h"
 #include "support/test_files.h"
+#include "support/zip_listing.h"
 
 using tarrowind::testing::read_file;
 using tarrowind::testing::write_file;
@@ -52,6 +56,19 @@ TEST(CliMods, InspectExitsNonZeroOnFindingsAndOnFilesThatAreNoPackage) {
               "tarrowind-cli: junk.wotmod is not a ZIP archive, so it is no package the game can load.");
 }
 
+TEST(CliMods, PackRefusesABuildFolderThatIsNotThere) {
+    QTemporaryDir tmp;
+    write_file(tmp.filePath("Good.wotmod"), "good package");
+    const CliRun run = cli({"pack", tmp.filePath("bulid"), tmp.filePath("Good.wotmod")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains("The build folder '" + QDir::toNativeSeparators(tmp.filePath("bulid")) +
+                                 "' does not exist."))
+        << run.err.toStdString();
+    EXPECT_EQ(read_file(tmp.filePath("Good.wotmod")), "good package");
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"Good.wotmod"});
+}
+
 TEST(CliMods, InstallReadsTheVersionAndAsksBeforeReplacing) {
     QTemporaryDir tmp;
     write_file(tmp.filePath("game/version.xml"),
@@ -69,7 +86,7 @@ TEST(CliMods, InstallReadsTheVersionAndAsksBeforeReplacing) {
 
     write_file(tmp.filePath("A.wotmod"), "newer");
     const CliRun kept = cli(install);
-    EXPECT_EQ(kept.code, 0);
+    EXPECT_EQ(kept.code, 1);
     EXPECT_TRUE(kept.out.contains("Replace Package: A.wotmod is already installed in "))
         << kept.out.toStdString();
     EXPECT_TRUE(kept.out.contains("Replace it? -> no"));
@@ -84,4 +101,72 @@ TEST(CliMods, InstallReadsTheVersionAndAsksBeforeReplacing) {
         << missing.err.toStdString();
     EXPECT_NE(cli({"install", tmp.filePath("A.wotmod"), "--game-dir", tmp.filePath("nowhere")}).code, 0);
     EXPECT_EQ(cli({"install", tmp.filePath("A.wotmod")}).code, 2);
+}
+
+// Two runs of one road at once (two windows from one shortcut, or the window and the command line), with
+// the same name, picture or set, folder and application folder: a run that reports success wrote its
+// package whole, entry by entry as a run alone writes it, and a run that does not is told why.
+TEST(CliMods, TwoBuildsOfOnePackageAtOnceEachWriteItWholeOrAreRefused) {
+    QTemporaryDir tmp;
+    const QString app = tmp.filePath("app"), work = tmp.filePath("work"), sets = tmp.filePath("sets");
+    ASSERT_TRUE(QDir().mkpath(app) && QDir().mkpath(work));
+    const QString converter = tarrowind::testing::CONVERTER_FILE_NAME;
+    ASSERT_TRUE(QFile::copy(QString(TARROWIND_APP_DIR) + "/" + converter, app + "/" + converter));
+    tarrowind::Image sticker(64, 64, {255, 255, 255, 255});
+    ASSERT_EQ(tarrowind::save_png(sticker, tmp.filePath("splat.png")), "");
+    for (int level = 1; level <= 3; ++level)
+        write_file(sets + "/gun_usa_" + QString::number(level) + ".dds",
+                   QByteArray(100 * level, char(level)));
+
+    const struct {
+        const char* road;
+        QStringList args;
+        QString package;
+        int entries;
+    } roads[] = {
+        {"marks of excellence",
+         {"insignia-mod", sets, "gun_usa", "MOE", "--custom", "--app-dir", app},
+         app + "/MOE.wotmod",
+         321},
+        {"damage sticker",
+         {"sticker-mod", tmp.filePath("splat.png"), "x", "--app-dir", app},
+         app + "/Damage-Sticker-x.wotmod",
+         9},
+        {"cap circle", {"capcircle-mod", "x", "--app-dir", app}, app + "/CapCircle-x.wotmod", 1},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        auto start = [&](QProcess& p) {
+            p.setWorkingDirectory(work);
+            p.start(QString(TARROWIND_APP_DIR) + "/tarrowind-cli", road.args);
+        };
+        QProcess alone;
+        start(alone);
+        ASSERT_TRUE(alone.waitForFinished(120000));
+        ASSERT_EQ(alone.exitCode(), 0) << alone.readAllStandardError().toStdString();
+        const auto expected = tarrowind::testing::zip_entry_contents(road.package);
+        ASSERT_TRUE(expected.has_value());
+        ASSERT_EQ(int(expected->size()), road.entries);
+
+        for (int round = 0; round < 3; ++round) {
+            QProcess first, second;
+            start(first);
+            start(second);
+            ASSERT_TRUE(first.waitForFinished(120000) && second.waitForFinished(120000));
+            int created = 0;
+            for (QProcess* run : {&first, &second}) {
+                const QString err = QString::fromUtf8(run->readAllStandardError());
+                if (run->exitCode() == 0)
+                    ++created;
+                else
+                    EXPECT_TRUE(err.contains("Another package is being written to")) << err.toStdString();
+            }
+            EXPECT_GE(created, 1);
+            const auto written = tarrowind::testing::zip_entry_contents(road.package);
+            ASSERT_TRUE(written.has_value());
+            EXPECT_TRUE(*written == *expected);
+            EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+            EXPECT_EQ(QDir(app).entryList({"temp_*", "*.png", "*.wottmp*"}, QDir::AllEntries), QStringList());
+        }
+    }
 }

@@ -7,9 +7,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cerrno>
+#include <cstring>
+#include <deque>
 
 #include "core/capcircle/cap_circle_mod.h"
 #include "support/converter_files.h"
+#include "support/file_size_limit.h"
 
 using namespace tarrowind;
 using namespace tarrowind::cap_circle;
@@ -25,7 +29,15 @@ class RecordingInteraction : public Interaction {
     void message(Kind, const QString& title, const QString& text) override { messages << title + "|" + text; }
     bool ask_yes_no(const QString&, const QString&) override { return false; }
     std::optional<QString> ask_folder(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> ask_text(const QString&, const QString&, const QString&) override { return name; }
+    QStringList proposals;              // the text each name dialog started with
+    std::deque<QString> further_names;  // answers after the first
+    std::optional<QString> ask_text(const QString&, const QString&, const QString& initial) override {
+        proposals << initial;
+        if (proposals.size() == 1 || further_names.empty()) return name;
+        const QString next = further_names.front();
+        further_names.pop_front();
+        return next;
+    }
 };
 
 QStringList leftovers(const QString& dir) {
@@ -105,8 +117,9 @@ TEST_F(CapCircleModTest, RefusalsLeaveNothingBehind) {
          "Invalid Name|The name contained only invalid characters. Use letters, numbers, spaces "
          "or underscores."},
         {"../..",
-         "Invalid Name|The name contained only invalid characters. Use letters, numbers, spaces "
-         "or underscores."},
+         "Invalid Name|The name cannot be made of dots only. Use letters, numbers, spaces or underscores."},
+        {" . ",
+         "Invalid Name|The name cannot be made of dots only. Use letters, numbers, spaces or underscores."},
     };
     for (const Case& c : cases) {
         ui.messages.clear();
@@ -126,22 +139,27 @@ TEST_F(CapCircleModTest, UnwritableBuildFolderIsReported) {
     ui.name = "x";
     EXPECT_FALSE(create_mod(Settings{}, app.path(), not_a_folder, ui).success);
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages[0].startsWith("Error|Could not create the build folder"))
+    EXPECT_TRUE(ui.messages[0].startsWith("Error|Could not create a temporary folder in"))
         << ui.messages[0].toStdString();
     EXPECT_EQ(QDir(app.path()).entryList({"*.wotmod"}, QDir::Files), QStringList());
 }
 
-// The texture itself cannot be written: a name of 238 characters still makes a build folder name of 253,
-// but the PNG's name inside it is past the 255 bytes a file name may have.
+#ifdef Q_OS_UNIX
+// The texture itself cannot be written (a file size limit stands for a full disk): the system's reason.
 TEST_F(CapCircleModTest, UnwritableTextureIsReported) {
-    ui.name = QString(238, 'n');
-    EXPECT_FALSE(create_mod(Settings{}, app.path(), work.path(), ui).success);
+    ui.name = "big";
+    {
+        tarrowind::testing::FileSizeLimit limit(1024);
+        EXPECT_FALSE(create_mod(Settings{}, app.path(), work.path(), ui).success);
+    }
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].startsWith("Error|Cannot write ")) << ui.messages[0].toStdString();
-    EXPECT_TRUE(ui.messages[0].contains(*ui.name + "_temp_capcircle.png")) << ui.messages[0].toStdString();
+    EXPECT_TRUE(ui.messages[0].contains("big_temp_capcircle.png: " + QString::fromLocal8Bit(strerror(EFBIG))))
+        << ui.messages[0].toStdString();
     EXPECT_TRUE(leftovers(work.path()).isEmpty());
-    EXPECT_EQ(QDir(app.path()).entryList({"*.wotmod"}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(app.path()).entryList({"*.wotmod*"}, QDir::Files), QStringList());
 }
+#endif
 
 TEST_F(CapCircleModTest, MissingConverterIsReportedAndTheBuildFolderRemoved) {
     QFile::remove(app.filePath(tarrowind::testing::CONVERTER_FILE_NAME));
@@ -185,7 +203,12 @@ TEST_F(CapCircleModTest, ConverterCommandLineAndFailures) {
 
     QFile recorded(args_file);
     ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
-    const QString build = QDir(work.path()).absoluteFilePath("temp_cap_build_broken");
+    const QStringList args = QString::fromUtf8(recorded.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(args.size(), 8);
+    // The run's own build folder: the road's prefix and a unique end.
+    const QString build = QFileInfo(args[7]).absolutePath();
+    EXPECT_EQ(QFileInfo(build).absolutePath(), QDir(work.path()).absolutePath());
+    EXPECT_TRUE(QFileInfo(build).fileName().startsWith("temp_cap_build_broken_")) << build.toStdString();
     const QStringList expected = {"-f",
                                   "dxt5",
                                   "-m",
@@ -194,7 +217,7 @@ TEST_F(CapCircleModTest, ConverterCommandLineAndFailures) {
                                   "-o",
                                   build + "/res/content/Interface/CheckPoint",
                                   build + "/broken_temp_capcircle.png"};
-    EXPECT_EQ(QString::fromUtf8(recorded.readAll()).split('\n', Qt::SkipEmptyParts), expected);
+    EXPECT_EQ(args, expected);
 }
 
 // The package holds one 256x256 BC3 sRGB texture with a single level; a second run replaces it.
@@ -260,4 +283,52 @@ TEST_F(CapCircleModTest, PackageHoldsOneSrgbDxt5Texture) {
     ASSERT_EQ(again.size(), 1u);
     EXPECT_NE(again[0].data, dds);
     EXPECT_EQ(QDir(app.path()).entryList({"*.wotmod*"}), QStringList{"CapCircle-mycap.wotmod"});
+}
+
+// Before a package replaces one of the same name the window is asked: yes replaces it, no keeps it and
+// asks for another name, starting from the one refused.
+TEST_F(CapCircleModTest, ExistingPackageIsReplacedOnlyWhenAllowed) {
+    if (!QFileInfo::exists(app.filePath(tarrowind::testing::CONVERTER_FILE_NAME)))
+        GTEST_SKIP() << "texconv not built";
+    const QString old_package = QDir(app.path()).absoluteFilePath("CapCircle-mine.wotmod");
+    QFile old_file(old_package);
+    ASSERT_TRUE(old_file.open(QIODevice::WriteOnly));
+    old_file.write("old");
+    old_file.close();
+
+    QStringList asked;
+    std::deque<bool> answers;
+    ModSteps steps;
+    steps.may_replace = [&](const QString& path) {
+        asked << QDir::fromNativeSeparators(path);
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    };
+    QStringList boxes;
+    steps.created = [&](const QString& title, const QString& text, const QString& path) {
+        boxes << title + "|" + text + "|" + path;
+    };
+
+    answers = {false, true};
+    ui.name = "mine";
+    ui.further_names = {"other"};
+    const ModResult kept = create_mod(Settings{}, app.path(), work.path(), ui, steps);
+    ASSERT_TRUE(kept.success) << ui.messages.join("\n").toStdString();
+    EXPECT_EQ(asked, QStringList({old_package, QDir(app.path()).absoluteFilePath("CapCircle-other.wotmod")}));
+    EXPECT_EQ(ui.proposals, QStringList({"", "mine"}));
+    EXPECT_EQ(old_file.open(QIODevice::ReadOnly) ? old_file.readAll() : QByteArray(), "old");
+    old_file.close();
+    EXPECT_EQ(boxes,
+              QStringList{"Success|Cap Circle mod created: '" + kept.wotmod_path + "'.|" + kept.wotmod_path});
+    EXPECT_TRUE(ui.messages.isEmpty());  // the success box took the place of the plain one
+
+    answers = {true};
+    ui.proposals.clear();
+    ASSERT_TRUE(create_mod(Settings{}, app.path(), work.path(), ui, steps).success);
+    EXPECT_EQ(ui.proposals, QStringList{""});
+    EXPECT_NE(read_package(old_package).size(), 0u);
+    EXPECT_TRUE(leftovers(work.path()).isEmpty());
+    EXPECT_EQ(QDir(app.path()).entryList({"*.wotmod*"}),
+              QStringList({"CapCircle-mine.wotmod", "CapCircle-other.wotmod"}));
 }

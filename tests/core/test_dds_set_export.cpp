@@ -110,7 +110,7 @@ TEST(DdsSetExport, RefusedNamesWriteNothing) {
         {QString(" ??? "), "Invalid Name",
          "The name contained only invalid characters. Use letters, numbers, spaces or underscores."},
         {QString(" .. \n"), "Invalid Name",
-         "The name contained only invalid characters. Use letters, numbers, spaces or underscores."}};
+         "The name cannot be made of dots only. Use letters, numbers, spaces or underscores."}};
     for (const auto& [name, title, text] : cases) {
         QTemporaryDir app;
         write_fake_converter(app.path(), false);

@@ -12,6 +12,7 @@
 #include "core/image/image_io.h"
 #include "core/settings/file_manager.h"
 #include "core/support/file_read.h"
+#include "support/file_size_limit.h"
 #include "support/recording_interaction.h"
 #include "support/test_files.h"
 
@@ -78,31 +79,6 @@ TEST(FileWrite, ReplacesTheTargetWhole) {
 }
 
 #ifdef Q_OS_UNIX
-namespace {
-
-// A file size limit as `ulimit -f` sets it, with the signal ignored so that writes fail with EFBIG
-// instead of ending the process.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
-
-}  // namespace
-
 // Every writer keeps the old file when the new one cannot be written whole, and says which file failed.
 TEST(FileWrite, FullDiskKeepsTheOldFileAndNamesIt) {
     QTemporaryDir dir;
@@ -142,7 +118,7 @@ TEST(FileWrite, FullDiskKeepsTheOldFileAndNamesIt) {
         const QByteArray before = read_file(c.path);
         QString error;
         {
-            FileSizeLimit limit(1024);
+            tarrowind::testing::FileSizeLimit limit(1024);
             error = c.write();
         }
         EXPECT_TRUE(error.contains("Cannot write " + c.path + ": ")) << error.toStdString();

@@ -185,7 +185,7 @@ TEST_F(MoeModTest, NationsOnlyAndWithCustomMarks) {
     EXPECT_EQ(package, QDir(app.path()).absoluteFilePath("MOE-gun_usa.wotmod"));
     EXPECT_EQ(ui.shown, QStringList{"Success|MOE Mod created successfully as '" + package + "'."});
     expect_nation_levels(package);
-    EXPECT_FALSE(QFileInfo::exists(work.filePath("temp_moe_build_gun_usa")));
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
     request.include_custom = true;
     create_moe_from_set(request, ui);
@@ -211,7 +211,7 @@ TEST_F(MoeModTest, PercentSignsInNamesStayAsTheyAre) {
 }
 
 TEST_F(MoeModTest, MissingLevelsLeftoversAndRefusals) {
-    // A leftover build folder from an interrupted run is cleared first.
+    // A folder of the old fixed build name (a leftover, or another run's) is neither used nor removed.
     QDir(work.path()).mkpath("temp_moe_build_gun_usa/res/stale");
     QFile::remove(sets.filePath("gun_usa_1.dds"));
     ui.text = "partial";
@@ -244,7 +244,8 @@ TEST_F(MoeModTest, MissingLevelsLeftoversAndRefusals) {
         EXPECT_TRUE(create_moe_from_set(c.request, fresh).isEmpty());
         EXPECT_EQ(fresh.shown, QStringList{c.expected});
     }
-    EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"temp_moe_build_gun_usa"});
     EXPECT_EQ(listing(app.path()), QStringList{"partial.wotmod"});
 }
 

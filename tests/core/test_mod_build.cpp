@@ -54,40 +54,36 @@ TEST(ModBuild, ColourText) {
     EXPECT_EQ(rgb_to_hex({-5, 300, 16}), "#00ff10");
 }
 
-TEST(ModBuild, BuildFolderRemovesItselfAndNothingElse) {
+TEST(ModBuild, BuildFolderIsOwnedByOneRunAndRemovesNothingElse) {
     QTemporaryDir root;
     const QString work = root.filePath("work");
     const QString victim = root.filePath("victim");
     write_file(victim + "/keep.txt", "keep");
-    write_file(work + "/temp_build_x/res/stale.dds", "left by an interrupted run");
-    const QString outside_file = root.filePath("temp_x.png");
+    // Another run's live folder of the same road and name stays untouched.
+    write_file(work + "/temp_build_x_/res/a.dds", "another run");
+    QString path;
     {
-        ModBuildFolder build(work, "temp_build_x");
+        ModBuildFolder build = ModBuildFolder::unique(work, "temp_build_x_");
         ASSERT_TRUE(build.ok()) << build.error().toStdString();
-        EXPECT_EQ(build.path(), QDir(work).absoluteFilePath("temp_build_x"));
-        EXPECT_EQ(QDir(build.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        path = build.path();
+        EXPECT_TRUE(QFileInfo(path).fileName().startsWith("temp_build_x_"));
+        EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(work).absolutePath());
+        EXPECT_EQ(QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         write_file(build.file_path("res/a.dds"), "a");
-        write_file(outside_file, "png");
-        build.track_file(outside_file);
+#ifndef Q_OS_WIN
+        // A link inside goes as a link; the folder it points to stays.
+        ASSERT_TRUE(QFile::link(victim, build.file_path("res/link")));
+#endif
     }
-    EXPECT_FALSE(QFileInfo::exists(work + "/temp_build_x"));
-    EXPECT_FALSE(QFileInfo::exists(outside_file));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(read_file(work + "/temp_build_x_/res/a.dds"), "another run");
 
-    // Names that are no plain file name make no folder and remove nothing.
-    for (const QString& name : {QString("x/../../victim"), QString(".."), QString("../victim")}) {
-        ModBuildFolder build(work, name);
-        EXPECT_FALSE(build.ok()) << name.toStdString();
+    // Prefixes that are no plain file name make no folder and remove nothing.
+    for (const QString& prefix : {QString("x/../../victim"), QString(".."), QString("../victim")}) {
+        ModBuildFolder build = ModBuildFolder::unique(work, prefix);
+        EXPECT_FALSE(build.ok()) << prefix.toStdString();
         EXPECT_FALSE(build.remove());
     }
-#ifndef Q_OS_WIN
-    // A leftover that is a link to a folder elsewhere goes as a link; the folder it points to stays.
-    ASSERT_TRUE(QFile::link(victim, work + "/temp_build_y"));
-    {
-        ModBuildFolder build(work, "temp_build_y");
-        EXPECT_TRUE(build.ok());
-    }
-    EXPECT_FALSE(QFileInfo(work + "/temp_build_y").isSymLink());
-#endif
     EXPECT_EQ(read_file(victim + "/keep.txt"), "keep");
 
     ModBuildFolder a = ModBuildFolder::unique(work, "temp_once_");

@@ -6,12 +6,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <utility>
 
 #include "core/install/game_folder.h"
 #include "core/install/mod_install.h"
 #include "core/settings/game_folder_setting.h"
+#include "support/file_size_limit.h"
 #include "support/recording_interaction.h"
 #include "support/test_files.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace tarrowind;
 using tarrowind::testing::read_file;
@@ -87,6 +96,35 @@ TEST(GameVersion, VersionXmlVariantsAndTheModsFolderFallback) {
         EXPECT_TRUE(version.note.contains(c.note_part)) << version.note.toStdString();
     }
 }
+
+#ifdef Q_OS_UNIX
+// A version.xml that is no regular file of a sensible size is refused at once: a named pipe would block,
+// a device or a huge file fill memory. The mods folder is used instead.
+TEST(GameVersion, SpecialAndHugeVersionXmlAreRefused) {
+    const std::pair<const char*, std::function<void(const QString&)>> cases[] = {
+        {"named pipe",
+         [](const QString& p) { ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
+        {"link to /dev/zero", [](const QString& p) { ASSERT_TRUE(QFile::link("/dev/zero", p)); }},
+        {"folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }},
+        {"700 MB",
+         [](const QString& p) {
+             QFile file(p);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(qint64(700) << 20));  // sparse: no disk space needed
+         }},
+    };
+    for (const auto& [label, make] : cases) {
+        SCOPED_TRACE(label);
+        QTemporaryDir game;
+        make(game.filePath("version.xml"));
+        QDir(game.path()).mkpath("mods/1.26.1.0");
+        const GameVersion version = read_game_version(game.path());
+        EXPECT_EQ(version.version, "1.26.1.0");
+        EXPECT_FALSE(version.from_version_xml);
+        EXPECT_TRUE(version.note.contains("version.xml cannot be read (")) << version.note.toStdString();
+    }
+}
+#endif
 
 TEST(GameFolder, ChosenPackagesFolderGivesTheGameFolderWhichIsStored) {
     QTemporaryDir app, game;
@@ -199,6 +237,25 @@ TEST_F(Install, ReadOnlyTargetFailsWithTheReasonAndChangesNothing) {
     EXPECT_EQ(read_file(target + "/A.wotmod"), "old");
     EXPECT_EQ(target_files(), QStringList{"A.wotmod"});
 }
+
+#ifdef Q_OS_UNIX
+// A disk that fills up during the copy (a file size limit stands for it): the system's reason, the old
+// package whole, no temporary file.
+TEST_F(Install, FullDiskIsReportedWithTheSystemsReason) {
+    write_file(target + "/A.wotmod", "old");
+    ui.yes_no_answers = {true};
+    InstallSummary summary;
+    {
+        tarrowind::testing::FileSizeLimit limit(1024 * 1024 + 5);
+        summary = install_packages({source}, target, ui);
+    }
+    EXPECT_EQ(summary.failed, 1);
+    EXPECT_EQ(ui.entries.back().text,
+              "Could not install A.wotmod:\n" + QString::fromLocal8Bit(strerror(EFBIG)));
+    EXPECT_EQ(read_file(target + "/A.wotmod"), "old");
+    EXPECT_EQ(target_files(), QStringList{"A.wotmod"});
+}
+#endif
 
 TEST_F(Install, SourceVanishingMidwayLeavesTheOldPackageOrNone) {
     for (const bool had_old : {false, true}) {

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <optional>
 #include <vector>
@@ -98,7 +99,7 @@ TEST(StickerExport, WritesNineTexturesOfTheGameIntoThePackage) {
     box.link_real_converter();
     const QTemporaryDir& app_dir = box.app_dir;
     const QTemporaryDir& work_dir = box.work_dir;
-    // A build folder left from an earlier run must not leak into the package.
+    // A folder of the old fixed build name (a leftover, or another run's) is neither used nor removed.
     ASSERT_TRUE(QDir().mkpath(work_dir.filePath("temp_ds_build_splat_4711/res/stale")));
     QFile stale(work_dir.filePath("temp_ds_build_splat_4711/res/stale/old.dds"));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
@@ -118,6 +119,8 @@ TEST(StickerExport, WritesNineTexturesOfTheGameIntoThePackage) {
         QStringList({"text|Save Mod|Enter a name for the damage sticker mod file (no extension):",
                      "info|Mod Created|Damage Sticker Mod created:\n" + QDir::toNativeSeparators(package)}));
     EXPECT_EQ(interaction.entries[0].extra, "splat_4711");  // the proposed name
+    EXPECT_TRUE(QFileInfo::exists(stale.fileName()));
+    ASSERT_TRUE(QDir(work_dir.filePath("temp_ds_build_splat_4711")).removeRecursively());
     box.expect_nothing_left_behind();
 
     const auto entries = read_stored_entries(package);
@@ -256,4 +259,50 @@ TEST(StickerExport, EveryWayOutLeavesNoTemporaryFiles) {
         EXPECT_EQ(QDir(box.app_dir.path()).entryList({"*.wotmod"}, QDir::Files), QStringList());
     }
     qputenv("PATH", saved_path);
+}
+
+// Before the package replaces one of the same name the window is asked: no keeps the old package and asks
+// for another name, starting from the one refused; yes replaces it. The success box takes the package path.
+TEST(StickerExport, ExistingPackageIsReplacedOnlyWhenAllowed) {
+    Sandbox box;
+    box.link_real_converter();
+    const QString old_package = QDir(box.app_dir.path()).absoluteFilePath("Damage-Sticker-splat_4711.wotmod");
+    QFile old_file(old_package);
+    ASSERT_TRUE(old_file.open(QIODevice::WriteOnly));
+    old_file.write("old");
+    old_file.close();
+
+    StickerExportRequest r = box.request();
+    QStringList asked, boxes;
+    std::deque<bool> answers{false, true};
+    r.may_replace = [&](const QString& path) {
+        asked << path;
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    };
+    r.created = [&](const QString& title, const QString& text, const QString& path) {
+        boxes << title + "|" + text + "|" + path;
+    };
+    RecordingInteraction interaction;
+    interaction.text_answers = {QString("splat_4711"), QString("second")};
+    const StickerExportResult kept = save_images_to_root(r, interaction);
+    ASSERT_EQ(kept.outcome, StickerExportOutcome::Created);
+    const QString second = QDir(box.app_dir.path()).absoluteFilePath("Damage-Sticker-second.wotmod");
+    EXPECT_EQ(asked, QStringList({old_package, second}));
+    EXPECT_EQ(interaction.summary(),
+              QStringList({"text|Save Mod|Enter a name for the damage sticker mod file (no extension):",
+                           "text|Save Mod|Enter a name for the damage sticker mod file (no extension):"}));
+    EXPECT_EQ(interaction.entries[1].extra, "splat_4711");
+    ASSERT_TRUE(old_file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old_file.readAll(), "old");
+    old_file.close();
+    EXPECT_EQ(boxes, QStringList{"Mod Created|Damage Sticker Mod created:\n" +
+                                 QDir::toNativeSeparators(second) + "|" + second});
+
+    interaction.clear();
+    interaction.text_answers = {QString("splat_4711")};
+    ASSERT_EQ(save_images_to_root(r, interaction).outcome, StickerExportOutcome::Created);
+    EXPECT_EQ(read_stored_entries(old_package).size(), 9u);
+    box.expect_nothing_left_behind();
 }

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "core/image/dds_reader.h"
+#include "core/image/picture_data_check.h"
 #include "core/packaging/dds_converter.h"
 #include "support/test_files.h"
 
@@ -182,6 +183,50 @@ TEST_F(TexconvTest, ErrorsAndExitCodes) {
     ToolRun r = run_texconv({"-m", "5", path("pic.png"), path("broken.png")}, dir());
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_TRUE(QFileInfo::exists(path("pic.dds")));
+}
+
+// A 24-bit TGA of 8x8 grey pixels, plain or run-length encoded (one run per row).
+QByteArray tga(bool rle) {
+    QByteArray b(18, '\0');
+    b[2] = rle ? 10 : 2;
+    b[12] = 8, b[14] = 8, b[16] = 24;
+    for (int y = 0; y < 8; ++y) {
+        if (rle)
+            b += char(0x80 | 7), b += QByteArray(3, char(40 * y));
+        else
+            b += QByteArray(8 * 3, char(40 * y));
+    }
+    return b;
+}
+
+// Pictures cut short: the pixel data does not fit the file, so texconv refuses them as the core decoder
+// does, where whole ones convert.
+TEST_F(TexconvTest, TruncatedBmpAndTgaAreRefused) {
+    QImage picture(8, 8, QImage::Format_RGB888);
+    picture.fill(QColor(10, 20, 30));
+    ASSERT_TRUE(picture.save(path("whole.bmp")));
+    const QByteArray bmp = read_file(path("whole.bmp"));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool whole;
+    } cases[] = {
+        {"whole.bmp", bmp, true},           {"headers_only.bmp", bmp.left(54), false},
+        {"whole.tga", tga(false), true},    {"third.tga", tga(false).left(18 + 64), false},
+        {"whole_rle.tga", tga(true), true}, {"cut_rle.tga", tga(true).left(18 + 4 * 5 + 2), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarrowind::testing::write_file(path(c.name), c.bytes);
+        const ToolRun r = run_texconv({"-y", path(c.name)}, dir());
+        const QString dds = path(QFileInfo(c.name).completeBaseName() + ".dds");
+        EXPECT_EQ(r.exit_code, c.whole ? 0 : 1) << r.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(dds), c.whole);
+        if (!c.whole) {
+            EXPECT_TRUE(r.err.contains("data is truncated")) << r.err.toStdString();
+        }
+        EXPECT_EQ(picture_truncation_problem(c.bytes, c.name).isEmpty(), c.whole);
+    }
 }
 
 TEST_F(TexconvTest, ExistingOutputIsOnlyReplacedWithOverwrite) {

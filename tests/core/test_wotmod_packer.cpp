@@ -8,9 +8,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 
 #include "core/packaging/wotmod_packer.h"
 #include "core/packaging/zip_writer.h"
+#include "support/file_size_limit.h"
 #include "support/test_files.h"
 
 using namespace tarrowind;
@@ -193,6 +196,62 @@ TEST_F(WotmodPackerTest, BuildFolderWithoutResGivesEmptyArchive) {
         EXPECT_TRUE(names->isEmpty());
     }
 }
+
+// A build folder that is not there (a mistyped path) is an error, never an empty package over a good one.
+TEST_F(WotmodPackerTest, MissingBuildFolderIsAnErrorAndKeepsThePackage) {
+    write_file(tmp.filePath("not-a-folder"), "a file");
+    for (const QString& missing : {tmp.filePath("no-such-build"), tmp.filePath("not-a-folder")}) {
+        SCOPED_TRACE(missing.toStdString());
+        write_file(out(), "good package");
+        const PackResult r = pack_res_folder_to_wotmod(missing, out());
+        EXPECT_FALSE(r.success);
+        EXPECT_EQ(r.error, "The build folder '" + QDir::toNativeSeparators(missing) + "' does not exist.");
+        EXPECT_EQ(read_file(out()), "good package");
+        EXPECT_FALSE(QFileInfo::exists(out() + ".wottmp"));
+        EXPECT_FALSE(QFileInfo::exists(out() + ".wottmp.lock"));
+    }
+}
+
+#ifdef Q_OS_UNIX
+// Open descriptors of this process on files whose name contains `part`.
+int open_files_named(const QString& part) {
+    int count = 0;
+    const QDir fds("/proc/self/fd");
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+        if (QFile::symLinkTarget(fds.filePath(fd)).contains(part)) ++count;
+    return count;
+}
+
+// A disk that fills up while the central directory is written (a file size limit stands for it): the
+// temporary archive is closed before it is removed (Windows cannot remove an open file) and nothing stays;
+// the error is the system's own.
+TEST_F(WotmodPackerTest, WriteFailingAtTheEndClosesAndRemovesTheTemporary) {
+    if (!QDir("/proc/self/fd").exists()) GTEST_SKIP() << "no /proc to see open files";
+    write_file(build() + "/res/a.dds", QByteArray(4000, 'd'));
+    const qint64 entries_end = 30 + 9 + 4000;  // local header, name, data: the central directory follows
+    const struct {
+        const char* name;
+        QString temp;
+    } cases[] = {{"temporary beside the package", {}}, {"temporary in the build folder", build() + "/x.zip"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(out(), "good package");
+        PackageOptions options;
+        options.temp_path = c.temp;
+        PackResult r;
+        {
+            tarrowind::testing::FileSizeLimit limit(entries_end + 10);
+            r = write_res_package(build(), out(), options);
+        }
+        EXPECT_FALSE(r.success);
+        EXPECT_TRUE(r.error.contains(QString::fromLocal8Bit(strerror(EFBIG)))) << r.error.toStdString();
+        EXPECT_EQ(open_files_named(c.temp.isEmpty() ? ".wottmp" : c.temp), 0);
+        EXPECT_EQ(read_file(out()), "good package");
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"Damage-Sticker-x.wotmod"});
+        EXPECT_EQ(QDir(build()).entryList(QDir::Files), QStringList());
+    }
+}
+#endif
 
 TEST_F(WotmodPackerTest, ReplacesAnExistingPackage) {
     write_file(out(), "old package");

@@ -4,9 +4,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
 
+#include "core/support/file_read.h"
 #include "picture_reader.h"
 #include "texconv_options.h"
 #include "texture_encoder.h"
@@ -72,9 +72,8 @@ bool convert_file(const QString& src, const Options& options) {
         dds_file(build_mip_chain(std::move(loaded.image), levels, options.separate_alpha), options.format,
                  options.srgb);
     out(QStringLiteral("writing %1\n").arg(dest));
-    QSaveFile file(dest);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        err(QStringLiteral("writing %1 FAILED (%2)\n").arg(dest, file.errorString()));
+    if (const QString error = write_whole_file(bytes, dest); !error.isEmpty()) {
+        err(QStringLiteral("writing %1 FAILED (%2)\n").arg(dest, error));
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/image/image_load_result.h"
+#include "core/image/picture_data_check.h"
 #include "core/support/file_read.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -20,6 +21,8 @@ PictureRead read_picture(const QString& path) {
     if (!file.ok()) return {{}, file.error};
     const QByteArray& bytes = file.bytes;
     if (bytes.isEmpty()) return {{}, "empty file"};
+    // The decoder reads rows past the end of a cut BMP or TGA as zeros and reports success.
+    if (QString problem = picture_truncation_problem(bytes, path); !problem.isEmpty()) return {{}, problem};
 
     const auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.constData());
     const int encoded_size = static_cast<int>(bytes.size());

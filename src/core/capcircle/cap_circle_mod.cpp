@@ -51,25 +51,58 @@ QString sanitize_mod_name(const QString& name) {
     return check_file_name(clean) == FileNameProblem::None ? clean : QString();
 }
 
+namespace {
+
+// The package name the user settles on: asked until it is usable and either new or allowed to replace the
+// old package; nothing when the user gives up or the name is refused.
+std::optional<QString> ask_mod_name(const QString& app_dir, Interaction& interaction, const ModSteps& steps) {
+    QString proposed;
+    for (;;) {
+        const std::optional<QString> answer = interaction.ask_text(
+            "Save Mod", "Enter filename for the Cap Circle mod (no extension):", proposed);
+        if (!answer || answer->isEmpty()) {
+            interaction.warning("Save Cancelled", "Mod creation cancelled.");
+            return std::nullopt;
+        }
+        const QString name = remove_forbidden_file_name_chars(*answer);
+        if (name.isEmpty()) {
+            interaction.warning("Invalid Name",
+                                "The name contained only invalid characters. Use letters, numbers, spaces or "
+                                "underscores.");
+            return std::nullopt;
+        }
+        if (const FileNameProblem problem = check_file_name(name); problem != FileNameProblem::None) {
+            interaction.warning("Invalid Name", file_name_problem_text(problem, "The name") +
+                                                    " Use letters, numbers, spaces or underscores.");
+            return std::nullopt;
+        }
+        if (!steps.may_replace || steps.may_replace(package_path(app_dir, name))) return name;
+        proposed = name;
+    }
+}
+
+}  // namespace
+
+QString package_path(const QString& app_dir, const QString& name) {
+    return QDir::toNativeSeparators(QDir(app_dir).absoluteFilePath("CapCircle-" + name + ".wotmod"));
+}
+
 ModResult create_mod(const Settings& settings, const QString& app_dir, const QString& work_dir,
-                     Interaction& interaction) {
-    const std::optional<QString> answer =
-        interaction.ask_text("Save Mod", "Enter filename for the Cap Circle mod (no extension):");
-    if (!answer || answer->isEmpty()) {
-        interaction.warning("Save Cancelled", "Mod creation cancelled.");
-        return {};
-    }
-    const QString name = sanitize_mod_name(*answer);
-    if (name.isEmpty()) {
-        interaction.warning("Invalid Name",
-                            "The name contained only invalid characters. Use letters, numbers, spaces or "
-                            "underscores.");
-        return {};
-    }
+                     Interaction& interaction, const ModSteps& steps) {
+    const std::optional<QString> chosen = ask_mod_name(app_dir, interaction, steps);
+    if (!chosen) return {};
+    const QString& name = *chosen;
 
     const Image texture = generate_image(settings);
 
-    ModBuildFolder build(work_dir, "temp_cap_build_" + name);
+    // Claimed before the build, which is this run's own folder, so two runs never mix their files.
+    const QString wotmod_path = package_path(app_dir, name);
+    const PackageWriteClaim claim(wotmod_path);
+    if (!claim.claimed()) {
+        interaction.error("Mod Creation Error", "Error creating .wotmod file: " + claim.error());
+        return {};
+    }
+    ModBuildFolder build = ModBuildFolder::unique(work_dir, "temp_cap_build_" + name + "_");
     const QString& build_path = build.path();
     const QString png_path = build.file_path(name + "_temp_capcircle.png");
     const QString texture_dir = build.file_path(TEXTURE_FOLDER);
@@ -96,17 +129,20 @@ ModResult create_mod(const Settings& settings, const QString& app_dir, const QSt
         return {};
     }
 
-    const QString wotmod_path =
-        QDir::toNativeSeparators(QDir(app_dir).absoluteFilePath("CapCircle-" + name + ".wotmod"));
     PackageOptions options;
     options.temp_path = QDir(build_path).filePath(name + ".zip");
     options.replace_existing = true;
+    options.claim = &claim;
     const PackResult packed = write_res_package(build_path, wotmod_path, options);
     if (!packed.success) {
         interaction.error("Mod Creation Error", "Error creating .wotmod file: " + packed.error);
         return {};
     }
-    interaction.info("Success", "Cap Circle mod created: '" + wotmod_path + "'.");
+    const QString text = "Cap Circle mod created: '" + wotmod_path + "'.";
+    if (steps.created)
+        steps.created("Success", text, wotmod_path);
+    else
+        interaction.info("Success", text);
     return {true, wotmod_path};
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/image/picture_data_check.h"
 #include "core/image/png_codec.h"
 #include "core/support/file_read.h"
 
@@ -52,31 +53,6 @@ bool jpeg_truncated(const QByteArray& bytes) {
     return bytes.indexOf(QByteArray("\xFF\xD9", 2), sos) < 0;
 }
 
-// An uncompressed BMP whose pixel rows run past the end of the file. Qt fills the missing rows with
-// whatever it has and reports success, so the cut is caught here from the headers' own sizes.
-bool bmp_truncated(const QByteArray& bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype size = bytes.size();
-    if (size < 26 || p[0] != 'B' || p[1] != 'M') return false;
-    const auto u16 = [&](int at) { return uint32_t(p[at] | (p[at + 1] << 8)); };
-    const auto u32 = [&](int at) { return u16(at) | (u16(at + 2) << 16); };
-    const uint32_t offset = u32(10), header = u32(14);
-    int64_t width = 0, height = 0;
-    uint32_t bits = 0, compression = 0;
-    if (header == 12) {  // OS/2 core header
-        width = u16(18), height = u16(20), bits = u16(24);
-    } else if (header >= 40 && size >= 34) {
-        width = int32_t(u32(18)), height = int32_t(u32(22)), bits = u16(28), compression = u32(30);
-    } else {
-        return false;
-    }
-    // Only the uncompressed layouts (BI_RGB, BI_BITFIELDS) have rows of a known size.
-    if ((compression != 0 && compression != 3) || width <= 0 || bits == 0 || bits > 32) return false;
-    const int64_t row = (width * bits + 31) / 32 * 4;
-    const int64_t rows = height < 0 ? -height : height;
-    return int64_t(offset) + row * rows > size;
-}
-
 // Qt's readers refuse pictures above their own allocation limit (128 MB by default); ours is the size
 // limit checked in decode_image, so Qt's is raised to leave room for it in 16-bit layouts.
 void raise_qt_allocation_limit() {
@@ -110,9 +86,11 @@ ImageLoadResult decode_image(const QByteArray& bytes, const QString& name_for_er
             return result;
         }
     }
-    if (format == "bmp" && bmp_truncated(bytes)) {
-        result.error = QStringLiteral("Cannot decode %1: the BMP data is truncated").arg(name_for_errors);
-        return result;
+    if (format == "bmp" || format == "tga") {
+        if (QString problem = picture_truncation_problem(bytes, name_for_errors); !problem.isEmpty()) {
+            result.error = std::move(problem);
+            return result;
+        }
     }
     if (const QSize declared = reader.size(); declared.isValid()) {
         if (QString problem = decoded_size_problem(declared.width(), declared.height(), name_for_errors);

@@ -8,6 +8,7 @@
 
 #include "core/packaging/zip_reader.h"
 #include "core/support/code_point_order.h"
+#include "core/support/file_read.h"
 #include "core/support/interaction.h"
 #include "core/support/json_writer.h"
 
@@ -122,9 +123,9 @@ InsigniaExtraction run_extraction(const QString& pkg_folder, const QString& outp
             console_line(QString("Skipping the rest of the package: %1: %2").arg(entry, data.error));
             return Visit::AbandonPackage;
         }
-        QSaveFile out(QDir(output_folder).filePath(filename));
-        if (!out.open(QIODevice::WriteOnly) || out.write(data.bytes) != data.bytes.size() || !out.commit()) {
-            result.error = QString("Could not write '%1': %2").arg(out.fileName(), out.errorString());
+        const QString target = QDir(output_folder).filePath(filename);
+        if (const QString error = write_whole_file(data.bytes, target); !error.isEmpty()) {
+            result.error = QString("Could not write '%1': %2").arg(target, error);
             return Visit::Stop;
         }
         ++result.count;

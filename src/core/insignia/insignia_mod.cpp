@@ -142,8 +142,8 @@ int copy_levels(const MoeModRequest& request, const QString& target_dir, const Q
 
 // Builds the tree and the package; returns the package path, or an empty string with `error` set (an
 // empty error then means "nothing to package", which has its own message).
-QString build_and_pack(const MoeModRequest& request, const QString& name, const ModBuildFolder& build,
-                       QString* error) {
+QString build_and_pack(const MoeModRequest& request, const QString& name, const PackageWriteClaim& claim,
+                       const ModBuildFolder& build, QString* error) {
     if (!build.ok()) {
         *error = build.error();
         return {};
@@ -170,9 +170,10 @@ QString build_and_pack(const MoeModRequest& request, const QString& name, const 
     }
     if (copied == 0) return {};
 
-    const QString package = QDir(request.app_dir).filePath(name + ".wotmod");
+    const QString& package = claim.output_path();
     PackageOptions options;
     options.temp_path = QDir(build_dir).filePath(name + ".zip");
+    options.claim = &claim;
     const PackResult packed = write_res_package(build_dir, package, options);
     if (!packed.success) {
         *error = packed.error;
@@ -183,7 +184,7 @@ QString build_and_pack(const MoeModRequest& request, const QString& name, const 
 
 }  // namespace
 
-QString create_moe_from_set(const MoeModRequest& request, Interaction& ui) {
+QString create_moe_from_set(const MoeModRequest& request, Interaction& ui, const MoeModHooks& hooks) {
     if (request.base.isEmpty()) {
         ui.warning("No Images", "No DDS image set selected to create MOE from.");
         return {};
@@ -192,28 +193,43 @@ QString create_moe_from_set(const MoeModRequest& request, Interaction& ui) {
         ui.error("Error", QString("'%1' is not a valid set name.").arg(request.base));
         return {};
     }
-    const std::optional<QString> name = ui.ask_text(
-        "MOE Mod Filename", "Enter the filename for the .wotmod file (no extension):", "MOE-" + request.base);
-    if (!name || name->isEmpty()) {
-        ui.info("Cancelled", "MOE Mod creation cancelled.");
-        return {};
+    QString preset = "MOE-" + request.base;
+    std::optional<QString> name;
+    for (;;) {
+        name = ui.ask_text("MOE Mod Filename",
+                           "Enter the filename for the .wotmod file (no extension):", preset);
+        if (!name || name->isEmpty()) {
+            ui.info("Cancelled", "MOE Mod creation cancelled.");
+            return {};
+        }
+        // Both names become file and folder names: the package must land in the application folder and the
+        // build folder (removed at the end) in the working folder, nowhere else.
+        if (check_file_name(*name) != FileNameProblem::None) {
+            ui.error("Error",
+                     QString("An error occurred during MOE mod creation: '%1' is not a valid file name.")
+                         .arg(*name));
+            return {};
+        }
+        if (!hooks.may_replace || hooks.may_replace(QDir(request.app_dir).filePath(*name + ".wotmod"))) break;
+        preset = *name;
     }
 
-    // Both names become file and folder names: the package must land in the application folder and the
-    // build folder (removed at the end) in the working folder, nowhere else.
-    if (check_file_name(*name) != FileNameProblem::None) {
-        ui.error(
-            "Error",
-            QString("An error occurred during MOE mod creation: '%1' is not a valid file name.").arg(*name));
+    // The package is claimed before anything is built, and the build folder is this run's own: a second
+    // run of the same package is refused at once instead of building into the first one's folder.
+    const PackageWriteClaim claim(QDir(request.app_dir).filePath(*name + ".wotmod"));
+    if (!claim.claimed()) {
+        ui.error("Error", QString("An error occurred during MOE mod creation: %1").arg(claim.error()));
         return {};
     }
-
-    // A leftover of an interrupted run is removed first; the folder goes again on every way out.
-    ModBuildFolder build(request.work_dir, "temp_moe_build_" + request.base);
+    ModBuildFolder build = ModBuildFolder::unique(request.work_dir, "temp_moe_build_" + request.base + "_");
     QString error;
-    const QString package = build_and_pack(request, *name, build, &error);
+    const QString package = build_and_pack(request, *name, claim, build, &error);
     if (!package.isEmpty()) {
-        ui.info("Success", QString("MOE Mod created successfully as '%1'.").arg(package));
+        const QString text = QString("MOE Mod created successfully as '%1'.").arg(package);
+        if (hooks.report_made)
+            hooks.report_made("Success", text, package);
+        else
+            ui.info("Success", text);
     } else if (error.isEmpty()) {
         build.remove();
         ui.error("Error",

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/support/interaction.h"
 
@@ -20,8 +21,16 @@ struct MoeModRequest {
     QString work_dir;  // where the temporary build folder is made
 };
 
+// What the window adds to the road; unset, a package of the same name is replaced and the success is a
+// plain information box.
+struct MoeModHooks {
+    // Asked before a package of the chosen name is replaced; false asks for another name.
+    std::function<bool(const QString& package_path)> may_replace;
+    std::function<void(const QString& title, const QString& text, const QString& package_path)> report_made;
+};
+
 // Asks for the package name, builds, packages and reports every outcome through `ui`. Returns the path
 // of the package written, or an empty string.
-QString create_moe_from_set(const MoeModRequest& request, Interaction& ui);
+QString create_moe_from_set(const MoeModRequest& request, Interaction& ui, const MoeModHooks& hooks = {});
 
 }  // namespace tarrowind

@@ -1,12 +1,12 @@
 #include "core/install/game_folder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include "core/settings/game_folder_setting.h"
+#include "core/support/file_read.h"
 
 namespace tarrowind {
 
@@ -40,16 +40,19 @@ QString newest_mods_folder(const QString& game_dir) {
 
 // The version folder named by version.xml, or an empty string and why (completing "version.xml ...").
 QString version_from_xml(const QString& game_dir, QString* why) {
-    QFile file(QDir(game_dir).filePath(QStringLiteral("version.xml")));
-    if (!file.exists()) {
+    const QString path = QDir(game_dir).filePath(QStringLiteral("version.xml"));
+    if (!QFileInfo::exists(path)) {
         *why = QStringLiteral("was not found");
         return {};
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        *why = QStringLiteral("cannot be read (%1)").arg(file.errorString());
+    // A named pipe would block the reader, a device or a huge file fill memory: the file is a few hundred
+    // bytes.
+    const FileRead file = read_regular_file(path, MAX_VERSION_XML_BYTES);
+    if (!file.ok()) {
+        *why = QStringLiteral("cannot be read (%1)").arg(file.error);
         return {};
     }
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(file.bytes);
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement() || xml.name() != QLatin1String("version")) continue;

@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <algorithm>
 
+#include "core/support/file_read.h"
+
 namespace tarrowind {
 
 namespace {
@@ -30,8 +32,7 @@ QString copy_whole(const QString& source, const QString& target, const CopyProgr
             return in.errorString();
         }
         if (n == 0) break;
-        if (out.write(piece.constData(), n) != n) {
-            const QString error = out.errorString();
+        if (const QString error = write_all(out, piece.constData(), n); !error.isEmpty()) {
             out.cancelWriting();
             return error;
         }
@@ -42,6 +43,10 @@ QString copy_whole(const QString& source, const QString& target, const CopyProgr
     if (done != total) {
         out.cancelWriting();
         return QStringLiteral("the file changed while it was being copied");
+    }
+    if (const QString error = flush_all(out); !error.isEmpty()) {
+        out.cancelWriting();
+        return error;
     }
     if (!out.commit()) return out.errorString();
     return {};

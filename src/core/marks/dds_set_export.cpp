@@ -44,24 +44,41 @@ QString sanitize_set_name(const QString& typed) {
 }
 
 DdsSetResult create_dds_set(const QString& app_dir, const std::array<MarkSettings, 3>& marks, Interaction& ui,
-                            const std::function<void(const QString&)>& on_created) {
+                            const std::function<void(const QString&)>& on_created,
+                            const std::function<bool(const QString& path)>& may_replace) {
     DdsSetResult result;
-    const std::optional<QString> typed = ui.ask_text("Set Name", "Enter a name for this DDS set:");
-    if (!typed || typed->isEmpty()) {
-        ui.warning("No Set Name", "Set creation cancelled.");
-        return result;
-    }
-    const QString set = sanitize_set_name(*typed);
-    if (set.isEmpty()) {
-        ui.warning(
-            "Invalid Name",
-            "The name contained only invalid characters. Use letters, numbers, spaces or underscores.");
-        return result;
+    const QDir app(app_dir);
+    const QString out_dir = app.filePath("images/Insignia");
+    const auto set_file = [&](const QString& set, int level) {
+        return QDir(out_dir).filePath(QString("%1_%2.dds").arg(set, QString::number(level)));
+    };
+    QString set;
+    while (set.isEmpty()) {
+        const std::optional<QString> typed = ui.ask_text("Set Name", "Enter a name for this DDS set:");
+        if (!typed || typed->isEmpty()) {
+            ui.warning("No Set Name", "Set creation cancelled.");
+            return result;
+        }
+        set = sanitize_set_name(*typed);
+        if (set.isEmpty()) {
+            const QString cleaned = remove_forbidden_file_name_chars(*typed);
+            ui.warning(
+                "Invalid Name",
+                check_file_name(cleaned) == FileNameProblem::DotsOnly
+                    ? "The name cannot be made of dots only. Use letters, numbers, spaces or underscores."
+                    : "The name contained only invalid characters. Use letters, numbers, spaces or "
+                      "underscores.");
+            return result;
+        }
+        if (!may_replace) break;
+        for (int level = 1; level <= LEVELS; ++level) {
+            if (!QFileInfo::exists(set_file(set, level))) continue;
+            if (!may_replace(set_file(set, level))) set.clear();
+            break;
+        }
     }
     result.set_name = set;
 
-    const QDir app(app_dir);
-    const QString out_dir = app.filePath("images/Insignia");
     if (!QDir().mkpath(out_dir)) {
         ui.error("Error", QString("Could not create the folder %1.").arg(out_dir));
         return result;
@@ -111,8 +128,6 @@ DdsSetResult create_dds_set(const QString& app_dir, const std::array<MarkSetting
         console_line(QString("Converting '%1' to DDS in '%2'...").arg(png, out_dir));
         const DdsConversionResult converted =
             convert_png_to_dds(app_dir, png, convert_dir.path(), "dxt5", 9, QStringList{"--separate-alpha"});
-        const QString final_path =
-            QDir(out_dir).filePath(QString("%1_%2.dds").arg(set, QString::number(level)));
         if (converted.launch_failed) {
             ui.error("Texconv Execution Error",
                      QString("Failed to convert %1:\n%2").arg(png_name, converted.error));
@@ -122,11 +137,12 @@ DdsSetResult create_dds_set(const QString& app_dir, const std::array<MarkSetting
             dds_name.replace(".png", ".dds");
             ui.error("Texconv Error", "Texconv output not found: " + dds_name);
             all_converted = false;
-        } else if (const QString error = move_into_place(converted.dds_path, final_path); !error.isEmpty()) {
+        } else if (const QString error = move_into_place(converted.dds_path, set_file(set, level));
+                   !error.isEmpty()) {
             ui.error("Texconv Execution Error", QString("Failed to convert %1:\n%2").arg(png_name, error));
             all_converted = false;
         } else {
-            console_line("Successfully created: " + final_path);
+            console_line("Successfully created: " + set_file(set, level));
         }
         delete_temp_png(png);
         if (!all_converted) delete_pngs_from(level + 1);

@@ -22,8 +22,10 @@ struct DdsSetResult {
 };
 
 // marks[0..2] are the settings of levels 1 to 3. `on_created`, when given, receives the set's base name
-// after all three files were written.
+// after all three files were written. `may_replace`, when given, is asked about the first file of an
+// existing set of the same name; false asks for another name.
 DdsSetResult create_dds_set(const QString& app_dir, const std::array<MarkSettings, 3>& marks, Interaction& ui,
-                            const std::function<void(const QString&)>& on_created = {});
+                            const std::function<void(const QString&)>& on_created = {},
+                            const std::function<bool(const QString& path)>& may_replace = {});
 
 }  // namespace tarrowind

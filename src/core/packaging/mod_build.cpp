@@ -82,23 +82,13 @@ void remove_entry(const QString& path) {
 
 }  // namespace
 
-ModBuildFolder::ModBuildFolder(const QString& parent, const QString& name) {
-    path_ = QDir(parent).absoluteFilePath(name);
-    if (check_file_name(name) != FileNameProblem::None) {
-        error_ = QStringLiteral("'%1' is not a valid folder name.").arg(name);
-        return;
-    }
-    remove_entry(path_);
-    if (!QDir().mkpath(path_)) {
-        error_ =
-            QStringLiteral("Could not create the build folder '%1'.").arg(QDir::toNativeSeparators(path_));
-        return;
-    }
-    owned_ = true;
-}
-
 ModBuildFolder ModBuildFolder::unique(const QString& parent, const QString& prefix) {
     ModBuildFolder folder;
+    if (check_file_name(prefix) != FileNameProblem::None) {
+        folder.path_ = QDir(parent).absoluteFilePath(prefix);
+        folder.error_ = QStringLiteral("'%1' is not a valid folder name.").arg(prefix);
+        return folder;
+    }
     QTemporaryDir dir(QDir(parent).absoluteFilePath(prefix + QStringLiteral("XXXXXX")));
     if (!dir.isValid()) {
         folder.path_ = QDir(parent).absoluteFilePath(prefix);
@@ -115,10 +105,7 @@ ModBuildFolder ModBuildFolder::unique(const QString& parent, const QString& pref
 ModBuildFolder::ModBuildFolder(ModBuildFolder&& other) noexcept
     : path_(std::move(other.path_)),
       error_(std::move(other.error_)),
-      files_(std::move(other.files_)),
-      owned_(std::exchange(other.owned_, false)) {
-    other.files_.clear();
-}
+      owned_(std::exchange(other.owned_, false)) {}
 
 ModBuildFolder::~ModBuildFolder() {
     remove();
@@ -129,8 +116,6 @@ QString ModBuildFolder::file_path(const QString& relative) const {
 }
 
 bool ModBuildFolder::remove() {
-    for (const QString& file : files_) QFile::remove(file);
-    files_.clear();
     if (!owned_) return false;
     owned_ = false;
     const bool existed = QFileInfo(path_).isDir();

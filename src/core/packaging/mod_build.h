@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <vector>
 
 #include "core/image/image.h"
 
@@ -39,15 +38,14 @@ QString remove_forbidden_file_name_chars(const QString& name);
 
 // ---- the build folder ----------------------------------------------------------------------------
 
-// A folder in which a package is put together. It is removed with everything in it when the object goes
-// out of scope, however the export ends; temporary files tracked with track_file go with it. Nothing
-// outside the folder is ever removed: its name must be a plain file name, and a leftover of that name
-// that is a link or a file is removed as such, never followed.
+// A folder in which a package is put together, with a name of its own for one run, so two runs at once
+// (two windows, or the window and the command line) never share or remove each other's folder. It is
+// removed with everything in it when the object goes out of scope, however the export ends; a road keeps
+// its temporary files in it. Nothing outside the folder is ever removed.
 class ModBuildFolder {
   public:
-    // parent/name; a leftover of an interrupted run is removed first.
-    ModBuildFolder(const QString& parent, const QString& name);
-    // A new folder with a unique name beginning with `prefix` in `parent`, for one run only.
+    // A new folder in `parent` whose name is `prefix` followed by six random characters; the prefix must
+    // be a plain file name.
     static ModBuildFolder unique(const QString& parent, const QString& prefix);
     ~ModBuildFolder();
     ModBuildFolder(ModBuildFolder&& other) noexcept;
@@ -62,17 +60,13 @@ class ModBuildFolder {
     const QString& path() const { return path_; }
     QString file_path(const QString& relative) const;
 
-    // A file outside the folder that is removed together with it.
-    void track_file(const QString& path) { files_.push_back(path); }
-
-    // Removes the folder and the tracked files now; true when the folder existed and is gone.
+    // Removes the folder now; true when the folder existed and is gone.
     bool remove();
 
   private:
     ModBuildFolder() = default;
     QString path_;
     QString error_;
-    std::vector<QString> files_;
     bool owned_ = false;
 };
 

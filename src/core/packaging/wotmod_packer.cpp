@@ -6,6 +6,7 @@
 #include <QLockFile>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "core/packaging/zip_writer.h"
@@ -78,7 +79,8 @@ QString move_into_place(const QString& temp, const QString& output, bool replace
 }  // namespace
 
 PackageWriteClaim::PackageWriteClaim(const QString& output_path)
-    : lock_(std::make_unique<QLockFile>(output_path + QStringLiteral(".wottmp.lock"))) {
+    : output_path_(output_path),
+      lock_(std::make_unique<QLockFile>(output_path + QStringLiteral(".wottmp.lock"))) {
     // Only a dead owner makes a lock stale: a large package may take long to write.
     lock_->setStaleLockTime(0);
     if (lock_->tryLock(0)) return;
@@ -104,11 +106,20 @@ PackResult write_res_package(const QString& build_dir, const QString& output_pat
     const QString temp =
         options.temp_path.isEmpty() ? output_path + QStringLiteral(".wottmp") : options.temp_path;
     PackResult result;
-
-    const PackageWriteClaim claim(output_path);
-    if (!claim.claimed()) {
-        result.error = claim.error();
+    // A mistyped build folder must not replace a good package with an empty one.
+    if (!QFileInfo(build_dir).isDir()) {
+        result.error =
+            QStringLiteral("The build folder '%1' does not exist.").arg(QDir::toNativeSeparators(build_dir));
         return result;
+    }
+
+    std::optional<PackageWriteClaim> own_claim;
+    if (options.claim == nullptr || options.claim->output_path() != output_path) {
+        own_claim.emplace(output_path);
+        if (!own_claim->claimed()) {
+            result.error = own_claim->error();
+            return result;
+        }
     }
     // Under the claim a temporary archive of this name was left by a writer that died.
     QFile::remove(temp);
@@ -117,6 +128,7 @@ PackResult write_res_package(const QString& build_dir, const QString& output_pat
     QString err = zip.open(temp);
     if (err.isEmpty()) {
         err = add_folder(zip, QDir(build_dir).filePath(QStringLiteral("res")), QStringLiteral("res/"));
+        // finish() closes the archive also when it fails, as abandon() does: Windows keeps an open file.
         if (err.isEmpty())
             err = zip.finish();
         else

@@ -5,6 +5,8 @@
 #include <QIODevice>
 #include <limits>
 
+#include "core/support/file_read.h"
+
 namespace tarrowind {
 
 namespace {
@@ -85,7 +87,7 @@ QString ZipWriter::open(const QString& archive_path) {
 }
 
 QString ZipWriter::write_bytes(const QByteArray& bytes) {
-    if (file_.write(bytes) != bytes.size()) return file_error();
+    if (QString err = write_all(file_, bytes); !err.isEmpty()) return err;
     position_ += static_cast<uint64_t>(bytes.size());
     return {};
 }
@@ -146,9 +148,9 @@ QString ZipWriter::add_entry(const QString& name, QIODevice& source, qint64 size
         const qint64 end = file_.pos();
         Bytes crc_bytes;
         crc_bytes.u32(e.crc);
-        if (!file_.seek(static_cast<qint64>(e.offset) + 14) || file_.write(crc_bytes.bytes()) != 4 ||
-            !file_.seek(end))
-            return file_error();
+        if (!file_.seek(static_cast<qint64>(e.offset) + 14)) return file_error();
+        if (QString err = write_all(file_, crc_bytes.bytes()); !err.isEmpty()) return err;
+        if (!file_.seek(end)) return file_error();
     }
 
     entries_.push_back(std::move(e));
@@ -156,6 +158,15 @@ QString ZipWriter::add_entry(const QString& name, QIODevice& source, qint64 size
 }
 
 QString ZipWriter::finish() {
+    // Closed on every way out: Windows refuses to remove a file that is still open.
+    QString err = write_directory();
+    if (err.isEmpty()) err = flush_all(file_);
+    file_.close();
+    if (err.isEmpty() && file_.error() != QFileDevice::NoError) err = file_error();
+    return err;
+}
+
+QString ZipWriter::write_directory() {
     const uint64_t cd_offset = position_;
     for (const Entry& e : entries_) {
         const bool big_size = e.size >= MAX32;
@@ -213,11 +224,7 @@ QString ZipWriter::finish() {
         .u32(clamp32(cd_size))
         .u32(clamp32(cd_offset))
         .u16(0);
-    if (QString err = write_bytes(tail.bytes()); !err.isEmpty()) return err;
-    if (!file_.flush()) return file_error();
-    file_.close();
-    if (file_.error() != QFileDevice::NoError) return file_error();
-    return {};
+    return write_bytes(tail.bytes());
 }
 
 void ZipWriter::abandon() {

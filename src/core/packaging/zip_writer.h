@@ -22,7 +22,7 @@ class ZipWriter {
     // Appends one stored entry whose `size` bytes come from `source`. `name` uses "/" separators.
     QString add_entry(const QString& name, QIODevice& source, qint64 size, const QDateTime& modified);
 
-    // Writes the central directory and the end record and closes the file.
+    // Writes the central directory and the end record and closes the file, also when writing fails.
     QString finish();
 
     // Closes the file without finishing it (after an error).
@@ -39,6 +39,7 @@ class ZipWriter {
     };
 
     QString write_bytes(const QByteArray& bytes);
+    QString write_directory();
     QString file_error() const;
 
     QFile file_;

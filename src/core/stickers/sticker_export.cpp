@@ -47,7 +47,9 @@ StickerExportResult save_images_to_root(const StickerExportRequest& request, Int
     if (!loaded.ok()) return fail(interaction, "Could not read image: " + loaded.error);
 
     const QDir app_dir(request.app_dir);
-    ModBuildFolder build(request.work_dir, "temp_ds_build_" + base);
+    // This run's own build folder; the temporary PNGs live in it too, outside `res`, so a second run at
+    // once never converts or removes this run's files.
+    ModBuildFolder build = ModBuildFolder::unique(request.work_dir, "temp_ds_build_" + base + "_");
     if (!build.ok()) return fail(interaction, build.error());
     const QString& build_dir = build.path();
     const QString texture_dir = build.file_path(STICKER_TEXTURE_FOLDER);
@@ -56,8 +58,7 @@ StickerExportResult save_images_to_root(const StickerExportRequest& request, Int
     const auto textures = make_sticker_textures(loaded.image, request.colors);
     std::vector<PendingTexture> pending;
     for (const StickerTexture& texture : STICKER_TEXTURES) {
-        const QString png = app_dir.absoluteFilePath(QString("temp_%1_%2.png").arg(base, texture.name));
-        build.track_file(png);
+        const QString png = build.file_path(QString("temp_%1_%2.png").arg(base, texture.name));
         const QString error = save_png(textures[texture.hit_type], png);
         if (!error.isEmpty()) return fail(interaction, error);
         pending.push_back({png, QString(texture.name) + ".dds"});
@@ -86,24 +87,33 @@ StickerExportResult save_images_to_root(const StickerExportRequest& request, Int
                         QString("Could not rename %1 to %2").arg(converted.dds_path, final_path));
     }
 
-    const std::optional<QString> name = interaction.ask_text(
-        "Save Mod", "Enter a name for the damage sticker mod file (no extension):", base);
-    if (!name || name->isEmpty()) {
-        interaction.warning("Mod Not Created", "Mod creation cancelled.");
-        return {StickerExportOutcome::Cancelled, {}};
-    }
-    if (const FileNameProblem problem = check_file_name(*name); problem != FileNameProblem::None) {
-        interaction.error("Invalid Name", file_name_problem_text(problem, "The mod name"));
-        return {StickerExportOutcome::InvalidName, {}};
+    QString name = base, output;
+    for (;;) {
+        const std::optional<QString> answer = interaction.ask_text(
+            "Save Mod", "Enter a name for the damage sticker mod file (no extension):", name);
+        if (!answer || answer->isEmpty()) {
+            interaction.warning("Mod Not Created", "Mod creation cancelled.");
+            return {StickerExportOutcome::Cancelled, {}};
+        }
+        if (const FileNameProblem problem = check_file_name(*answer); problem != FileNameProblem::None) {
+            interaction.error("Invalid Name", file_name_problem_text(problem, "The mod name"));
+            return {StickerExportOutcome::InvalidName, {}};
+        }
+        name = *answer;
+        output = app_dir.absoluteFilePath("Damage-Sticker-" + name + ".wotmod");
+        if (!request.may_replace || request.may_replace(output)) break;
     }
 
-    const QString output = app_dir.absoluteFilePath("Damage-Sticker-" + *name + ".wotmod");
     const PackResult packed = pack_res_folder_to_wotmod(build_dir, output);
     if (!packed.success) {
         interaction.error("Mod Creation Error", "An error occurred: " + packed.error);
         return {StickerExportOutcome::PackFailed, {}};
     }
-    interaction.info("Mod Created", "Damage Sticker Mod created:\n" + QDir::toNativeSeparators(output));
+    const QString text = "Damage Sticker Mod created:\n" + QDir::toNativeSeparators(output);
+    if (request.created)
+        request.created("Mod Created", text, output);
+    else
+        interaction.info("Mod Created", text);
     return {StickerExportOutcome::Created, output};
 }
 

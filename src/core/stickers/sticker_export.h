@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 #include "core/image/image.h"
 #include "core/support/interaction.h"
@@ -46,6 +47,11 @@ struct StickerExportRequest {
     QString work_dir;    // where the temporary build folder is made (the process's working folder)
     QString image_path;  // the current sticker image; empty when there is none
     std::array<Rgb, HIT_TYPE_COUNT> colors = DEFAULT_STICKER_COLORS;
+    // What the window adds to the road; without them an older package is replaced and a plain box reports
+    // the success. may_replace is asked with the package's path before it is written: false keeps the
+    // old file and asks for another name.
+    std::function<bool(const QString& package_path)> may_replace;
+    std::function<void(const QString& title, const QString& text, const QString& package_path)> created;
 };
 
 enum class StickerExportOutcome {

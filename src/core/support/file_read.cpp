@@ -57,6 +57,32 @@ FileRead read_regular_file(const QString& path, qint64 max_bytes) {
 
 namespace {
 
+QString write_reason(const QFileDevice& file) {
+    const QString text = file.errorString();
+    if (text.isEmpty() || text == QLatin1String("Unknown error"))
+        return QStringLiteral("not every byte could be written (is the disk full?)");
+    return text;
+}
+
+}  // namespace
+
+QString write_all(QFileDevice& file, const char* data, qint64 size) {
+    for (qint64 done = 0; done < size;) {
+        const qint64 n = file.write(data + done, size - done);
+        if (n <= 0) return write_reason(file);
+        done += n;
+    }
+    return {};
+}
+
+QString flush_all(QFileDevice& file) {
+    // A flush cut short keeps the rest in the buffer; the second one writes it again and meets the reason.
+    if (file.flush() || file.flush()) return {};
+    return write_reason(file);
+}
+
+namespace {
+
 // A new file beside the target, renamed over it once every byte is written; nothing is synced. Opened as a
 // plain new file, it gets the permissions a new target would get.
 QString write_unsynced(const QByteArray& bytes, const QString& path) {
@@ -65,8 +91,8 @@ QString write_unsynced(const QByteArray& bytes, const QString& path) {
                    .arg(target.absolutePath(), target.fileName(),
                         QString::number(QRandomGenerator::global()->generate64(), 36)));
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return file.errorString();
-    QString error;
-    if (file.write(bytes) != bytes.size() || !file.flush()) error = file.errorString();
+    QString error = write_all(file, bytes);
+    if (error.isEmpty()) error = flush_all(file);
     file.close();
     if (error.isEmpty() && file.error() != QFileDevice::NoError) error = file.errorString();
     if (error.isEmpty()) {
@@ -82,7 +108,7 @@ QString write_unsynced(const QByteArray& bytes, const QString& path) {
 
 }  // namespace
 
-QString write_file_checked(const QByteArray& bytes, const QString& path, WriteFlush flush) {
+QString write_whole_file(const QByteArray& bytes, const QString& path, WriteFlush flush) {
     QString error;
     if (flush == WriteFlush::ToSystem) {
         error = write_unsynced(bytes, path);
@@ -90,17 +116,21 @@ QString write_file_checked(const QByteArray& bytes, const QString& path, WriteFl
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly)) {
             error = file.errorString();
-        } else if (file.write(bytes) != bytes.size() || !file.flush()) {
-            error = file.errorString();
+        } else if (error = write_all(file, bytes); error.isEmpty()) {
+            error = flush_all(file);
+        }
+        if (!error.isEmpty()) {
             file.cancelWriting();
         } else if (!file.commit()) {
             error = file.errorString();
         }
     }
+    return error;
+}
+
+QString write_file_checked(const QByteArray& bytes, const QString& path, WriteFlush flush) {
+    const QString error = write_whole_file(bytes, path, flush);
     if (error.isEmpty()) return {};
-    // Qt has no text of its own for a write cut short (a full disk, a file size limit).
-    if (error == QLatin1String("Unknown error"))
-        error = QStringLiteral("not every byte could be written (is the disk full?)");
     return QStringLiteral("Cannot write %1: %2").arg(path, error);
 }
 

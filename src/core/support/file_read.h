@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFileDevice;
+
 namespace tarrowind {
 
 struct FileRead {
@@ -16,9 +18,12 @@ struct FileRead {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Limits of the readers: pictures and textures, and JSON documents.
+// Limits of the readers: pictures and textures, JSON documents and small text files.
 constexpr qint64 MAX_PICTURE_FILE_BYTES = qint64(512) << 20;
 constexpr qint64 MAX_JSON_FILE_BYTES = qint64(64) << 20;
+// The game's version.xml holds a few hundred bytes; the change log is a text a person writes.
+constexpr qint64 MAX_VERSION_XML_BYTES = qint64(64) << 10;
+constexpr qint64 MAX_CHANGE_LOG_BYTES = qint64(4) << 20;
 
 FileRead read_regular_file(const QString& path, qint64 max_bytes);
 
@@ -26,6 +31,20 @@ FileRead read_regular_file(const QString& path, qint64 max_bytes);
 // again (extracted and rendered icons) only hand their bytes to the system: they still appear whole or not
 // at all, and waiting for the disk once per file took longer than making them.
 enum class WriteFlush { ToDisk, ToSystem };
+
+// Writes all `size` bytes to an open file; empty on success, otherwise the system's reason. Qt reports a
+// write cut short (a full disk, a file size limit) as "Unknown error": the rest is then written again, which
+// meets the system's own error.
+QString write_all(QFileDevice& file, const char* data, qint64 size);
+inline QString write_all(QFileDevice& file, const QByteArray& bytes) {
+    return write_all(file, bytes.constData(), bytes.size());
+}
+
+// Flushes Qt's buffer to the system; empty on success, otherwise the system's reason, as write_all.
+QString flush_all(QFileDevice& file);
+
+// Empty on success, otherwise the system's reason alone; the target is untouched on failure.
+QString write_whole_file(const QByteArray& bytes, const QString& path, WriteFlush flush = WriteFlush::ToDisk);
 
 // Empty on success, otherwise "Cannot write {path}: {reason}"; the target is untouched on failure.
 QString write_file_checked(const QByteArray& bytes, const QString& path,

@@ -48,4 +48,27 @@ bool zip_entries_intact(const QString& archive) {
     return intact;
 }
 
+std::optional<std::map<QString, QByteArray>> zip_entry_contents(const QString& archive) {
+    zip_t* zip = open_archive(archive, ZIP_CHECKCONS);
+    if (!zip) return std::nullopt;
+    std::map<QString, QByteArray> entries;
+    bool ok = true;
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < count && ok; ++i) {
+        zip_stat_t stat;
+        zip_file_t* file = zip_stat_index(zip, i, 0, &stat) == 0 ? zip_fopen_index(zip, i, 0) : nullptr;
+        if (!file) {
+            ok = false;
+            break;
+        }
+        QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
+        ok = zip_fread(file, data.data(), stat.size) == zip_int64_t(stat.size);
+        zip_fclose(file);
+        entries[QString::fromUtf8(zip_get_name(zip, i, ZIP_FL_ENC_RAW))] = data;
+    }
+    zip_close(zip);
+    if (!ok) return std::nullopt;
+    return entries;
+}
+
 }  // namespace tarrowind::testing

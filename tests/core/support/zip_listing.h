@@ -2,8 +2,10 @@
 // Reads ZIP archives in tests with libzip, the reader the program opens the game packages with, so the
 // packages our own writer makes are checked by an independent reader on every platform.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
 
 namespace tarrowind::testing {
@@ -12,5 +14,7 @@ namespace tarrowind::testing {
 std::optional<QStringList> zip_entry_names(const QString& archive);
 // Whether the archive opens with consistency checks and every entry reads back with a matching CRC-32.
 bool zip_entries_intact(const QString& archive);
+// Every entry's name and bytes, or nothing when the archive cannot be opened or an entry cannot be read.
+std::optional<std::map<QString, QByteArray>> zip_entry_contents(const QString& archive);
 
 }  // namespace tarrowind::testing

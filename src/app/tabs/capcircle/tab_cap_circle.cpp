@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,14 +20,18 @@
 
 #include "app/common/app_folder.h"
 #include "app/common/file_dialogs.h"
+#include "app/common/file_drops.h"
 #include "app/common/gui_interaction.h"
 #include "app/common/image_helpers.h"
+#include "app/common/outcome_dialogs.h"
 #include "app/common/qt_image.h"
 #include "app/common/scroll_page.h"
 #include "app/common/theme_engine.h"
+#include "app/common/undo_shortcuts.h"
 #include "app/common/wheel_guard.h"
 #include "core/capcircle/cap_circle_mod.h"
 #include "core/image/image_io.h"
+#include "core/image/image_ops.h"
 
 namespace tarrowind {
 
@@ -35,6 +40,7 @@ namespace {
 using namespace cap_circle;
 
 constexpr int STRIP_HEIGHT = ZONE_HEIGHT + 4;
+constexpr int THUMBNAIL_SIZE = 32;
 
 // A widget in a grid cell with vertical space above and below it; `stretch` widgets fill the cell's width,
 // the others keep to its left.
@@ -89,6 +95,9 @@ NewCapCircleGenerator::NewCapCircleGenerator(QWidget* page) : root(page) {
     left_column->setSpacing(20);  // 10 pixels around each box
     left_column->addWidget(build_settings_box());
     left_column->addWidget(build_edges_box());
+    undo_status = new QLabel;
+    undo_status->setObjectName("undo_status");
+    left_column->addWidget(undo_status);
     left_column->addStretch(1);
     auto* left_margin = new QVBoxLayout;
     left_margin->setContentsMargins(10, 10, 10, 10);
@@ -104,7 +113,17 @@ NewCapCircleGenerator::NewCapCircleGenerator(QWidget* page) : root(page) {
     row->addLayout(right, 1);
 
     install_wheel_guard(root);
+    attach_tooltips();
+    for (QWidget* target :
+         {static_cast<QWidget*>(load_user_image_button), static_cast<QWidget*>(user_image_thumbnail),
+          static_cast<QWidget*>(canvas), static_cast<QWidget*>(tile_canvas)})
+        accept_file_drops(target, picture_suffixes(),
+                          [this](const QString& path) { _load_user_image_file(path); });
+    install_undo_shortcuts(
+        root, [this] { undo(); }, [this] { redo(); });
     set_state({});
+    history_.reset(state());
+    undo_status->setText(history_.depth_text());
 }
 
 // ---- widgets ------------------------------------------------------------------------------------
@@ -112,7 +131,10 @@ NewCapCircleGenerator::NewCapCircleGenerator(QWidget* page) : root(page) {
 QWidget* NewCapCircleGenerator::build_settings_box() {
     QGroupBox* box = labelled_box("Cap Circle Settings", 10);
     auto* grid = static_cast<QGridLayout*>(box->layout());
-    const auto redraw = [this] { draw_pattern(); };
+    const auto redraw = [this] {
+        draw_pattern();
+        record_step();
+    };
     const Settings defaults;
 
     color1_button =
@@ -139,33 +161,34 @@ QWidget* NewCapCircleGenerator::build_settings_box() {
     active_zone_bg_enabled_var->setObjectName("active_zone_bg_enabled_var");
     place(grid, active_zone_bg_enabled_var, 4, 0, 2, 5, 5, false);
 
-    auto* load = new QPushButton("Load User Image");
-    load->setObjectName("load_user_image_button");
-    connect(load, &QPushButton::clicked, this, [this] { load_user_image(); });
-    place(grid, load, 5, 0, 1, 10, 0, true);
+    load_user_image_button = new QPushButton("&Load User Image");
+    load_user_image_button->setObjectName("load_user_image_button");
+    connect(load_user_image_button, &QPushButton::clicked, this, [this] { load_user_image(); });
+    place(grid, load_user_image_button, 5, 0, 1, 10, 0, true);
     user_image_enabled_var = new QCheckBox("Show User Image");
     user_image_enabled_var->setObjectName("user_image_enabled_var");
     place(grid, user_image_enabled_var, 5, 1, 1, 10, 0, false);
+    grid->addLayout(build_user_image_slot(), 6, 0, 1, 2);
 
-    place(grid, new QLabel("Image Repeat:"), 6, 0, 1, 2, 2, false);
+    place(grid, new QLabel("Image Repeat:"), 7, 0, 1, 2, 2, false);
     image_repeats_var = make_spin(1, 10);
     image_repeats_var->setObjectName("image_repeats_var");
-    place(grid, image_repeats_var, 6, 1, 1, 2, 2, true);
+    place(grid, image_repeats_var, 7, 1, 1, 2, 2, true);
 
     show_guides_var = new QCheckBox("Show Guide Lines");
     show_guides_var->setObjectName("show_guides_var");
-    place(grid, show_guides_var, 7, 0, 2, 2, 2, false);
+    place(grid, show_guides_var, 8, 0, 2, 2, 2, false);
 
-    auto* reset = new QPushButton("Reset to Defaults");
-    reset->setObjectName("reset_button");
-    connect(reset, &QPushButton::clicked, this, [this] { reset_to_defaults(); });
-    place(grid, reset, 8, 0, 2, 10, 0, true);
+    reset_button = new QPushButton("Reset to &Defaults");
+    reset_button->setObjectName("reset_button");
+    connect(reset_button, &QPushButton::clicked, this, [this] { reset_to_defaults(); });
+    place(grid, reset_button, 9, 0, 2, 10, 0, true);
 
-    auto* create = new QPushButton("Create Mod");
-    create->setObjectName("create_mod_button");
-    set_widget_style(create, "Accent.TButton");
-    connect(create, &QPushButton::clicked, this, [this] { create_mod(); });
-    place(grid, create, 9, 0, 2, 5, 5, true);
+    create_mod_button = new QPushButton("&Create Mod");
+    create_mod_button->setObjectName("create_mod_button");
+    set_widget_style(create_mod_button, "Accent.TButton");
+    connect(create_mod_button, &QPushButton::clicked, this, [this] { create_mod(); });
+    place(grid, create_mod_button, 10, 0, 2, 5, 5, true);
 
     for (QComboBox* combo : {pattern_var, tile_count_var})
         connect(combo, &QComboBox::currentIndexChanged, this, redraw);
@@ -175,10 +198,32 @@ QWidget* NewCapCircleGenerator::build_settings_box() {
     return box;
 }
 
+QLayout* NewCapCircleGenerator::build_user_image_slot() {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 4, 0, 4);
+    user_image_thumbnail = new QLabel;
+    user_image_thumbnail->setObjectName("user_image_thumbnail");
+    user_image_thumbnail->setFixedSize(THUMBNAIL_SIZE, THUMBNAIL_SIZE);
+    user_image_thumbnail->setAlignment(Qt::AlignCenter);
+    user_image_caption = new QLabel;
+    user_image_caption->setObjectName("user_image_caption");
+    user_image_caption->setWordWrap(true);
+    clear_user_image_button = new QPushButton("Clear");
+    clear_user_image_button->setObjectName("clear_user_image_button");
+    connect(clear_user_image_button, &QPushButton::clicked, this, [this] { clear_user_image(); });
+    row->addWidget(user_image_thumbnail);
+    row->addWidget(user_image_caption, 1);
+    row->addWidget(clear_user_image_button);
+    return row;
+}
+
 QWidget* NewCapCircleGenerator::build_edges_box() {
     QGroupBox* box = labelled_box("Weathered Edges", 10);
     auto* grid = static_cast<QGridLayout*>(box->layout());
-    const auto redraw = [this] { draw_pattern(); };
+    const auto redraw = [this] {
+        draw_pattern();
+        record_step();
+    };
     const EdgeSettings defaults;
 
     place(grid, new QLabel("Edge Style:"), 0, 0, 1, 2, 2, false);
@@ -256,7 +301,7 @@ QPushButton* NewCapCircleGenerator::_make_color_button(QGridLayout* grid, const 
 // ---- settings and drawing --------------------------------------------------------------------------
 
 NewCapCircleGenerator::State NewCapCircleGenerator::state() const {
-    return {current_settings()};
+    return {current_settings(), user_image.is_null() ? QString() : user_image_name};
 }
 
 void NewCapCircleGenerator::set_state(const State& state) {
@@ -266,6 +311,7 @@ void NewCapCircleGenerator::set_state(const State& state) {
     active_zone_bg_val = rgb_to_hex(s.active_zone_bg);
     edge_color_val = rgb_to_hex(s.edge.color);
     user_image = s.user_image;
+    user_image_name = state.user_image_name;
 
     // One redraw after all of them, not one per control.
     const QList<QWidget*> controls = {pattern_var,
@@ -326,6 +372,44 @@ void NewCapCircleGenerator::draw_pattern() {
     const Previews previews = render_previews(current_settings());
     canvas->setPixmap(to_pixmap(previews.preview));
     tile_canvas->setPixmap(to_pixmap(previews.tiled));
+    show_user_image_slot();
+}
+
+void NewCapCircleGenerator::show_user_image_slot() {
+    const bool loaded = !user_image.is_null();
+    Image picture = make_checkerboard(THUMBNAIL_SIZE, THUMBNAIL_SIZE, 8);
+    if (loaded) {
+        const Image small = thumbnail(user_image, THUMBNAIL_SIZE, THUMBNAIL_SIZE);
+        alpha_composite(picture, small, (THUMBNAIL_SIZE - small.width()) / 2,
+                        (THUMBNAIL_SIZE - small.height()) / 2);
+    }
+    user_image_thumbnail->setPixmap(to_pixmap(picture));
+    QString caption = loaded ? user_image_name : QString("No image loaded");
+    if (loaded && !user_image_enabled_var->isChecked()) caption += " (not in use: tick \"Show User Image\")";
+    user_image_caption->setText(caption);
+    clear_user_image_button->setEnabled(loaded);
+}
+
+// ---- undo and redo -------------------------------------------------------------------------------
+
+void NewCapCircleGenerator::record_step() {
+    history_.record(state());
+    undo_status->setText(history_.depth_text());
+}
+
+void NewCapCircleGenerator::set_undo_history(const UndoHistory<State>& history) {
+    history_ = history;
+    undo_status->setText(history_.depth_text());
+}
+
+void NewCapCircleGenerator::undo() {
+    if (const std::optional<State> before = history_.undo()) set_state(*before);
+    undo_status->setText(history_.depth_text());
+}
+
+void NewCapCircleGenerator::redo() {
+    if (const std::optional<State> after = history_.redo()) set_state(*after);
+    undo_status->setText(history_.depth_text());
 }
 
 // ---- actions --------------------------------------------------------------------------------------
@@ -336,15 +420,25 @@ void NewCapCircleGenerator::_choose_color(QPushButton* button, const QString& ca
     *setting = chosen.name();  // "#rrggbb", lower case
     apply_color_button_style(button, *setting, caption);
     draw_pattern();
+    record_step();
 }
 
 void NewCapCircleGenerator::reset_to_defaults() {
     install_wheel_guard(root);
     set_state({});
+    record_step();
+}
+
+void NewCapCircleGenerator::clear_user_image() {
+    user_image = Image();
+    user_image_name.clear();
+    draw_pattern();
+    record_step();
 }
 
 void NewCapCircleGenerator::load_user_image() {
-    const QString path = ask_open_file(root, "Open", "Image files (*.png *.jpg *.jpeg)");
+    const QString path =
+        ask_open_file(root, "Open", "Image files (*.png *.jpg *.jpeg)", DialogPurpose::StripePicture);
     if (path.isEmpty()) return;
     _load_user_image_file(path);
 }
@@ -354,20 +448,29 @@ void NewCapCircleGenerator::_load_user_image_file(const QString& path) {
     if (!loaded.ok()) {
         // A failed load also drops the image loaded before.
         user_image = Image();
+        user_image_name.clear();
         draw_pattern();
+        record_step();
         QMessageBox::critical(root, "Error", "Could not load image: " + loaded.error);
         return;
     }
     user_image = loaded.image;
+    user_image_name = QFileInfo(path).fileName();
     user_image_enabled_var->blockSignals(true);
     user_image_enabled_var->setChecked(true);
     user_image_enabled_var->blockSignals(false);
     draw_pattern();
+    record_step();
 }
 
 void NewCapCircleGenerator::create_mod() {
     GuiInteraction interaction(root);
-    cap_circle::create_mod(current_settings(), application_folder(), QDir::currentPath(), interaction);
+    cap_circle::ModSteps steps;
+    steps.may_replace = [&](const QString& path) { return confirm_replace(interaction, path); };
+    steps.created = [&](const QString& title, const QString& text, const QString& path) {
+        show_package_made(interaction, title, text, path);
+    };
+    cap_circle::create_mod(current_settings(), application_folder(), QDir::currentPath(), interaction, steps);
 }
 
 }  // namespace tarrowind

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/common/undo_history.h"
 #include "app/tabs/capcircle/tab_cap_circle_state.h"
 #include "core/capcircle/cap_circle_renderer.h"
 #include "core/image/image.h"
@@ -14,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -31,6 +33,13 @@ class NewCapCircleGenerator : public QObject {
     State state() const;
     void set_state(const State& state);
 
+    // One step per user action; Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo. The shell keeps the history
+    // across a theme change.
+    const UndoHistory<State>& undo_history() const { return history_; }
+    void set_undo_history(const UndoHistory<State>& history);
+    void undo();
+    void redo();
+
     // The settings the controls hold right now; spin box text that is not a number in range falls back
     // to the last valid value, so neither the previews nor the export can fail on it.
     cap_circle::Settings current_settings() const;
@@ -40,14 +49,16 @@ class NewCapCircleGenerator : public QObject {
 
     void reset_to_defaults();
     void load_user_image();
-    // The part of load_user_image after the file dialog.
+    // The part of load_user_image after the file dialog; a dropped picture takes it too.
     void _load_user_image_file(const QString& path);
+    void clear_user_image();
     void create_mod();
 
     QWidget* root;
     // Colours as "#rrggbb".
     QString color1_val, color2_val, active_zone_bg_val, edge_color_val;
     Image user_image;  // null when none is loaded
+    QString user_image_name;
 
     QComboBox* pattern_var = nullptr;
     QComboBox* tile_count_var = nullptr;
@@ -63,6 +74,14 @@ class NewCapCircleGenerator : public QObject {
     QPushButton* color2_button = nullptr;
     QPushButton* active_zone_bg_button = nullptr;
     QPushButton* edge_color_button = nullptr;
+    QPushButton* load_user_image_button = nullptr;
+    QPushButton* reset_button = nullptr;
+    QPushButton* create_mod_button = nullptr;
+    // The user image's slot: thumbnail, file name (or why it is not shown) and a way to clear it.
+    QLabel* user_image_thumbnail = nullptr;
+    QLabel* user_image_caption = nullptr;
+    QPushButton* clear_user_image_button = nullptr;
+    QLabel* undo_status = nullptr;  // the history's depth
     QLabel* canvas = nullptr;       // the whole texture, 256x256
     QLabel* tile_canvas = nullptr;  // the zone strip, 1280 wide, inside tile_scroll
     QScrollArea* tile_scroll = nullptr;
@@ -72,10 +91,17 @@ class NewCapCircleGenerator : public QObject {
     QWidget* build_edges_box();
     QWidget* build_preview_box();
     QWidget* build_tiled_box();
+    QLayout* build_user_image_slot();
+    void attach_tooltips();
+    void show_user_image_slot();
+    // Notes the state after a user action as one step.
+    void record_step();
     QPushButton* _make_color_button(QGridLayout* grid, const QString& caption, QString* setting,
                                     const QString& initial, int row, int column, int span = 1);
     void _choose_color(QPushButton* button, const QString& caption, QString* setting);
     void restyle_color_buttons();
+
+    UndoHistory<State> history_;
 };
 
 }  // namespace tarrowind

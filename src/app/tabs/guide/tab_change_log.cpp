@@ -1,15 +1,17 @@
 #include "app/tabs/guide/tab_change_log.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextEdit>
+#include <utility>
 
 #include "app/common/app_folder.h"
 #include "app/common/theme_engine.h"
 #include "app/tabs/guide/tab_instructions.h"
+#include "core/support/file_read.h"
 
 namespace tarrowind {
 
@@ -35,8 +37,7 @@ QString ChangeLogTab::classify_line(const QString& line) {
 
 QString ChangeLogTab::_load_content(const QString& folder) {
     const QString path = QDir(folder).filePath(FILE_NAME);
-    QFile file(path);
-    if (!file.exists()) {
+    if (!QFileInfo::exists(path)) {
         // A starter file the user can edit; a folder that cannot be written only means it is not kept.
         QSaveFile starter(path);
         if (starter.open(QIODevice::WriteOnly)) {
@@ -45,9 +46,11 @@ QString ChangeLogTab::_load_content(const QString& folder) {
         }
         return STARTER_TEXT;
     }
-    if (!file.open(QIODevice::ReadOnly)) return UNREADABLE_TEXT;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return UNREADABLE_TEXT;
+    // Read on the UI thread: a named pipe, a device or a huge file is refused before it could block the
+    // window or fill memory.
+    FileRead read = read_regular_file(path, MAX_CHANGE_LOG_BYTES);
+    if (!read.ok()) return UNREADABLE_TEXT;
+    QByteArray bytes = std::move(read.bytes);
     // Editors on Windows like to start UTF-8 files with a byte order mark; it is not part of the text.
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     QStringDecoder decoder(QStringDecoder::Utf8);

@@ -37,11 +37,11 @@ void open_type_creator(QWidget* parent) {
     auto* window = new QWidget(parent ? parent->window() : nullptr, Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("Type Creator"));
-    new _TankRecolorInnerTab(window);
+    new TankRecolorInnerTab(window);
     window->show();
 }
 
-_TankRecolorInnerTab::_TankRecolorInnerTab(QWidget* window)
+TankRecolorInnerTab::TankRecolorInnerTab(QWidget* window)
     : QObject(window),
       root(window),
       app_dir(application_folder()),
@@ -51,13 +51,13 @@ _TankRecolorInnerTab::_TankRecolorInnerTab(QWidget* window)
     _refresh_preset_menu();
 }
 
-void _TankRecolorInnerTab::set_interaction(std::shared_ptr<Interaction> interaction) {
+void TankRecolorInnerTab::set_interaction(std::shared_ptr<Interaction> interaction) {
     ui_ = std::move(interaction);
 }
 
 // ---- layout ---------------------------------------------------------------------------------------
 
-void _TankRecolorInnerTab::_build_ui() {
+void TankRecolorInnerTab::_build_ui() {
     auto* outer = new QVBoxLayout(root);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -67,7 +67,6 @@ void _TankRecolorInnerTab::_build_ui() {
     top_row->setSpacing(4);
     auto* load_button = new QPushButton(QStringLiteral("Load Template Image"), root);
     save_all_button = new QPushButton(QStringLiteral("Save All (5 icons)"), root);
-    save_all_button->setEnabled(false);  // until a template is loaded
     connect(load_button, &QPushButton::clicked, this, [this] { _load_image(); });
     connect(save_all_button, &QPushButton::clicked, this, [this] { _save_all(); });
     top_row->addWidget(load_button);
@@ -84,11 +83,11 @@ void _TankRecolorInnerTab::_build_ui() {
     preset_menu = new QMenu(preset_menu_button);
     preset_menu_button->setMenu(preset_menu);
     preset_layout->addWidget(preset_menu_button, 1);
-    const std::array<std::pair<QString, void (_TankRecolorInnerTab::*)()>, 4> commands{{
-        {QStringLiteral("Apply"), &_TankRecolorInnerTab::_apply_preset},
-        {QStringLiteral("Save"), &_TankRecolorInnerTab::_save_preset},
-        {QStringLiteral("Update"), &_TankRecolorInnerTab::_update_preset},
-        {QStringLiteral("Delete"), &_TankRecolorInnerTab::_delete_preset},
+    const std::array<std::pair<QString, void (TankRecolorInnerTab::*)()>, 4> commands{{
+        {QStringLiteral("Apply"), &TankRecolorInnerTab::_apply_preset},
+        {QStringLiteral("Save"), &TankRecolorInnerTab::_save_preset},
+        {QStringLiteral("Update"), &TankRecolorInnerTab::_update_preset},
+        {QStringLiteral("Delete"), &TankRecolorInnerTab::_delete_preset},
     }};
     for (const auto& [caption, command] : commands) {
         auto* button = new QPushButton(caption, preset_box);
@@ -115,7 +114,6 @@ void _TankRecolorInnerTab::_build_ui() {
         canvases[i]->setWordWrap(true);
         canvases[i]->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; padding: 8px; }")
                                        .arg(CANVAS_BG, PLACEHOLDER_FG));
-        canvases[i]->setText(PLACEHOLDER_TEXT);
         col->addWidget(canvases[i]);
 
         swatches[i] = new QLabel(column);
@@ -139,15 +137,26 @@ void _TankRecolorInnerTab::_build_ui() {
     }
     grid->setRowStretch(1, 1);
     outer->addWidget(area, 1);
+    show_placeholders();
+}
+
+// Without a template the canvases say what to do first, and there is nothing to save.
+void TankRecolorInnerTab::show_placeholders() {
+    save_all_button->setEnabled(false);
+    for (int i = 0; i < TANK_TYPE_COUNT; ++i) {
+        tk_images[i] = Image();
+        canvases[i]->setPixmap(QPixmap());
+        canvases[i]->setText(PLACEHOLDER_TEXT);
+    }
 }
 
 // ---- pictures -------------------------------------------------------------------------------------
 
-Image _TankRecolorInnerTab::_recolor_opaque(const Image& image, const std::optional<Rgb>& colour) {
+Image TankRecolorInnerTab::_recolor_opaque(const Image& image, const std::optional<Rgb>& colour) {
     return recolor_opaque(image, colour);
 }
 
-void _TankRecolorInnerTab::_update_previews() {
+void TankRecolorInnerTab::_update_previews() {
     if (!original_image) return;
     save_all_button->setEnabled(true);
     for (int i = 0; i < TANK_TYPE_COUNT; ++i) {
@@ -159,26 +168,47 @@ void _TankRecolorInnerTab::_update_previews() {
     }
 }
 
-void _TankRecolorInnerTab::_load_image() {
+void TankRecolorInnerTab::_load_image() {
     const QString path = ask_open_file(root, QStringLiteral("Open Template Image"),
                                        QStringLiteral("PNG files (*.png);;All files (*.*)"));
     if (path.isEmpty()) return;
+    if (load_template(path)) _update_previews();
+}
+
+bool TankRecolorInnerTab::load_template(const QString& path) {
     ImageLoadResult loaded = load_image(path);
     if (!loaded.ok()) {
         ui_->error(QStringLiteral("Error"), QStringLiteral("Could not open image:\n") + loaded.error);
-        return;
+        return false;
     }
     original_image = std::move(loaded.image);
+    template_path_ = path;
+    return true;
+}
+
+TypeCreatorState TankRecolorInnerTab::state() const {
+    return {template_path_, color_choices, preset_var};
+}
+
+void TankRecolorInnerTab::set_state(const State& state) {
+    for (int i = 0; i < TANK_TYPE_COUNT; ++i) set_choice(i, state.colours[i]);
+    set_preset_var(state.preset);
+    if (state.template_path.isEmpty() || !load_template(state.template_path)) {
+        original_image.reset();
+        template_path_.clear();
+        show_placeholders();
+        return;
+    }
     _update_previews();
 }
 
-void _TankRecolorInnerTab::set_choice(int index, const Rgb& colour) {
+void TankRecolorInnerTab::set_choice(int index, const std::optional<Rgb>& colour) {
     color_choices[index] = colour;
     swatches[index]->setStyleSheet(
-        QStringLiteral("QLabel { background-color: %1; }").arg(type_color_hex(colour)));
+        QStringLiteral("QLabel { background-color: %1; }").arg(colour ? type_color_hex(*colour) : SWATCH_BG));
 }
 
-void _TankRecolorInnerTab::_pick_color(int index, const QString& type) {
+void TankRecolorInnerTab::_pick_color(int index, const QString& type) {
     // The chooser belongs to this window; without a choice it opens on its own default colour.
     QColorDialog dialog(root);
     dialog.setWindowTitle(QStringLiteral("Pick color for ") + type);
@@ -190,7 +220,7 @@ void _TankRecolorInnerTab::_pick_color(int index, const QString& type) {
     _update_previews();
 }
 
-void _TankRecolorInnerTab::_save_all() {
+void TankRecolorInnerTab::_save_all() {
     if (!original_image) return;
     const auto name =
         ui_->ask_text(QStringLiteral("Folder Name"),
@@ -213,12 +243,12 @@ void _TankRecolorInnerTab::_save_all() {
 
 // ---- presets --------------------------------------------------------------------------------------
 
-void _TankRecolorInnerTab::set_preset_var(const QString& name) {
+void TankRecolorInnerTab::set_preset_var(const QString& name) {
     preset_var = name;
     preset_menu_button->setText(name);
 }
 
-void _TankRecolorInnerTab::_refresh_preset_menu() {
+void TankRecolorInnerTab::_refresh_preset_menu() {
     preset_menu->clear();
     QString last;
     bool any = false;
@@ -231,7 +261,7 @@ void _TankRecolorInnerTab::_refresh_preset_menu() {
     if (any) set_preset_var(last);
 }
 
-void _TankRecolorInnerTab::_apply_preset() {
+void TankRecolorInnerTab::_apply_preset() {
     const std::optional<TypeColorChoices> colors = presets.colours(preset_var);
     if (!colors) {
         ui_->warning(QStringLiteral("Warning"), QStringLiteral("Preset '%1' not found.").arg(preset_var));
@@ -242,7 +272,7 @@ void _TankRecolorInnerTab::_apply_preset() {
     _update_previews();
 }
 
-void _TankRecolorInnerTab::_save_preset() {
+void TankRecolorInnerTab::_save_preset() {
     const auto name = ui_->ask_text(QStringLiteral("Save Preset"), QStringLiteral("Enter preset name:"));
     if (!name || name->isEmpty()) return;
     presets.put(*name, color_choices);
@@ -251,7 +281,7 @@ void _TankRecolorInnerTab::_save_preset() {
     set_preset_var(*name);
 }
 
-void _TankRecolorInnerTab::_update_preset() {
+void TankRecolorInnerTab::_update_preset() {
     if (preset_var.isEmpty()) {
         ui_->warning(QStringLiteral("Warning"), QStringLiteral("No preset selected."));
         return;
@@ -265,7 +295,7 @@ void _TankRecolorInnerTab::_update_preset() {
         ui_->info(QStringLiteral("Updated"), QStringLiteral("Preset '%1' updated.").arg(preset_var));
 }
 
-void _TankRecolorInnerTab::_delete_preset() {
+void TankRecolorInnerTab::_delete_preset() {
     if (preset_var.isEmpty()) return;
     if (!ui_->ask_yes_no(QStringLiteral("Confirm"), QStringLiteral("Delete preset '%1'?").arg(preset_var)))
         return;

@@ -25,11 +25,26 @@ namespace tarrowind {
 // Opens a new, independent Type Creator window owned by `parent`'s window.
 void open_type_creator(QWidget* parent);
 
-class _TankRecolorInnerTab : public QObject {
+// Everything the user has chosen in one Type Creator window: the template picture's file, the colour of
+// each vehicle class and the selected preset.
+struct TypeCreatorState {
+    QString template_path;  // empty: no template loaded
+    TypeColorChoices colours{};
+    QString preset;
+    friend bool operator==(const TypeCreatorState&, const TypeCreatorState&) = default;
+};
+
+class TankRecolorInnerTab : public QObject {
     Q_OBJECT
   public:
     // Builds the panel into `window` (which it belongs to) and loads the presets.
-    explicit _TankRecolorInnerTab(QWidget* window);
+    explicit TankRecolorInnerTab(QWidget* window);
+
+    using State = TypeCreatorState;
+    State state() const;
+    // Shows the state and redraws the previews from it; a template that no longer opens is reported and
+    // leaves none loaded.
+    void set_state(const State& state);
 
     // Commands.
     void _load_image();
@@ -67,7 +82,11 @@ class _TankRecolorInnerTab : public QObject {
   private:
     void _build_ui();
     void set_preset_var(const QString& name);
-    void set_choice(int index, const Rgb& colour);
+    void set_choice(int index, const std::optional<Rgb>& colour);
+    bool load_template(const QString& path);
+    void show_placeholders();
+
+    QString template_path_;
 
     std::shared_ptr<Interaction> ui_;
 };

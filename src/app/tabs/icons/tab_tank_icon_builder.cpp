@@ -14,6 +14,9 @@
 #include "app/common/gui_interaction.h"
 #include "app/common/job_runner.h"
 #include "app/tabs/icons/icon_type_creator.h"
+#include "app/tabs/icons/tab_tank_icon_builder_column.h"
+#include "app/tabs/icons/tab_tank_icon_builder_shared.h"
+#include "app/tabs/icons/tab_tank_icon_builder_toolbar.h"
 #include "app/tabs/icons/web_api_dialog.h"
 #include "core/icons/image_processor.h"
 
@@ -99,7 +102,6 @@ TankIconBuilderTab::TankIconBuilderTab(QWidget* page, JobRunner* jobs)
     jobs_ = jobs;
     connect(jobs_, &JobRunner::batch_finished, this, &TankIconBuilderTab::_check_thread_completion);
     _root = page ? page->window() : nullptr;
-    page_guard_ = page;
     APP_BASE = application_folder();
     DEFAULT_IMAGE = QDir(APP_BASE).filePath("images/extracted/it34_toro.png");
     NATION_FOLDERS_DIR = nation_backgrounds_dir(APP_BASE);
@@ -144,64 +146,29 @@ TankIconBuilderTab::~TankIconBuilderTab() {
     *self_ = nullptr;
     // A runner of the tab's own ends its jobs before the tab's fields go.
     if (own_jobs_) own_jobs_->shutdown(JobRunner::CLOSE_WAIT_MS);
-    // The page's widgets outlive the tab until the page is cleared; their callbacks must not reach it.
-    if (page_guard_) {
-        for (ValueSlider* slider :
-             {p_intensity_slider, p_brightness_slider, p_contrast_slider, p_saturation_slider,
-              p_sharpness_slider, np_intensity_slider, np_brightness_slider, np_contrast_slider,
-              np_saturation_slider, np_sharpness_slider, bg_scale_slider, bg_rotate_slider, bg_x_slider,
-              bg_y_slider})
-            slider->on_change = nullptr;
-        p_preview_canvas->on_resize = nullptr;
-        np_preview_canvas->on_resize = nullptr;
-    }
 }
 
 void TankIconBuilderTab::set_interaction(std::shared_ptr<Interaction> interaction) {
     interaction_ = std::move(interaction);
 }
 
+// The shared values start fresh; the columns start at their defaults with the global adjustments.
 void TankIconBuilderTab::_create_vars() {
-    p_mode_var = "gold";
-    np_mode_var = "silver";
-    background_mode_var = "none";
+    const TankIconBuilderState fresh;
+    background_mode_var = fresh.background_mode;
     current_config_var.clear();
     selected_nation_folder_var.clear();
     selected_tier_folder_var.clear();
     selected_type_folder_var.clear();
-    scale_mode_var = "standard";
-    save_type_format_var = "both";
+    scale_mode_var = fresh.scale_mode;
+    save_type_format_var = fresh.save_type_format;
     const ImageAdjustments adj = load_image_adjustments(APP_BASE, *interaction_);
-    gold_adj_brightness = adj.gold.brightness;
-    gold_adj_contrast = adj.gold.contrast;
-    gold_adj_saturation = adj.gold.saturation;
-    gold_adj_sharpness = adj.gold.sharpness;
-    silver_adj_brightness = adj.silver.brightness;
-    silver_adj_contrast = adj.silver.contrast;
-    silver_adj_saturation = adj.silver.saturation;
-    silver_adj_sharpness = adj.silver.sharpness;
+    initial_gold_adj_ = adj.gold;
+    initial_silver_adj_ = adj.silver;
 }
 
-TankIconBuilderTab::Column TankIconBuilderTab::column(bool premium) {
-    if (premium)
-        return {p_mode_var,
-                p_mode_menu,
-                {p_intensity_slider, p_brightness_slider, p_contrast_slider, p_saturation_slider,
-                 p_sharpness_slider},
-                {&gold_adj_brightness, &gold_adj_contrast, &gold_adj_saturation, &gold_adj_sharpness},
-                p_dark_color,
-                p_light_color,
-                p_dark_row,
-                p_light_row};
-    return {np_mode_var,
-            np_mode_menu,
-            {np_intensity_slider, np_brightness_slider, np_contrast_slider, np_saturation_slider,
-             np_sharpness_slider},
-            {&silver_adj_brightness, &silver_adj_contrast, &silver_adj_saturation, &silver_adj_sharpness},
-            np_dark_color,
-            np_light_color,
-            np_dark_row,
-            np_light_row};
+tib::ColumnPanel& TankIconBuilderTab::column(bool premium) const {
+    return premium ? *premium_column_ : *np_column_;
 }
 
 void TankIconBuilderTab::handle_key(int qt_key) {

@@ -1,13 +1,10 @@
 // Saved configurations of the tank icon builder: save, update, delete, the dropdown and loading one back.
-#include <QComboBox>
-#include <QFileInfo>
-#include <QLabel>
-
 #include "app/tabs/icons/tab_tank_icon_builder.h"
+#include "app/tabs/icons/tab_tank_icon_builder_shared.h"
 
 namespace tarrowind {
 
-ConfigSettings TankIconBuilderTab::_cfg_args() {
+ConfigSettings TankIconBuilderTab::_cfg_args() const {
     ConfigSettings s;
     s.premium = column_params(true);
     s.non_premium = column_params(false);
@@ -15,10 +12,11 @@ ConfigSettings TankIconBuilderTab::_cfg_args() {
     s.tier_folder = selected_tier_folder_var;
     s.type_folder = selected_type_folder_var;
     s.background_mode = background_mode_var;
-    s.background_scale = bg_scale_slider->position();
-    s.background_rotation = bg_rotate_slider->position();
-    s.background_x_offset = bg_x_slider->position();
-    s.background_y_offset = bg_y_slider->position();
+    const BackgroundSliders placement = shared_->placement();
+    s.background_scale = placement.scale;
+    s.background_rotation = placement.rotate;
+    s.background_x_offset = placement.x;
+    s.background_y_offset = placement.y;
     if (!custom_background_path.isEmpty()) s.user_image_path = custom_background_path;
     return s;
 }
@@ -44,17 +42,13 @@ void TankIconBuilderTab::_delete_cfg() {
 void TankIconBuilderTab::_refresh_config_dropdown() {
     const ConfigDropdown dropdown = update_config_dropdown(APP_BASE, current_config_var, *interaction_);
     if (!dropdown.ok) return;
-    {
-        const QSignalBlocker block(config_menu);
-        config_menu->clear();
-        config_menu->addItems(dropdown.names);
-    }
+    shared_->set_config_names(dropdown.names);
     set_current_config_var(dropdown.selection);
 }
 
 void TankIconBuilderTab::set_current_config_var(const QString& name) {
     current_config_var = name;
-    show_menu_value(config_menu, name);
+    shared_->show_config(name);
     if (config_watch_) _load_config_by_name(name);
 }
 
@@ -75,18 +69,15 @@ void TankIconBuilderTab::_load_config_by_name(const QString& name) {
     set_column_values(false, s.non_premium);
 
     set_background_mode(s.background_mode);
-    bg_scale_slider->set(s.background_scale);
-    bg_rotate_slider->set(s.background_rotation);
-    bg_x_slider->set(s.background_x_offset);
-    bg_y_slider->set(s.background_y_offset);
+    shared_->set_placement(
+        {s.background_scale, s.background_rotation, s.background_x_offset, s.background_y_offset});
 
-    set_folder_var(nation_menu, selected_nation_folder_var, s.nation_folder);
-    set_folder_var(tier_menu, selected_tier_folder_var, s.tier_folder);
-    set_folder_var(type_menu, selected_type_folder_var, s.type_folder);
+    set_folder_var(tib::SetKind::Nation, s.nation_folder);
+    set_folder_var(tib::SetKind::Tier, s.tier_folder);
+    set_folder_var(tib::SetKind::Type, s.type_folder);
 
     custom_background_path = s.user_image_path.value_or(QString());
-    custom_bg_label->setText(custom_background_path.isEmpty() ? QStringLiteral("None")
-                                                              : QFileInfo(custom_background_path).fileName());
+    shared_->show_custom_background(custom_background_path);
     _update_background_ui();
     update_preview();
 }

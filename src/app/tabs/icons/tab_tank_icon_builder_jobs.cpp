@@ -4,8 +4,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
@@ -14,6 +12,9 @@
 #include "app/common/job_runner.h"
 #include "app/common/theme_engine.h"
 #include "app/tabs/icons/tab_tank_icon_builder.h"
+#include "app/tabs/icons/tab_tank_icon_builder_column.h"
+#include "app/tabs/icons/tab_tank_icon_builder_shared.h"
+#include "app/tabs/icons/tab_tank_icon_builder_toolbar.h"
 #include "core/icons/icon_package.h"
 #include "core/icons/vehicle_data.h"
 #include "core/image/image_io.h"
@@ -61,27 +62,18 @@ IconProgressCallback TankIconBuilderTab::_make_progress_callback() {
 
 void TankIconBuilderTab::show_progress(int pct, const QString& label, const QString& file_name) {
     adopt_running_batch();
-    progress_bar->setRange(0, 100);
-    progress_bar->setValue(std::clamp(pct, 0, 100));
-    progress_label->setText(label);
-    file_processing_label->setText(file_name);
+    shared_->show_progress(pct, label, file_name);
 }
 
-// An animated bar while a job of unknown length runs; a still, empty bar otherwise.
 void TankIconBuilderTab::set_progress_busy(bool busy) {
-    if (busy) {
-        progress_bar->setRange(0, 0);
-    } else {
-        progress_bar->setRange(0, 100);
-        progress_bar->setValue(0);
-    }
+    shared_->set_busy(busy);
 }
 
 // ---- extraction ------------------------------------------------------------------------------------
 
 void TankIconBuilderTab::_extract_threaded() {
     set_progress_busy(true);
-    progress_label->setText("Extracting PNGs…");
+    shared_->show_status("Extracting PNGs…");
     ExtractionRequest request;
     request.app_dir = APP_BASE;
     request.progress = _make_progress_callback();
@@ -99,10 +91,10 @@ void TankIconBuilderTab::_extract_threaded() {
 }
 
 void TankIconBuilderTab::_on_extraction_done(const QStringList& files) {
-    _stop_flash(_btn_extract);
+    _stop_flash(toolbar_->extract_button());
     set_progress_busy(false);
-    progress_label->setText("Ready");
-    file_processing_label->clear();
+    shared_->show_status("Ready");
+    shared_->clear_file_name();
     if (!files.isEmpty()) _load_default_image();
 }
 
@@ -110,8 +102,8 @@ void TankIconBuilderTab::_on_extraction_done(const QStringList& files) {
 // why; the display goes back to idle instead of animating on.
 void TankIconBuilderTab::_on_extraction_empty() {
     set_progress_busy(false);
-    progress_label->setText("Ready");
-    file_processing_label->clear();
+    shared_->show_status("Ready");
+    shared_->clear_file_name();
 }
 
 // ---- vehicle data ----------------------------------------------------------------------------------
@@ -129,7 +121,7 @@ void TankIconBuilderTab::_download_vehicle_json_threaded() {
 }
 
 void TankIconBuilderTab::_on_vehicle_json_done() {
-    _stop_flash(_btn_vehicle);
+    _stop_flash(toolbar_->vehicle_button());
     load_vehicle_data(APP_BASE, *interaction_);
     if (!_preview_file_path.isEmpty()) _update_info_labels(_preview_file_path);
 }
@@ -138,10 +130,10 @@ void TankIconBuilderTab::_on_vehicle_json_done() {
 
 void TankIconBuilderTab::_create_wotmod_threaded() {
     const std::optional<QString> name =
-        create_wotmod_process(APP_BASE, *interaction_, p_mode_var, np_mode_var);
+        create_wotmod_process(APP_BASE, *interaction_, column(true).mode(), column(false).mode());
     if (!name) return;
     set_progress_busy(true);
-    progress_label->setText("Creating .wotmod…");
+    shared_->show_status("Creating .wotmod…");
     jobs_->start(
         "Icon package", interaction_,
         [app = APP_BASE, name = *name, self = self_](Interaction&) {
@@ -164,14 +156,14 @@ void TankIconBuilderTab::_create_wotmod_threaded() {
             // A failure has been shown already; the display goes back to idle.
             if (TankIconBuilderTab* tab = *self; tab && threw) {
                 tab->set_progress_busy(false);
-                tab->progress_label->setText("Ready");
+                tab->shared_->show_status("Ready");
             }
         });
 }
 
 void TankIconBuilderTab::_on_wotmod_done(const QString& name, const QString& error) {
     set_progress_busy(false);
-    progress_label->setText("Ready");
+    shared_->show_status("Ready");
     if (!error.isEmpty())
         interaction_->error("Error", "Failed to create .wotmod file:\n" + error);
     else
@@ -235,10 +227,11 @@ void TankIconBuilderTab::start_batch_with(const QList<BatchTarget>& targets,
     request.premium = column_params(true);
     request.non_premium = column_params(false);
     request.background_mode = background_mode_var;
-    request.bg_scale = bg_scale_slider->position();
-    request.bg_rotate = bg_rotate_slider->position();
-    request.bg_x = bg_x_slider->position();
-    request.bg_y = bg_y_slider->position();
+    const BackgroundSliders placement = shared_->placement();
+    request.bg_scale = placement.scale;
+    request.bg_rotate = placement.rotate;
+    request.bg_x = placement.x;
+    request.bg_y = placement.y;
     request.nation_set = selected_nation_folder_var;
     request.tier_set = selected_tier_folder_var;
     request.type_set = selected_type_folder_var;
@@ -255,26 +248,13 @@ void TankIconBuilderTab::start_batch_with(const QList<BatchTarget>& targets,
 
 // Shows the batch as running: bar at 0, the job's label, Cancel enabled in the warning colour.
 void TankIconBuilderTab::_start_batch(const QString& label_text) {
-    progress_bar->setRange(0, 100);
-    progress_bar->setValue(0);
-    progress_label->setText(label_text);
-    file_processing_label->clear();
-    offer_cancel();
-}
-
-void TankIconBuilderTab::offer_cancel() {
-    StyleOptions warning;
-    warning.foreground = "#c0392b";
-    configure_style("Cancel.TButton", warning);
-    _cancel_btn->setEnabled(true);
-    _cancel_btn->setText("Cancel");
+    shared_->show_progress(0, label_text, QString());
+    shared_->offer_cancel();
 }
 
 void TankIconBuilderTab::_cancel_batch() {
     if (_cancel_event) *_cancel_event = true;
-    reset_style("Cancel.TButton");
-    _cancel_btn->setEnabled(false);
-    _cancel_btn->setText("Cancelling…");
+    shared_->show_cancelling();
 }
 
 // A tab built while a batch runs (after a theme change) starts idle; once that batch's progress reaches it,
@@ -283,7 +263,7 @@ void TankIconBuilderTab::adopt_running_batch() {
     const JobRunner::CancelFlag running = jobs_->batch_cancel_flag();
     if (!running || running == _cancel_event || running->load()) return;
     _cancel_event = running;
-    offer_cancel();
+    shared_->offer_cancel();
 }
 
 // Runs when the batch thread has ended, in every tab; only the tab that shows that batch resets its display.
@@ -291,11 +271,9 @@ void TankIconBuilderTab::_check_thread_completion(bool cancelled) {
     if (!_cancel_event) return;
     _cancel_event.reset();
     set_progress_busy(false);
-    progress_label->setText(cancelled ? "Cancelled" : "Done");
-    file_processing_label->clear();
-    reset_style("Cancel.TButton");
-    _cancel_btn->setEnabled(false);
-    _cancel_btn->setText("Cancel");
+    shared_->show_status(cancelled ? "Cancelled" : "Done");
+    shared_->clear_file_name();
+    shared_->withdraw_cancel();
 }
 
 // ---- flashing buttons ------------------------------------------------------------------------------
@@ -350,9 +328,9 @@ void TankIconBuilderTab::_check_startup_flash() {
     if (extracted.exists())
         for (const QString& name : extracted.entryList(QDir::Files))
             if (name.endsWith(".png", Qt::CaseInsensitive)) has_png = true;
-    if (!has_png) _start_flash(_btn_extract);
+    if (!has_png) _start_flash(toolbar_->extract_button());
     const QFileInfo vehicle(vehicle_json_path(APP_BASE));
-    if (!vehicle.exists() || vehicle.size() <= 100) _start_flash(_btn_vehicle);
+    if (!vehicle.exists() || vehicle.size() <= 100) _start_flash(toolbar_->vehicle_button());
 }
 
 }  // namespace tarrowind

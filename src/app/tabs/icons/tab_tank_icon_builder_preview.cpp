@@ -1,11 +1,9 @@
 // The two previews, the throttle that limits renders while a slider is dragged, opening, saving and
 // stepping through icons, the watcher that reloads an icon changed on disk, and the start-up data.
 #include <QApplication>
-#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +11,9 @@
 
 #include "app/common/qt_image.h"
 #include "app/tabs/icons/tab_tank_icon_builder.h"
+#include "app/tabs/icons/tab_tank_icon_builder_column.h"
+#include "app/tabs/icons/tab_tank_icon_builder_shared.h"
+#include "app/tabs/icons/tab_tank_icon_builder_toolbar.h"
 #include "core/icons/column_recolour.h"
 #include "core/icons/image_processor.h"
 #include "core/icons/vehicle_data.h"
@@ -31,16 +32,17 @@ double seconds_since(std::chrono::steady_clock::time_point origin) {
 }  // namespace
 
 void TankIconBuilderTab::_schedule_preview() {
+    if (previews_held_) return;
     // Seconds on a monotonic clock that starts above zero, so the first call always renders at once.
     const double now = seconds_since(clock_origin_) + 1.0;
     const double elapsed = now - _last_preview_time;
     _preview_after_id->stop();
-    if (elapsed >= _PREVIEW_INTERVAL) {
+    if (elapsed >= PREVIEW_INTERVAL) {
         _last_preview_time = now;
         update_preview();
         return;
     }
-    _preview_after_id->start(std::max(1, static_cast<int>((_PREVIEW_INTERVAL - elapsed) * 1000)));
+    _preview_after_id->start(std::max(1, static_cast<int>((PREVIEW_INTERVAL - elapsed) * 1000)));
 }
 
 void TankIconBuilderTab::_do_scheduled_preview() {
@@ -53,7 +55,7 @@ void TankIconBuilderTab::_do_scheduled_preview() {
 // What each canvas shows and what it was drawn from. A render whose inputs equal those of the picture on
 // show is skipped (a slider step changes one column only), the two columns that do change are rendered on
 // two threads at once, and the custom background is decoded again only when its file changes.
-struct TankIconBuilderTab::PreviewState {
+struct TibPreviewState {
     // One column's render: everything the picture on its canvas depends on.
     struct Job {
         std::shared_ptr<const Image> source;
@@ -76,7 +78,7 @@ struct TankIconBuilderTab::PreviewState {
 
 namespace {
 
-using PreviewJob = TankIconBuilderTab::PreviewState::Job;
+using PreviewJob = TibPreviewState::Job;
 
 bool same_job(const PreviewJob& a, const PreviewJob& b) {
     const RecolourParams &p = a.params, &q = b.params;
@@ -107,8 +109,8 @@ QImage render_job(const PreviewJob& job) {
 
 }  // namespace
 
-TankIconBuilderTab::PreviewState& TankIconBuilderTab::preview_state() const {
-    if (!preview_state_) preview_state_ = std::make_shared<PreviewState>();
+TibPreviewState& TankIconBuilderTab::preview_state() const {
+    if (!preview_state_) preview_state_ = std::make_shared<TibPreviewState>();
     return *preview_state_;
 }
 
@@ -125,7 +127,7 @@ std::shared_ptr<const Image> TankIconBuilderTab::background_for_preview() const 
     }
     if (mode == "user" && !custom_background_path.isEmpty()) {
         // Read again whenever the file changes, so an edited picture shows at once; a broken one means none.
-        PreviewState& state = preview_state();
+        TibPreviewState& state = preview_state();
         const QFileInfo file(custom_background_path);
         const QDateTime modified = file.lastModified();
         const qint64 size = file.exists() ? file.size() : -1;
@@ -142,16 +144,17 @@ std::shared_ptr<const Image> TankIconBuilderTab::background_for_preview() const 
     return nullptr;
 }
 
-RecolourParams TankIconBuilderTab::variant_params(bool premium) {
+RecolourParams TankIconBuilderTab::variant_params(bool premium) const {
     return recolour_params(column_params(premium));
 }
 
 BackgroundPlacement TankIconBuilderTab::preview_placement() const {
+    const BackgroundSliders sliders = shared_->placement();
     BackgroundPlacement placement;
-    placement.scale = bg_scale_slider->position() / 100;
-    placement.rotate = bg_rotate_slider->position();
-    placement.x_offset = std::trunc(bg_x_slider->position());
-    placement.y_offset = std::trunc(bg_y_slider->position());
+    placement.scale = sliders.scale / 100;
+    placement.rotate = sliders.rotate;
+    placement.x_offset = std::trunc(sliders.x);
+    placement.y_offset = std::trunc(sliders.y);
     return placement;
 }
 
@@ -162,15 +165,15 @@ Image TankIconBuilderTab::render_variant(bool premium, bool with_background) {
 }
 
 void TankIconBuilderTab::update_preview() {
-    if (!_preview_img) return;
+    if (!_preview_img || previews_held_) return;
     ++preview_renders;
-    PreviewState& state = preview_state();
+    TibPreviewState& state = preview_state();
     if (!state.source || *state.source != *_preview_img)
         state.source = std::make_shared<const Image>(*_preview_img);
     const BackgroundPtr background = background_for_preview();
     // Without a background the placement changes nothing.
     const BackgroundPlacement placement = background ? preview_placement() : BackgroundPlacement{};
-    PreviewCanvas* canvases[2] = {p_preview_canvas, np_preview_canvas};
+    PreviewCanvas* canvases[2] = {column(true).canvas(), column(false).canvas()};
     PreviewJob jobs[2];
     bool stale[2];
     for (int i = 0; i < 2; ++i) {
@@ -203,8 +206,8 @@ void TankIconBuilderTab::_draw_canvas(PreviewCanvas* canvas, const Image& img) {
     const QSize size = canvas_picture_size(canvas);
     canvas->show_picture(to_pixmap(framed(img, size.width(), size.height())));
     // The picture on show no longer comes from a known render.
-    PreviewState& state = preview_state();
-    state.shown[canvas == p_preview_canvas ? 0 : 1].job.reset();
+    TibPreviewState& state = preview_state();
+    state.shown[canvas == column(true).canvas() ? 0 : 1].job.reset();
 }
 
 void TankIconBuilderTab::_on_canvas_resize() {
@@ -214,13 +217,7 @@ void TankIconBuilderTab::_on_canvas_resize() {
 // ---- icons -----------------------------------------------------------------------------------------
 
 void TankIconBuilderTab::_update_info_labels(const QString& file_path) {
-    const VehicleRecord record = get_vehicle_info_by_filename(QFileInfo(file_path).fileName());
-    const auto or_dash = [](const QString& s) { return s.isEmpty() ? QStringLiteral("—") : s; };
-    info_tank_label->setText("Tank:\n" + or_dash(record.short_name));
-    info_nation_label->setText("Nation:\n" + or_dash(record.nation));
-    info_tier_label->setText("Tier:\n" + (record.tier ? QString::number(*record.tier) : QStringLiteral("—")));
-    info_type_label->setText("Type:\n" + or_dash(record.type));
-    info_prem_label->setText(QString("Premium:\n") + (record.is_premium ? "Yes" : "No"));
+    info_->show_vehicle(get_vehicle_info_by_filename(QFileInfo(file_path).fileName()));
 }
 
 void TankIconBuilderTab::open_file(const QString& path) {
@@ -346,24 +343,16 @@ void TankIconBuilderTab::_load_initial_data() {
     _load_default_image();
 }
 
-void TankIconBuilderTab::fill_folder_menu(QComboBox* menu, QString& var, const QString& folder) {
-    const QStringList names = get_subfolders(folder);
-    const QSignalBlocker block(menu);
-    menu->clear();
-    menu->addItems(names);
-    var = names.first() != NO_FOLDERS_FOUND ? names.first() : NO_FOLDERS_FOUND;
-    menu->setCurrentText(var);
-}
-
-void TankIconBuilderTab::set_folder_var(QComboBox* menu, QString& var, const QString& name) {
-    var = name;
-    show_menu_value(menu, name);  // a set that no longer exists is still the one in force
-}
-
 void TankIconBuilderTab::_rebuild_folder_menus() {
-    fill_folder_menu(nation_menu, selected_nation_folder_var, NATION_FOLDERS_DIR);
-    fill_folder_menu(tier_menu, selected_tier_folder_var, TIER_FOLDERS_DIR);
-    fill_folder_menu(type_menu, selected_type_folder_var, TYPE_FOLDERS_DIR);
+    const std::pair<tib::SetKind, const QString*> kinds[] = {{tib::SetKind::Nation, &NATION_FOLDERS_DIR},
+                                                             {tib::SetKind::Tier, &TIER_FOLDERS_DIR},
+                                                             {tib::SetKind::Type, &TYPE_FOLDERS_DIR}};
+    for (const auto& [kind, folder] : kinds) {
+        const QStringList names = get_subfolders(*folder);
+        QString& var = folder_var(kind);
+        var = names.first() != NO_FOLDERS_FOUND ? names.first() : NO_FOLDERS_FOUND;
+        shared_->fill_set_menu(kind, names, var);
+    }
 }
 
 void TankIconBuilderTab::_load_default_image() {
@@ -383,14 +372,8 @@ void TankIconBuilderTab::_load_default_image() {
 
 void TankIconBuilderTab::_restore_global_adj() {
     const ImageAdjustments adj = load_image_adjustments(APP_BASE, *interaction_);
-    _set_adj(gold_adj_brightness, adj.gold.brightness);
-    _set_adj(gold_adj_contrast, adj.gold.contrast);
-    _set_adj(gold_adj_saturation, adj.gold.saturation);
-    _set_adj(gold_adj_sharpness, adj.gold.sharpness);
-    _set_adj(silver_adj_brightness, adj.silver.brightness);
-    _set_adj(silver_adj_contrast, adj.silver.contrast);
-    _set_adj(silver_adj_saturation, adj.silver.saturation);
-    _set_adj(silver_adj_sharpness, adj.silver.sharpness);
+    column(true).show_adjustments(adj.gold);
+    column(false).show_adjustments(adj.silver);
 }
 
 }  // namespace tarrowind

@@ -13,6 +13,7 @@
 
 #include "app/common/app_folder.h"
 #include "app/common/gui_interaction.h"
+#include "app/common/outcome_dialogs.h"
 #include "app/common/qt_image.h"
 #include "app/common/theme_engine.h"
 #include "app/common/tooltip_helper.h"
@@ -22,6 +23,7 @@
 #include "core/insignia/get_insignia.h"
 #include "core/insignia/insignia_mod.h"
 #include "core/install/game_folder.h"
+#include "core/support/code_point_order.h"
 #include "core/support/file_names.h"
 
 namespace tarrowind {
@@ -29,7 +31,6 @@ namespace tarrowind {
 namespace {
 
 constexpr int PREVIEW_SIZE = 200;
-const QString DEFAULT_PKG_FOLDER = "C:\\Games\\World_of_Tanks_EU\\res\\packages";
 const QString EXTRACT_CAPTION = "Extract In-Game Insignia from Game Files";
 
 // Shown instead of a texture the decoder cannot read.
@@ -45,8 +46,13 @@ void add_tooltip(QWidget* widget, const QString& text) {
 }
 
 bool folder_has_package(const QString& folder) {
-    return std::any_of(PKG_FILES.begin(), PKG_FILES.end(),
-                       [&](const QString& pkg) { return QFileInfo(QDir(folder).filePath(pkg)).isFile(); });
+    return !folder.isEmpty() && std::any_of(PKG_FILES.begin(), PKG_FILES.end(), [&](const QString& pkg) {
+        return QFileInfo(QDir(folder).filePath(pkg)).isFile();
+    });
+}
+
+QString packages_folder_of(const QString& game_folder) {
+    return game_folder.isEmpty() ? QString() : QDir(game_folder).filePath("res/packages");
 }
 
 QString default_folder() {
@@ -55,7 +61,8 @@ QString default_folder() {
 
 }  // namespace
 
-IngameInsignia::IngameInsignia(QWidget* host_frame) : root_(host_frame) {
+IngameInsignia::IngameInsignia(QWidget* host_frame)
+    : root_(host_frame), interaction_(std::make_unique<GuiInteraction>(host_frame)) {
     current_folder = default_folder();
     if (!QDir().mkpath(current_folder)) {
         // A write-protected application folder: the browser simply shows no sets.
@@ -69,6 +76,10 @@ IngameInsignia::IngameInsignia(QWidget* host_frame) : root_(host_frame) {
 IngameInsignia::~IngameInsignia() {
     // After request_stop no handler call is running or will start, so nothing refers to this object.
     if (observer_) observer_->request_stop();
+}
+
+void IngameInsignia::set_interaction(std::unique_ptr<Interaction> interaction) {
+    interaction_ = std::move(interaction);
 }
 
 void IngameInsignia::build_widgets(QWidget* root) {
@@ -110,7 +121,7 @@ void IngameInsignia::build_widgets(QWidget* root) {
     layout_->addSpacing(5);
     layout_->addWidget(custom_marks_check, 0, Qt::AlignHCenter);
 
-    create_moe_button = new QPushButton("Create MOE Mod", root);
+    create_moe_button = new QPushButton("Create &MOE Mod", root);
     set_widget_style(create_moe_button, "Accent.TButton");
     layout_->addSpacing(5);
     layout_->addWidget(create_moe_button, 0, Qt::AlignHCenter);
@@ -144,12 +155,12 @@ void IngameInsignia::build_widgets(QWidget* root) {
 }
 
 void IngameInsignia::rebuild_list() {
-    dds_files = QDir(current_folder).entryList({"*_3.dds"}, QDir::Files, QDir::NoSort);
+    dds_files = QDir(current_folder).entryList({"*_3.dds"}, QDir::Files | QDir::Hidden, QDir::NoSort);
     // The name filter ignores letter case; the set suffix follows the file system's rule.
     dds_files.erase(std::remove_if(dds_files.begin(), dds_files.end(),
                                    [](const QString& f) { return !f.endsWith("_3.dds", FILE_NAME_CASE); }),
                     dds_files.end());
-    std::sort(dds_files.begin(), dds_files.end());
+    sort_by_code_point(dds_files);
 }
 
 QString IngameInsignia::current_base() const {
@@ -199,8 +210,8 @@ void IngameInsignia::show_image() {
         picture = dds_error_placeholder();
     }
     if (picture.is_null()) {
-        GuiInteraction(root_).error(
-            "Error Loading Image", QString("Error loading image '%1': %2").arg(path, "the picture is empty"));
+        interaction_->error("Error Loading Image",
+                            QString("Error loading image '%1': %2").arg(path, "the picture is empty"));
         clear_picture();
         return;
     }
@@ -237,7 +248,7 @@ void IngameInsignia::show_next_image() {
 }
 
 void IngameInsignia::select_folder() {
-    const auto folder = GuiInteraction(root_).ask_folder("Select Insignia Images Folder", current_folder);
+    const auto folder = interaction_->ask_folder("Select Insignia Images Folder", current_folder);
     if (!folder) return;
     current_folder = *folder;
     load_dds_files();
@@ -310,7 +321,7 @@ void IngameInsignia::start_monitoring() {
     if (error.isEmpty()) {
         console_line(QString("Monitoring folder: %1").arg(current_folder));
     } else {
-        GuiInteraction(root_).warning(
+        interaction_->warning(
             "Monitoring Error",
             QString("Could not start monitoring folder '%1': %2").arg(current_folder, error));
     }
@@ -325,13 +336,14 @@ void IngameInsignia::reload_and_refresh_if_relevant(const FolderWatcher::Event& 
 }
 
 void IngameInsignia::extract_from_game() {
-    GuiInteraction ui(root_);
-    QString pkg_folder = DEFAULT_PKG_FOLDER;
-    if (!QFileInfo(pkg_folder).isDir() || !folder_has_package(pkg_folder)) {
-        const auto chosen = ui.ask_folder("Select WoT 'res/packages' folder", QString());
+    Interaction& ui = *interaction_;
+    const QString app = application_folder();
+    const QString game = find_game_folder(app);
+    QString pkg_folder = packages_folder_of(game);
+    if (!folder_has_package(pkg_folder)) {
+        const std::optional<QString> chosen = choose_game_folder(app, game, ui);
         if (!chosen) return;
-        pkg_folder = *chosen;
-        remember_packages_folder(application_folder(), pkg_folder, ui);
+        pkg_folder = packages_folder_of(*chosen);
     }
     if (extract_button) {
         extract_button->setEnabled(false);
@@ -359,14 +371,19 @@ void IngameInsignia::extract_from_game() {
 }
 
 void IngameInsignia::create_moe_from_set() {
-    GuiInteraction ui(root_);
+    Interaction& ui = *interaction_;
     MoeModRequest request;
     request.set_folder = current_folder;
     request.base = current_base();
     request.include_custom = include_custom_marks;
     request.app_dir = application_folder();
     request.work_dir = QDir::currentPath();
-    tarrowind::create_moe_from_set(request, ui);
+    MoeModHooks hooks;
+    hooks.may_replace = [&ui](const QString& path) { return confirm_replace(ui, path); };
+    hooks.report_made = [&ui](const QString& title, const QString& text, const QString& package) {
+        show_package_made(ui, title, text, package);
+    };
+    tarrowind::create_moe_from_set(request, ui, hooks);
 }
 
 }  // namespace tarrowind

@@ -14,6 +14,7 @@
 
 #include "app/tabs/insignia/tab_insignia_state.h"
 #include "core/support/folder_watcher.h"
+#include "core/support/interaction.h"
 
 class QCheckBox;
 class QLabel;
@@ -48,8 +49,13 @@ class IngameInsignia : public QObject {
     void show_next_image();
     void start_monitoring();
     void reload_and_refresh_if_relevant(const FolderWatcher::Event& event);
+    // Extracts from the stored game folder's res/packages; asks for the game folder (and stores it) only
+    // when none is stored or its packages are missing.
     void extract_from_game();
     void create_moe_from_set();
+
+    // Messages and questions go through this; tests put a recording one in.
+    void set_interaction(std::unique_ptr<Interaction> interaction);
 
     // State, read by tests.
     QString current_folder;
@@ -76,6 +82,7 @@ class IngameInsignia : public QObject {
 
     QPointer<QWidget> root_;
     QPointer<QVBoxLayout> layout_;
+    std::unique_ptr<Interaction> interaction_;
     std::unique_ptr<FolderWatcher> observer_;
 };
 

@@ -3,22 +3,29 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
+#include "app/common/file_drops.h"
 #include "app/common/gui_interaction.h"
 #include "app/common/image_helpers.h"
 #include "app/common/scroll_page.h"
 #include "app/common/theme_engine.h"
 #include "app/common/tooltip_helper.h"
+#include "app/common/undo_shortcuts.h"
 #include "app/common/wheel_guard.h"
+#include "app/tabs/marks/picture_slot.h"
 #include "core/marks/barrel_render.h"
 #include "core/marks/mark_renderer.h"
 
@@ -43,6 +50,17 @@ const char* const POSITION_VALUES[2][3] = {{"left", "middle", "right"},
                                            {"left_middle", "middle_right", "left_right"}};
 const char* const POSITION_CAPTIONS[2][3] = {{"Left", "Middle", "Right"}, {"L+M", "M+R", "L+R"}};
 const char* const MARK_CAPTIONS[3] = {"Mark 1 (small)", "Mark 2 (medium)", "Mark 3 (large)"};
+const QString ANY_PICTURE = "Image Files (*.png *.jpg *.jpeg)";
+const QString PNG_PICTURE = "Image Files (*.png)";
+
+// The file suffixes a dialog filter such as "Image Files (*.png *.jpg)" offers, without the dots.
+QStringList filter_suffixes(const QString& filter) {
+    const QString patterns = filter.section('(', 1).section(')', 0, 0);
+    QStringList suffixes;
+    for (const QString& pattern : patterns.split(' ', Qt::SkipEmptyParts))
+        suffixes << pattern.section('.', 1);
+    return suffixes;
+}
 
 }  // namespace
 
@@ -55,20 +73,37 @@ ImagePreviewGenerator::ImagePreviewGenerator(QWidget* page,
 
     delete page->layout();  // a page rebuilt after a theme change still holds the old layout
     // Three 256-pixel canvases and the barrel are wider than the smallest window: the page scrolls.
+    // The settings above the mark previews on the left; the insignia browser above the barrel on the right,
+    // so neither column leaves a gap below the shorter part of the other.
     QWidget* contents = make_scroll_page(page);
-    auto* layout = new QVBoxLayout(contents);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* columns = new QHBoxLayout(contents);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+    auto* left = new QVBoxLayout();
+    auto* right = new QVBoxLayout();
+    right->setContentsMargins(0, 2, 0, 4);
+    right->setSpacing(8);
+    columns->addLayout(left);
+    columns->addLayout(right);
+    columns->addStretch(1);
     auto* upper = new QWidget(contents);
     auto* lower = new QWidget(contents);
-    layout->addWidget(upper);
-    layout->addWidget(lower);
-    layout->addStretch(1);
+    left->addWidget(upper);
+    left->addWidget(lower);
+    left->addStretch(1);
     build_upper_frame(upper);
     build_lower_frame(lower);
+    right->addWidget(run_frame);
+    right->addWidget(build_barrel_frame(contents));
+    right->addStretch(1);
     _attach_tooltips();
     install_wheel_guard(page);
+    install_undo_shortcuts(
+        page, [this] { undo(); }, [this] { redo(); });
     _redraw_all();
+    show_pictures();
+    history_.reset(state());
+    show_depth();
 }
 
 ImagePreviewGenerator::~ImagePreviewGenerator() = default;
@@ -80,7 +115,7 @@ void ImagePreviewGenerator::set_interaction(std::unique_ptr<Interaction> interac
 void ImagePreviewGenerator::build_upper_frame(QWidget* upper) {
     auto* grid = new QGridLayout(upper);
     grid->setContentsMargins(5, 2, 5, 2);
-    grid->setHorizontalSpacing(10);
+    grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(8);
 
     QGroupBox* stripe = labelled_frame("Stripe Settings", upper);
@@ -91,7 +126,7 @@ void ImagePreviewGenerator::build_upper_frame(QWidget* upper) {
                          controls.stripe_border_color_val, 2, 1);
     add_slider(grid_of(stripe), 3, 0, "Stripe Border Size:", "stripe_border_size", 0, 10);
     add_picture_button(grid_of(stripe), 4, 0, "Stripe Image", "stripe_image_path", "Select Stripe Image",
-                       "Image Files (*.png *.jpg *.jpeg)");
+                       ANY_PICTURE, DialogPurpose::StripePicture);
     add_check_box(grid_of(stripe), 4, 1, 1, "Use Stripe Image", "use_stripe_image");
 
     QGroupBox* shape = labelled_frame("Shape Settings", upper);
@@ -100,16 +135,18 @@ void ImagePreviewGenerator::build_upper_frame(QWidget* upper) {
     shape_menu = new QComboBox(shape);
     shape_menu->addItems(mark_shape_names());
     shape_menu->setCurrentText(controls.shape_type);
-    connect(shape_menu, &QComboBox::currentTextChanged, this,
-            [this](const QString& text) { _propagate("shape_type", text); });
+    connect(shape_menu, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        _propagate("shape_type", text);
+        record();
+    });
     shape_grid->addWidget(shape_menu, 0, 1);
     add_slider(shape_grid, 1, 0, "Shape Size:", "shape_size", 10, 55);
     _create_color_button(shape, "Shape Color", "shape_color_val", controls.shape_color_val, 2, 0);
     _create_color_button(shape, "Shape Border Color", "shape_border_color_val",
                          controls.shape_border_color_val, 2, 1);
     add_slider(shape_grid, 3, 0, "Shape Border Size:", "shape_border_size", 0, 10);
-    add_picture_button(shape_grid, 4, 0, "Shape Image", "shape_image_path", "Select Shape Image",
-                       "Image Files (*.png)");
+    add_picture_button(shape_grid, 4, 0, "Shape Image", "shape_image_path", "Select Shape Image", PNG_PICTURE,
+                       DialogPurpose::ShapePicture);
     add_check_box(shape_grid, 4, 1, 2, "Use Image as Shape", "enable_image");
     add_check_box(shape_grid, 5, 1, 1, "Retain Aspect Ratio", "retain_aspect_ratio");
 
@@ -117,21 +154,21 @@ void ImagePreviewGenerator::build_upper_frame(QWidget* upper) {
     _create_color_button(background, "Background Color", "bg_color_val", controls.bg_color_val, 0, 0);
     add_check_box(grid_of(background), 1, 0, 1, "Use Transparent Background", "use_transparent_bg");
     add_picture_button(grid_of(background), 2, 0, "Background Image", "bg_image_path",
-                       "Select Background Image", "Image Files (*.png *.jpg *.jpeg)");
+                       "Select Background Image", ANY_PICTURE, DialogPurpose::StripePicture);
     add_check_box(grid_of(background), 3, 0, 1, "Use Background Image", "use_bg_image");
 
-    run_frame = new QGroupBox("Create Mod from Selected Set", upper);
+    run_frame = new QGroupBox("Create Mod from Selected Set", upper->parentWidget());
 
     QGroupBox* dirt = labelled_frame("Dirt Settings", upper);
     add_slider(grid_of(dirt), 0, 0, "Dirt Intensity:", "dirt_intensity", 0, 100);
     add_picture_button(grid_of(dirt), 1, 0, "Dirt Texture", "texture_image_path", "Select Texture Image",
-                       "Image Files (*.png)");
+                       PNG_PICTURE, DialogPurpose::DistressTexture);
     add_check_box(grid_of(dirt), 2, 0, 1, "Apply Dirt Effect", "apply_dirt_effect");
 
     QGroupBox* wear = labelled_frame("Wear Settings", upper);
     add_slider(grid_of(wear), 0, 2, "Wear Intensity:", "wear_intensity", 0, 100);
     add_picture_button(grid_of(wear), 1, 2, "Wear Texture", "wear_texture_path", "Select Wear Texture Image",
-                       "Image Files (*.png)");
+                       PNG_PICTURE, DialogPurpose::DistressTexture);
     add_check_box(grid_of(wear), 2, 2, 1, "Apply Wear Effect", "apply_wear_effect_var");
 
     QGroupBox* dds = labelled_frame("Create DDS Set", upper);
@@ -139,46 +176,64 @@ void ImagePreviewGenerator::build_upper_frame(QWidget* upper) {
     auto* note = new QLabel("This will create a DDS image set \nand save it to 'images/Insignia/'.\n", dds);
     note->setAlignment(Qt::AlignCenter);
     dds_grid->addWidget(note, 0, 0);
-    create_dds_button = new QPushButton("Create DDS Set", dds);
+    create_dds_button = new QPushButton("&Create DDS Set", dds);
     set_widget_style(create_dds_button, "Accent.TButton");
     connect(create_dds_button, &QPushButton::clicked, this, [this] { create_dds_set(); });
     dds_grid->addWidget(create_dds_button, 3, 0);
-    reset_button = new QPushButton("Reset to Defaults", dds);
-    connect(reset_button, &QPushButton::clicked, this, [this] { reset_to_defaults(); });
+    reset_button = new QPushButton("&Reset to Defaults", dds);
+    connect(reset_button, &QPushButton::clicked, this, [this] {
+        reset_to_defaults();
+        record();
+    });
     dds_grid->addWidget(reset_button, 4, 0);
     dds_grid->setVerticalSpacing(5);
 
     grid->addWidget(stripe, 0, 0, Qt::AlignTop | Qt::AlignLeft);
     grid->addWidget(shape, 0, 1, Qt::AlignTop);
     grid->addWidget(background, 0, 2, Qt::AlignTop);
-    grid->addWidget(run_frame, 0, 3, 2, 1);
     grid->addWidget(dirt, 1, 0, Qt::AlignTop | Qt::AlignLeft);
     grid->addWidget(wear, 1, 1, Qt::AlignTop);
     grid->addWidget(dds, 1, 2, Qt::AlignTop);
-    grid->setColumnStretch(3, 1);
-    // The insignia browser spans both rows; the second row takes its extra height, so the first row's
-    // frames stay close to the second's.
-    grid->setRowStretch(1, 1);
 }
 
 void ImagePreviewGenerator::add_slider(QGridLayout* grid, int row, int col, const QString& caption,
                                        const QString& field, int lo, int hi) {
     QWidget* parent = grid->parentWidget();
     grid->addWidget(new QLabel(caption, parent), row, col);
-    auto* slider = new QSlider(Qt::Horizontal, parent);
+    // The slider and the value it stands at share the cell; typing a value moves the slider when the
+    // number is committed.
+    auto* cell = new QWidget(parent);
+    auto* row_layout = new QHBoxLayout(cell);
+    row_layout->setContentsMargins(0, 0, 0, 0);
+    row_layout->setSpacing(3);
+    auto* slider = new QSlider(Qt::Horizontal, cell);
     slider->setRange(lo, hi);
     slider->setValue(std::get<int>(*controls.get(field)));
-    slider->setMinimumWidth(110);
-    connect(slider, &QSlider::valueChanged, this, [this, field](int value) { _propagate(field, value); });
-    grid->addWidget(slider, row, col + 1);
+    slider->setMinimumWidth(70);
+    row_layout->addWidget(slider, 1);
     sliders[field] = slider;
+    auto* box = new QSpinBox(cell);
+    box->setRange(lo, hi);
+    box->setValue(slider->value());
+    box->setKeyboardTracking(false);
+    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    box->setAlignment(Qt::AlignRight);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString::number(hi)) + 34);
+    box->setAccessibleName(QString(caption).remove(':'));
+    row_layout->addWidget(box);
+    grid->addWidget(cell, row, col + 1);
+    value_boxes[field] = box;
+    connect(slider, &QSlider::valueChanged, this,
+            [this, field, slider](int value) { on_slider_moved(field, value, slider->isSliderDown()); });
+    connect(slider, &QSlider::sliderReleased, this, [this] { history_.end_gesture(); });
+    connect(box, &QSpinBox::valueChanged, slider, &QSlider::setValue);
 }
 
 void ImagePreviewGenerator::add_check_box(QGridLayout* grid, int row, int col, int col_span,
                                           const QString& caption, const QString& field) {
     auto* box = new QCheckBox(caption, grid->parentWidget());
     box->setChecked(std::get<bool>(*controls.get(field)));
-    connect(box, &QCheckBox::toggled, this, [this, field](bool on) { _propagate(field, on); });
+    connect(box, &QCheckBox::toggled, this, [this, field](bool on) { on_box_toggled(field, on); });
     grid->addWidget(box, row, col, 1, col_span);
     check_boxes[field] = box;
 }
@@ -197,12 +252,15 @@ QPushButton* ImagePreviewGenerator::_create_color_button(QWidget* frame, const Q
 
 void ImagePreviewGenerator::add_picture_button(QGridLayout* grid, int row, int col, const QString& caption,
                                                const QString& field, const QString& title,
-                                               const QString& filter) {
-    auto* button = new QPushButton(caption, grid->parentWidget());
-    picture_dialogs_[field] = {title, filter};
-    connect(button, &QPushButton::clicked, this, [this, field] { choose_picture(field); });
-    grid->addWidget(button, row, col);
-    picture_buttons[field] = button;
+                                               const QString& filter, DialogPurpose purpose) {
+    picture_dialogs_[field] = {title, filter, purpose};
+    auto* slot = new PictureSlot(
+        caption, filter_suffixes(filter), [this, field] { choose_picture(field); },
+        [this, field](const QString& path) { _set_picture(field, path); },
+        [this, field] { clear_picture(field); }, grid->parentWidget());
+    grid->addWidget(slot, row, col);
+    picture_slots[field] = slot;
+    picture_buttons[field] = slot->button();
 }
 
 void ImagePreviewGenerator::build_lower_frame(QWidget* lower) {
@@ -218,7 +276,6 @@ void ImagePreviewGenerator::build_lower_frame(QWidget* lower) {
     columns->setSpacing(5);
     for (int idx = 1; idx <= 3; ++idx) columns->addWidget(build_mark_column(idx, marks));
     row->addWidget(marks, 0, Qt::AlignTop);
-    row->addWidget(build_barrel_frame(lower), 0, Qt::AlignTop);
     row->addStretch(1);
 }
 
@@ -269,6 +326,9 @@ QWidget* ImagePreviewGenerator::build_mark_column(int idx, QWidget* parent) {
     canvas->setStyleSheet(QString("background: %1; border: 1px solid %2;")
                               .arg(CURRENT.canvas_bg, outline_colour(CURRENT, {CURRENT.bg})));
     _mark_canvases[idx - 1] = canvas;
+    // A picture dropped on a preview becomes the background picture, as "Background Image" would take it.
+    accept_file_drops(canvas, filter_suffixes(ANY_PICTURE),
+                      [this](const QString& path) { _set_picture("bg_image_path", path); });
     layout->addWidget(canvas);
     return column;
 }
@@ -294,6 +354,7 @@ QGroupBox* ImagePreviewGenerator::build_barrel_frame(QWidget* parent) {
     connect(group, &QButtonGroup::idClicked, this, [this](int level) {
         _3d_mark_var = level;
         _refresh_3d_preview();
+        record();
     });
     layout->addLayout(choice);
 
@@ -304,11 +365,29 @@ QGroupBox* ImagePreviewGenerator::build_barrel_frame(QWidget* parent) {
     _3d_thickness_slider = new QSlider(Qt::Horizontal, frame);
     _3d_thickness_slider->setRange(int(BARREL_MIN_THICKNESS * 1000), int(BARREL_MAX_THICKNESS * 1000));
     _3d_thickness_slider->setValue(int(_3d_thickness_var * 1000));
+    _3d_thickness_box = new QDoubleSpinBox(frame);
+    _3d_thickness_box->setRange(BARREL_MIN_THICKNESS, BARREL_MAX_THICKNESS);
+    _3d_thickness_box->setDecimals(3);
+    _3d_thickness_box->setSingleStep(0.05);
+    _3d_thickness_box->setValue(_3d_thickness_var);
+    _3d_thickness_box->setKeyboardTracking(false);
+    _3d_thickness_box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    _3d_thickness_box->setAlignment(Qt::AlignRight);
+    _3d_thickness_box->setFixedWidth(_3d_thickness_box->fontMetrics().horizontalAdvance("0.000") + 34);
+    _3d_thickness_box->setAccessibleName("Barrel Thickness");
     connect(_3d_thickness_slider, &QSlider::valueChanged, this, [this](int value) {
         _3d_thickness_var = value / 1000.0;
+        const QSignalBlocker block(_3d_thickness_box);
+        _3d_thickness_box->setValue(_3d_thickness_var);
         _schedule_3d_refresh();
+        record(_3d_thickness_slider->isSliderDown() ? 100 : 0);
+    });
+    connect(_3d_thickness_slider, &QSlider::sliderReleased, this, [this] { history_.end_gesture(); });
+    connect(_3d_thickness_box, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+        _3d_thickness_slider->setValue(static_cast<int>(std::lround(value * 1000)));
     });
     thickness->addWidget(_3d_thickness_slider, 1);
+    thickness->addWidget(_3d_thickness_box);
     layout->addLayout(thickness);
 
     // The border sits outside the 280 x 160 picture area.

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/common/file_dialogs.h"
+#include "app/common/undo_history.h"
 #include "app/tabs/marks/tab_moe_creator_state.h"
 #include "core/image/image.h"
 #include "core/marks/mark_renderer_settings.h"
@@ -23,13 +25,17 @@ class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QGridLayout;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QSpinBox;
 class QTimer;
 
 namespace tarrowind {
+
+class PictureSlot;
 
 class ImagePreviewGenerator : public QObject {
     Q_OBJECT
@@ -44,6 +50,12 @@ class ImagePreviewGenerator : public QObject {
     State state() const;
     void set_state(const State& state);
 
+    // One step per user action over the state; Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y on the page.
+    const UndoHistory<State>& undo_history() const;
+    void set_undo_history(const UndoHistory<State>& history);
+    void undo();
+    void redo();
+
     // Editing: stores `value` under `key` in every active level, re-renders those levels and schedules the
     // barrel refresh.
     void _propagate(const QString& key, const MarkSettings::Value& value);
@@ -57,6 +69,7 @@ class ImagePreviewGenerator : public QObject {
     // What a confirmed colour dialog or file dialog does with its answer.
     void _set_color(const QString& attr, const QString& hex_color);
     void _set_picture(const QString& attr, const QString& path);
+    void clear_picture(const QString& attr);
     void choose_stripe_image();
     void choose_texture_image();
     void choose_shape_image();
@@ -87,12 +100,15 @@ class ImagePreviewGenerator : public QObject {
     QMap<QString, QCheckBox*> check_boxes;
     QMap<QString, QPushButton*> color_buttons;
     QMap<QString, QPushButton*> picture_buttons;
+    QMap<QString, PictureSlot*> picture_slots;
+    QMap<QString, QSpinBox*> value_boxes;  // beside each slider: its value, and a typed one
     QComboBox* shape_menu = nullptr;
     std::array<QLabel*, 3> _mark_canvases{};
     std::array<QPushButton*, 3> _mark_active_btns{};
     std::array<QButtonGroup*, 2> _mark_position_groups{};
     std::array<QAbstractButton*, 3> _3d_mark_buttons{};
     QSlider* _3d_thickness_slider = nullptr;
+    QDoubleSpinBox* _3d_thickness_box = nullptr;
     QLabel* _3d_canvas = nullptr;
     QTimer* _3d_refresh_job = nullptr;
     Image _3d_img_ref;
@@ -111,7 +127,7 @@ class ImagePreviewGenerator : public QObject {
     QPushButton* _create_color_button(QWidget* frame, const QString& label, const QString& attr,
                                       const QString& initial_color, int row, int col);
     void add_picture_button(QGridLayout* grid, int row, int col, const QString& caption, const QString& field,
-                            const QString& title, const QString& filter);
+                            const QString& title, const QString& filter, DialogPurpose purpose);
     void _apply_button_style(QPushButton* button, const QString& hex_color, const QString& text);
     void _attach_tooltips();
     void choose_picture(const QString& attr);
@@ -119,6 +135,12 @@ class ImagePreviewGenerator : public QObject {
     void show_active(int idx);
     void select_position(int idx, const QString& value);
     void show_barrel_choice();
+    void show_pictures();
+    void on_slider_moved(const QString& field, int value, bool dragging);
+    void on_box_toggled(const QString& field, bool on);
+    // Notes the state after a user action; `gesture` merges the steps of one slider drag.
+    void record(int gesture = 0);
+    void show_depth();
 
     QPointer<QWidget> root;
     std::function<void(const QString&)> on_dds_set_created;
@@ -126,8 +148,10 @@ class ImagePreviewGenerator : public QObject {
     QMap<QString, QString> color_captions_;
     struct PictureDialog {
         QString title, filter;
+        DialogPurpose purpose;
     };
     QMap<QString, PictureDialog> picture_dialogs_;
+    UndoHistory<State> history_;
 };
 
 }  // namespace tarrowind

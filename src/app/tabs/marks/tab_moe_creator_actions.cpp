@@ -5,23 +5,50 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
 
 #include "app/common/app_folder.h"
 #include "app/common/file_dialogs.h"
+#include "app/common/outcome_dialogs.h"
 #include "app/common/qt_image.h"
+#include "app/tabs/marks/picture_slot.h"
 #include "app/tabs/marks/tab_moe_creator.h"
 #include "core/marks/barrel_render.h"
 #include "core/marks/dds_set_export.h"
 #include "core/marks/mark_renderer.h"
 
 namespace tarrowind {
+
+namespace {
+
+// An effect ticked at intensity 0 would show nothing: the intensity moves to this first.
+constexpr int EFFECT_START_INTENSITY = 50;
+
+// The "use" box of each picture field.
+const QMap<QString, QString>& picture_use_fields() {
+    static const QMap<QString, QString> fields = {{"stripe_image_path", "use_stripe_image"},
+                                                  {"shape_image_path", "enable_image"},
+                                                  {"bg_image_path", "use_bg_image"},
+                                                  {"texture_image_path", "apply_dirt_effect"},
+                                                  {"wear_texture_path", "apply_wear_effect_var"}};
+    return fields;
+}
+
+const QMap<QString, QString>& effect_intensities() {
+    static const QMap<QString, QString> fields = {{"apply_dirt_effect", "dirt_intensity"},
+                                                  {"apply_wear_effect_var", "wear_intensity"}};
+    return fields;
+}
+
+}  // namespace
 
 void ImagePreviewGenerator::_propagate(const QString& key, const MarkSettings::Value& value) {
     controls.set(key, value);
@@ -56,6 +83,7 @@ void ImagePreviewGenerator::_draw_to_canvas(int idx, const Image& picture) {
 void ImagePreviewGenerator::_toggle_mark(int idx) {
     _mark_active[idx - 1] = !_mark_active[idx - 1];
     show_active(idx);
+    record();
 }
 
 void ImagePreviewGenerator::_set_position(int idx) {
@@ -63,6 +91,7 @@ void ImagePreviewGenerator::_set_position(int idx) {
     if (!checked) return;
     _mark_settings[idx - 1].stripe_position = checked->property("value").toString();
     if (_render_mark(idx)) _schedule_3d_refresh();
+    record();
 }
 
 void ImagePreviewGenerator::_pick_color(const QString& attr, const QString& label) {
@@ -75,16 +104,86 @@ void ImagePreviewGenerator::_set_color(const QString& attr, const QString& hex_c
     controls.set(attr, hex_color);
     _apply_button_style(color_buttons[attr], hex_color, color_captions_[attr]);
     _propagate(attr, hex_color);
+    record();
 }
 
 void ImagePreviewGenerator::choose_picture(const QString& attr) {
     const PictureDialog dialog = picture_dialogs_[attr];
-    const QString path = ask_open_file(root, dialog.title, dialog.filter);
+    const QString path = ask_open_file(root, dialog.title, dialog.filter, dialog.purpose);
     if (!path.isEmpty()) _set_picture(attr, path);
 }
 
 void ImagePreviewGenerator::_set_picture(const QString& attr, const QString& path) {
     _propagate(attr, path);
+    show_pictures();
+    record();
+}
+
+void ImagePreviewGenerator::clear_picture(const QString& attr) {
+    // The background path is a plain text; the other four are absent when unset.
+    _propagate(attr, attr == "bg_image_path" ? MarkSettings::Value(QString()) : MarkSettings::Value());
+    show_pictures();
+    record();
+}
+
+void ImagePreviewGenerator::show_pictures() {
+    for (auto [field, slot] : picture_slots.asKeyValueRange()) {
+        const MarkSettings::Value path = controls.get(field, QString());
+        const QString* text = std::get_if<QString>(&path);
+        slot->show_picture(text ? *text : QString(),
+                           std::get<bool>(*controls.get(picture_use_fields().value(field))));
+    }
+}
+
+void ImagePreviewGenerator::on_slider_moved(const QString& field, int value, bool dragging) {
+    if (QSpinBox* box = value_boxes.value(field)) {
+        const QSignalBlocker block(box);
+        box->setValue(value);
+    }
+    _propagate(field, value);
+    record(dragging ? int(MarkSettings::field_names().indexOf(field)) + 1 : 0);
+}
+
+void ImagePreviewGenerator::on_box_toggled(const QString& field, bool on) {
+    const QString intensity = effect_intensities().value(field);
+    if (on && !intensity.isEmpty() && sliders[intensity]->value() == 0) {
+        const QSignalBlocker block(sliders[intensity]);
+        sliders[intensity]->setValue(EFFECT_START_INTENSITY);
+        const QSignalBlocker block_box(value_boxes[intensity]);
+        value_boxes[intensity]->setValue(EFFECT_START_INTENSITY);
+        _propagate(intensity, EFFECT_START_INTENSITY);
+    }
+    _propagate(field, on);
+    show_pictures();
+    record();
+}
+
+void ImagePreviewGenerator::record(int gesture) {
+    history_.record(state(), gesture);
+    show_depth();
+}
+
+void ImagePreviewGenerator::show_depth() {
+    if (root) root->setToolTip(history_.depth_text());
+}
+
+void ImagePreviewGenerator::undo() {
+    if (const std::optional<State> before = history_.undo()) set_state(*before);
+    show_depth();
+}
+
+void ImagePreviewGenerator::redo() {
+    if (const std::optional<State> after = history_.redo()) set_state(*after);
+    show_depth();
+}
+
+const UndoHistory<ImagePreviewGenerator::State>& ImagePreviewGenerator::undo_history() const {
+    return history_;
+}
+
+void ImagePreviewGenerator::set_undo_history(const UndoHistory<State>& history) {
+    history_ = history;
+    show_depth();
 }
 
 void ImagePreviewGenerator::choose_stripe_image() {
@@ -105,8 +204,11 @@ void ImagePreviewGenerator::choose_wear_texture() {
 
 void ImagePreviewGenerator::show_controls(const MarkSettings& values) {
     for (auto it = sliders.begin(); it != sliders.end(); ++it) {
+        const int value = std::get<int>(*values.get(it.key()));
         const QSignalBlocker block(it.value());
-        it.value()->setValue(std::get<int>(*values.get(it.key())));
+        it.value()->setValue(value);
+        const QSignalBlocker block_box(value_boxes[it.key()]);
+        value_boxes[it.key()]->setValue(value);
     }
     for (auto it = check_boxes.begin(); it != check_boxes.end(); ++it) {
         const QSignalBlocker block(it.value());
@@ -116,12 +218,15 @@ void ImagePreviewGenerator::show_controls(const MarkSettings& values) {
     shape_menu->setCurrentText(values.shape_type);
     for (auto it = color_buttons.begin(); it != color_buttons.end(); ++it)
         _apply_button_style(it.value(), std::get<QString>(*values.get(it.key())), color_captions_[it.key()]);
+    show_pictures();
 }
 
 void ImagePreviewGenerator::show_barrel_choice() {
     _3d_mark_buttons[_3d_mark_var - 1]->setChecked(true);
     const QSignalBlocker block(_3d_thickness_slider);  // the slider's steps would round the thickness
     _3d_thickness_slider->setValue(static_cast<int>(std::lround(_3d_thickness_var * 1000)));
+    const QSignalBlocker block_box(_3d_thickness_box);
+    _3d_thickness_box->setValue(_3d_thickness_var);
 }
 
 ImagePreviewGenerator::State ImagePreviewGenerator::state() const {
@@ -152,7 +257,9 @@ void ImagePreviewGenerator::reset_to_defaults() {
 }
 
 void ImagePreviewGenerator::create_dds_set() {
-    tarrowind::create_dds_set(application_folder(), _mark_settings, *interaction_, on_dds_set_created);
+    Interaction& ui = *interaction_;
+    tarrowind::create_dds_set(application_folder(), _mark_settings, ui, on_dds_set_created,
+                              [&ui](const QString& path) { return confirm_replace(ui, path); });
 }
 
 void ImagePreviewGenerator::_schedule_3d_refresh() {

@@ -16,23 +16,28 @@
 
 #include "app/common/app_folder.h"
 #include "app/common/file_dialogs.h"
+#include "app/common/file_drops.h"
 #include "app/common/gui_interaction.h"
 #include "app/common/image_helpers.h"
+#include "app/common/outcome_dialogs.h"
 #include "app/common/qt_image.h"
 #include "app/common/scroll_page.h"
 #include "app/common/theme_engine.h"
 #include "app/common/tooltip_helper.h"
+#include "app/common/undo_shortcuts.h"
 #include "app/common/wheel_guard.h"
 #include "core/image/image_io.h"
 #include "core/image/image_ops.h"
 #include "core/stickers/splat_generator.h"
 #include "core/stickers/sticker_colors.h"
+#include "core/support/code_point_order.h"
 
 namespace tarrowind {
 
 namespace {
 
 constexpr int PREVIEW_SIZE = 200;
+constexpr int THUMBNAIL_SIZE = 32;
 const QString SEED_STYLE = QStringLiteral("DamageSeed.TLabel");
 
 const std::array<QString, HIT_TYPE_COUNT> TOOLTIP_NAMES{"Ricochet", "HE hit", "Penetrating hit"};
@@ -62,6 +67,15 @@ DamageStickerGenerator::DamageStickerGenerator(QWidget* page) : root(page), spla
     attach_tooltips();
     update_button_styles();
     display_images();
+
+    const auto take_drop = [this](const QString& path) { _load_image_file(path); };
+    accept_file_drops(load_button, picture_suffixes(), take_drop);
+    accept_file_drops(picture_thumbnail, picture_suffixes(), take_drop);
+    for (QLabel* label : image_labels) accept_file_drops(label, picture_suffixes(), take_drop);
+    install_undo_shortcuts(
+        root, [this] { undo(); }, [this] { redo(); });
+    history_.reset(state());
+    undo_status->setText(history_.depth_text());
 }
 
 DamageStickerGenerator::State DamageStickerGenerator::state() const {
@@ -70,7 +84,7 @@ DamageStickerGenerator::State DamageStickerGenerator::state() const {
 }
 
 void DamageStickerGenerator::set_state(const State& state) {
-    // The drop-downs have no action of their own.
+    restoring_ = true;
     splat_size_var->setCurrentText(state.splat.size);
     splat_satellites_var->setCurrentText(state.splat.splatter);
     splat_drips_var->setCurrentText(state.splat.drips);
@@ -79,6 +93,28 @@ void DamageStickerGenerator::set_state(const State& state) {
     colors = state.colors;
     update_button_styles();
     _reload_image_list(state.current_image.isEmpty() ? std::nullopt : std::optional(state.current_image));
+    restoring_ = false;
+}
+
+void DamageStickerGenerator::record_step() {
+    if (restoring_) return;
+    history_.record(state());
+    undo_status->setText(history_.depth_text());
+}
+
+void DamageStickerGenerator::set_undo_history(const UndoHistory<State>& history) {
+    history_ = history;
+    undo_status->setText(history_.depth_text());
+}
+
+void DamageStickerGenerator::undo() {
+    if (const std::optional<State> before = history_.undo()) set_state(*before);
+    undo_status->setText(history_.depth_text());
+}
+
+void DamageStickerGenerator::redo() {
+    if (const std::optional<State> after = history_.redo()) set_state(*after);
+    undo_status->setText(history_.depth_text());
 }
 
 // ---- widgets -----------------------------------------------------------------------------------
@@ -100,13 +136,16 @@ void DamageStickerGenerator::build_widgets() {
     outer->addLayout(build_previews());
     outer->addLayout(build_navigation());
 
-    auto* save = new QPushButton("Save Images and Create Mod");
-    save->setObjectName("save_button");
-    set_widget_style(save, "Accent.TButton");
-    connect(save, &QPushButton::clicked, this, [this] { save_images_to_root(); });
+    save_button = new QPushButton("&Save Images and Create Mod");
+    save_button->setObjectName("save_button");
+    set_widget_style(save_button, "Accent.TButton");
+    connect(save_button, &QPushButton::clicked, this, [this] { save_images_to_root(); });
     outer->addSpacing(15);
-    outer->addWidget(save, 0, Qt::AlignHCenter);
+    outer->addWidget(save_button, 0, Qt::AlignHCenter);
     outer->addSpacing(15);
+    undo_status = new QLabel;
+    undo_status->setObjectName("undo_status");
+    outer->addWidget(undo_status, 0, Qt::AlignHCenter);
     outer->addStretch(1);
 }
 
@@ -122,6 +161,7 @@ QWidget* DamageStickerGenerator::build_generator_box() {
         combo->setObjectName(object_name);
         combo->addItems(values);
         combo->setCurrentText(shown);
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] { record_step(); });
         grid->addWidget(combo, row, 1);
         return combo;
     };
@@ -141,7 +181,7 @@ QWidget* DamageStickerGenerator::build_generator_box() {
     seed_row->addWidget(seed_label);
     grid->addLayout(seed_row, 3, 0, 1, 2);
 
-    auto* generate = new QPushButton("Generate New Splat");
+    auto* generate = new QPushButton("&Generate New Splat");
     set_widget_style(generate, "Accent.TButton");
     connect(generate, &QPushButton::clicked, this, [this] { generate_and_add_splat(); });
     grid->addWidget(generate, 4, 0, 1, 2);
@@ -151,12 +191,24 @@ QWidget* DamageStickerGenerator::build_generator_box() {
     connect(randomize, &QPushButton::clicked, this, [this] { randomize_and_generate(); });
     grid->addWidget(randomize, 5, 0, 1, 2);
 
-    auto* load = new QPushButton("Load Custom Image");
-    connect(load, &QPushButton::clicked, this, [this] { load_custom_image(); });
+    load_button = new QPushButton("&Load Custom Image");
+    load_button->setObjectName("load_button");
+    connect(load_button, &QPushButton::clicked, this, [this] { load_custom_image(); });
     auto* load_row = new QVBoxLayout;
     load_row->setContentsMargins(0, 10, 0, 0);
-    load_row->addWidget(load);
+    load_row->addWidget(load_button);
     grid->addLayout(load_row, 6, 0, 1, 2);
+
+    auto* slot = new QHBoxLayout;
+    slot->setContentsMargins(0, 4, 0, 0);
+    picture_thumbnail = new QLabel;
+    picture_thumbnail->setObjectName("picture_thumbnail");
+    picture_thumbnail->setFixedSize(THUMBNAIL_SIZE, THUMBNAIL_SIZE);
+    picture_caption = new QLabel;
+    picture_caption->setObjectName("picture_caption");
+    slot->addWidget(picture_thumbnail);
+    slot->addWidget(picture_caption, 1);
+    grid->addLayout(slot, 7, 0, 1, 2);
     return box;
 }
 
@@ -234,6 +286,9 @@ void DamageStickerGenerator::attach_tooltips() {
     for (int i = 0; i < HIT_TYPE_COUNT; ++i)
         new Tooltip(picker_buttons[i], QString("Click to choose the colour for the %1 decal\n(%2)")
                                            .arg(TOOLTIP_NAMES[i], TOOLTIP_DESCRIPTIONS[i]));
+    new Tooltip(picture_thumbnail,
+                "The picture in use. Drop a PNG or JPG here, on the previews\nor on "
+                "Load Custom Image to add it to images/paint/.");
 }
 
 // ---- splats --------------------------------------------------------------------------------------
@@ -255,6 +310,7 @@ void DamageStickerGenerator::generate_and_add_splat() {
         return;
     }
     _reload_image_list(name);
+    record_step();
 }
 
 void DamageStickerGenerator::randomize_and_generate() {
@@ -267,9 +323,10 @@ void DamageStickerGenerator::randomize_and_generate() {
 
 void DamageStickerGenerator::read_image_files() {
     image_files.clear();
-    for (const QString& name : QDir(image_folder).entryList(QDir::Files))
+    // A picture saved under a name beginning with a dot is listed like any other.
+    for (const QString& name : QDir(image_folder).entryList(QDir::Files | QDir::Hidden))
         if (name.endsWith(".png", Qt::CaseInsensitive)) image_files << name;
-    std::sort(image_files.begin(), image_files.end());  // by code point: upper case first
+    sort_by_code_point(image_files);
 }
 
 void DamageStickerGenerator::_reload_image_list(const std::optional<QString>& select_filename) {
@@ -298,6 +355,7 @@ void DamageStickerGenerator::display_images() {
     const QString path = current_image_path();
     ImageLoadResult loaded;
     if (!path.isEmpty()) loaded = load_image(path);
+    show_picture_slot(loaded.ok() ? &loaded.image : nullptr);
     if (path.isEmpty() || !loaded.ok()) {
         const QPixmap bare = to_pixmap(checker);
         for (QLabel* label : image_labels) label->setPixmap(bare);
@@ -316,11 +374,25 @@ void DamageStickerGenerator::display_images() {
     }
 }
 
+void DamageStickerGenerator::show_picture_slot(const Image* picture) {
+    Image shown = make_checkerboard(THUMBNAIL_SIZE, THUMBNAIL_SIZE, 8);
+    if (picture) {
+        const Image small = thumbnail(*picture, THUMBNAIL_SIZE, THUMBNAIL_SIZE);
+        alpha_composite(shown, small, (THUMBNAIL_SIZE - small.width()) / 2,
+                        (THUMBNAIL_SIZE - small.height()) / 2);
+    }
+    picture_thumbnail->setPixmap(to_pixmap(shown));
+    const QString path = current_image_path();
+    picture_caption->setText(path.isEmpty() ? QString("No picture in images/paint/")
+                                            : QFileInfo(path).fileName());
+}
+
 void DamageStickerGenerator::change_image(int direction) {
     if (image_files.isEmpty()) return;
     const int count = static_cast<int>(image_files.size());
     current_image_index = ((current_image_index + direction) % count + count) % count;
     display_images();
+    record_step();
 }
 
 // ---- colours --------------------------------------------------------------------------------------
@@ -352,18 +424,21 @@ void DamageStickerGenerator::open_color_picker(int index) {
     colors[index] = {chosen.red(), chosen.green(), chosen.blue()};
     update_button_styles();
     display_images();
+    record_step();
 }
 
 void DamageStickerGenerator::reset_colors() {
     colors = DEFAULT_STICKER_COLORS;
     update_button_styles();
     display_images();
+    record_step();
 }
 
 // ---- loading and export ----------------------------------------------------------------------------
 
 void DamageStickerGenerator::load_custom_image() {
-    const QString path = ask_open_file(root, "Select Image", "Image files (*.png *.jpg *.jpeg)");
+    const QString path = ask_open_file(root, "Select Image", "Image files (*.png *.jpg *.jpeg)",
+                                       DialogPurpose::StickerPicture);
     if (path.isEmpty()) return;
     _load_image_file(path);
 }
@@ -379,6 +454,7 @@ void DamageStickerGenerator::_load_image_file(const QString& path) {
         return;
     }
     _reload_image_list(target);
+    record_step();
 }
 
 void DamageStickerGenerator::save_images_to_root() {
@@ -388,6 +464,10 @@ void DamageStickerGenerator::save_images_to_root() {
     request.image_path = current_image_path();
     request.colors = colors;
     GuiInteraction interaction(root);
+    request.may_replace = [&](const QString& path) { return confirm_replace(interaction, path); };
+    request.created = [&](const QString& title, const QString& text, const QString& path) {
+        show_package_made(interaction, title, text, path);
+    };
     tarrowind::save_images_to_root(request, interaction);
 }
 

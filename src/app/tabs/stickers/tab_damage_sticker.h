@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 
+#include "app/common/undo_history.h"
 #include "app/tabs/stickers/tab_damage_sticker_state.h"
 #include "core/image/image.h"
 #include "core/stickers/sticker_export.h"
@@ -31,6 +32,13 @@ class DamageStickerGenerator : public QObject {
     State state() const;
     void set_state(const State& state);
 
+    // One step per user action; Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo. The shell keeps the history
+    // across a theme change.
+    const UndoHistory<State>& undo_history() const { return history_; }
+    void set_undo_history(const UndoHistory<State>& history);
+    void undo();
+    void redo();
+
     // Splat generation.
     Image _make_splat_image() const;
     void generate_and_add_splat();
@@ -46,7 +54,8 @@ class DamageStickerGenerator : public QObject {
     void open_color_picker(int index);
     void reset_colors();
 
-    // Loading a picture: the file dialog, then the copy into the image folder.
+    // Loading a picture: the file dialog, then the copy into the image folder, which a dropped picture
+    // takes too.
     void load_custom_image();
     void _load_image_file(const QString& path);
 
@@ -70,6 +79,12 @@ class DamageStickerGenerator : public QObject {
     QLabel* seed_label = nullptr;
     // Says why the current picture is not shown; hidden while it is.
     QLabel* status_label = nullptr;
+    // The picture in use: its thumbnail and file name, under "Load Custom Image".
+    QLabel* picture_thumbnail = nullptr;
+    QLabel* picture_caption = nullptr;
+    QPushButton* load_button = nullptr;
+    QPushButton* save_button = nullptr;
+    QLabel* undo_status = nullptr;  // the history's depth
 
   private:
     void build_widgets();
@@ -81,6 +96,12 @@ class DamageStickerGenerator : public QObject {
     void read_image_files();
     SplatSettings splat_settings() const;
     QString current_image_path() const;
+    void show_picture_slot(const Image* picture);
+    // Notes the state after a user action as one step; nothing while a state is being put in place.
+    void record_step();
+
+    UndoHistory<State> history_;
+    bool restoring_ = false;
 };
 
 }  // namespace tarrowind
