@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,11 +19,13 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <thread>
 
 #include "app/common/app_folder.h"
+#include "app/common/path_text.h"
 #include "app/common/theme_engine.h"
 #include "app/shell/main_application.h"
 #include "app/tabs/capcircle/tab_cap_circle.h"
@@ -32,6 +35,7 @@
 #include "app/tabs/insignia/tab_insignia.h"
 #include "app/tabs/marks/tab_moe_creator.h"
 #include "app/tabs/stickers/tab_damage_sticker.h"
+#include "core/support/folder_access.h"
 
 using namespace tarrowind;
 
@@ -278,6 +282,33 @@ class TestShell : public QObject {
             QTest::keyClick(&window, Qt::Key(Qt::Key_1 + page), Qt::ControlModifier);
             QCOMPARE(app.notebook->currentIndex(), page);
         }
+    }
+
+    // A folder that cannot be written is named once at start; the tabs' own saves at start say nothing.
+    void unwritable_folder_is_named_once_at_start() {
+        set_folder_probe_override([](const QString&) { return false; });
+        QStringList boxes;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, [&boxes] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes << box->windowTitle() + "|" + box->text();
+                box->done(0);
+            }
+        });
+        watcher.start(10);
+        {
+            QMainWindow window;
+            MainApplication app(&window);
+            window.show();
+            QTRY_COMPARE(boxes.size(), 1);
+            for (const auto& object : tab_objects(app)) QVERIFY(object);  // all built, none said more
+            app._change_theme("Light Modern");
+            QCoreApplication::processEvents();
+        }
+        set_folder_probe_override({});
+        apply_theme(nullptr, "Dark Gold");
+        QCOMPARE(boxes, QStringList{"Folder Not Writable|" +
+                                    with_breakable_paths(unwritable_folder_reason(dir_.path()))});
     }
 
     void window_icon() {

@@ -34,6 +34,7 @@
 #include "app/tabs/stickers/tab_damage_sticker.h"
 #include "core/image/draw.h"
 #include "core/settings/stored_values.h"
+#include "core/support/folder_access.h"
 #include "core/support/interaction.h"
 
 namespace tarrowind {
@@ -98,6 +99,12 @@ MainApplication::MainApplication(QMainWindow* master_window) : master(master_win
     arrow_keys_ = std::make_unique<ArrowKeyRouter>(master, [this](int key) { _handle_tib_key(key); });
     enter_keys_ = std::make_unique<ButtonEnterKeys>();
     _bind_tab_shortcuts();
+
+    // Unpacked where the user may not write, the program says so once, as soon as the window shows; the
+    // tabs' own saves at start are refused without a word of their own.
+    if (const QString refusal = write_refusal(application_folder()); !refusal.isEmpty())
+        QTimer::singleShot(0, this,
+                           [this, refusal] { GuiInteraction(master).error("Folder Not Writable", refusal); });
 }
 
 // Ctrl+1 to Ctrl+6 choose the pages in tab order.
@@ -230,6 +237,8 @@ void MainApplication::_build_tab_objects_after_first_paint() {
 
 // Builds the registry's objects of one kind (those before the first paint, or the others) in list order.
 void MainApplication::_build_tab_objects_where(bool before_first_paint) {
+    // A tab that saves as it starts must not repeat what the window says once about its folder.
+    QuietWriteRefusals quiet;
     const std::vector<TabEntry>& registry = tab_registry();
     for (size_t i = 0; i < registry.size(); ++i) {
         const TabEntry& entry = registry[i];
@@ -308,6 +317,7 @@ void MainApplication::_change_theme(const QString& theme_name) {
         if (tabs_[i] && registry[i].give_state && kept[i].has_value())
             registry[i].give_state(tabs_[i].get(), kept[i]);
     GuiInteraction ui(master);
+    QuietWriteRefusals quiet;  // a folder that cannot be written was named at start
     save_theme_name(application_folder(), theme_name, ui);
 }
 

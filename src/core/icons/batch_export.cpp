@@ -15,6 +15,7 @@
 #include "core/image/image_io.h"
 #include "core/image/image_ops.h"
 #include "core/support/allocator_tuning.h"
+#include "core/support/folder_access.h"
 
 namespace tarrowind {
 
@@ -183,6 +184,7 @@ std::vector<SelectedIcon> select_icons(const BatchRequest& request, const QStrin
 
 BatchResult save_all_process(const BatchRequest& request, Interaction& ui) {
     BatchResult result;
+    if (!may_write_into(request.app_dir, ui)) return result;
     keep_image_memory_for_reuse();
     load_vehicle_data(request.app_dir, ui);
     if (vehicle_data()->empty()) {

@@ -14,6 +14,7 @@
 #include "core/packaging/zip_reader.h"
 #include "core/support/allocator_tuning.h"
 #include "core/support/code_point_order.h"
+#include "core/support/folder_access.h"
 
 namespace tarrowind {
 
@@ -73,6 +74,7 @@ QString extracted_dir(const QString& app_dir) {
 }
 
 int extract_from_pkgs(const ExtractionRequest& request, Interaction& ui) {
+    if (!may_write_into(request.app_dir, ui)) return 0;
     keep_image_memory_for_reuse();
     QString pkg_dir = request.pkg_dir;
     QStringList present = present_packages(pkg_dir);

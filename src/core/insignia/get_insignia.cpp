@@ -9,6 +9,7 @@
 #include "core/packaging/zip_reader.h"
 #include "core/support/code_point_order.h"
 #include "core/support/file_read.h"
+#include "core/support/folder_access.h"
 #include "core/support/interaction.h"
 #include "core/support/json_writer.h"
 
@@ -107,6 +108,8 @@ QSet<QString> collect_insignia_filenames(const QString& pkg_folder) {
 
 InsigniaExtraction run_extraction(const QString& pkg_folder, const QString& output_folder) {
     InsigniaExtraction result;
+    result.error = write_refusal(output_folder);
+    if (!result.error.isEmpty()) return result;
     if (!QDir().mkpath(output_folder)) {
         result.error = QString("Could not create the folder '%1'.").arg(output_folder);
         return result;

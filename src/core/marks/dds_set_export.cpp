@@ -8,6 +8,7 @@
 #include "core/marks/mark_renderer.h"
 #include "core/packaging/dds_converter.h"
 #include "core/packaging/mod_build.h"
+#include "core/support/folder_access.h"
 
 namespace tarrowind {
 
@@ -47,6 +48,7 @@ DdsSetResult create_dds_set(const QString& app_dir, const std::array<MarkSetting
                             const std::function<void(const QString&)>& on_created,
                             const std::function<bool(const QString& path)>& may_replace) {
     DdsSetResult result;
+    if (!may_write_into(app_dir, ui)) return result;
     const QDir app(app_dir);
     const QString out_dir = app.filePath("images/Insignia");
     const auto set_file = [&](const QString& set, int level) {

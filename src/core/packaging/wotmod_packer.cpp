@@ -11,6 +11,7 @@
 
 #include "core/packaging/zip_writer.h"
 #include "core/support/code_point_order.h"
+#include "core/support/folder_access.h"
 
 namespace tarrowind {
 
@@ -83,6 +84,8 @@ PackageWriteClaim::PackageWriteClaim(const QString& output_path)
       lock_(std::make_unique<QLockFile>(output_path + QStringLiteral(".wottmp.lock"))) {
     // Only a dead owner makes a lock stale: a large package may take long to write.
     lock_->setStaleLockTime(0);
+    error_ = write_refusal(QFileInfo(output_path).absolutePath());
+    if (!error_.isEmpty()) return;
     if (lock_->tryLock(0)) return;
     switch (lock_->error()) {
         case QLockFile::LockFailedError:
@@ -106,6 +109,8 @@ PackResult write_res_package(const QString& build_dir, const QString& output_pat
     const QString temp =
         options.temp_path.isEmpty() ? output_path + QStringLiteral(".wottmp") : options.temp_path;
     PackResult result;
+    result.error = write_refusal(QFileInfo(output_path).absolutePath());
+    if (!result.error.isEmpty()) return result;
     // A mistyped build folder must not replace a good package with an empty one.
     if (!QFileInfo(build_dir).isDir()) {
         result.error =
