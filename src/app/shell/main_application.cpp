@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -51,7 +52,8 @@ void clear_page(QWidget* page) {
 // ---- window icon -----------------------------------------------------------------------------------
 
 std::optional<QString> set_window_icon_from(QWidget* window, const QString& path) {
-    if (!QFile::exists(path)) return QString("Could not load window icon: %1 not found").arg(path);
+    if (!QFile::exists(path))
+        return QString("Could not load window icon: %1 not found").arg(QDir::toNativeSeparators(path));
     QImageReader reader(path);
     if (reader.read().isNull()) return QString("Could not load window icon: %1").arg(reader.errorString());
     window->setWindowIcon(QIcon(path));

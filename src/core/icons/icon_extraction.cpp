@@ -112,18 +112,22 @@ int extract_from_pkgs(const ExtractionRequest& request, Interaction& ui) {
         auto zip = std::make_unique<ZipArchiveReader>();
         const ZipArchiveReader::OpenStatus status = zip->open(QDir(pkg_dir).filePath(name));
         if (status == ZipArchiveReader::OpenStatus::NotAnArchive) {
-            ui.error("Invalid File", QString("%1 is not a valid archive.").arg(path));
+            ui.error("Invalid File",
+                     QString("%1 is not a valid archive.").arg(QDir::toNativeSeparators(path)));
             return 0;
         }
         if (status != ZipArchiveReader::OpenStatus::Ok) {
-            ui.error("Error", QString("Failed to process %1: %2").arg(path, zip->error()));
+            ui.error("Error",
+                     QString("Failed to process %1: %2").arg(QDir::toNativeSeparators(path), zip->error()));
             return 0;
         }
         const qint64 count = zip->entry_count();
         for (qint64 i = 0; i < count; ++i) {
             const std::optional<QString> stored = zip->entry_name(i);
             if (!stored) {
-                ui.error("Error", QString("Failed to process %1: %2").arg(path, zip->error()));
+                ui.error(
+                    "Error",
+                    QString("Failed to process %1: %2").arg(QDir::toNativeSeparators(path), zip->error()));
                 return 0;
             }
             QString normalised = *stored;

@@ -67,7 +67,9 @@ QString move_into_place(const QString& temp, const QString& output, bool replace
     const QString staged = output + QStringLiteral(".wottmp");
     if (staged == temp) return system_message(ec);
     QFile::remove(staged);
-    if (!QFile::copy(temp, staged)) return QStringLiteral("Cannot copy %1 to %2").arg(temp, staged);
+    if (!QFile::copy(temp, staged))
+        return QStringLiteral("Cannot copy %1 to %2")
+            .arg(QDir::toNativeSeparators(temp), QDir::toNativeSeparators(staged));
     std::filesystem::rename(std::filesystem::path(staged.toStdU16String()), to, ec);
     if (ec) {
         QFile::remove(staged);

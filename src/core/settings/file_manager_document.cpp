@@ -109,7 +109,8 @@ bool _save_data_file(const QString& app_dir, const OrderedJson& doc, Interaction
     const QString path = data_file_path(app_dir);
     QString error;
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        error = QStringLiteral("Cannot create the folder %1").arg(QFileInfo(path).absolutePath());
+        error = QStringLiteral("Cannot create the folder %1")
+                    .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
     } else {
         error = write_file_checked(write_json(doc, 4, true), path);
     }
