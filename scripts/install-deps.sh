@@ -13,6 +13,7 @@ PACKAGES=(
 )
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine xz-utils zip
+  nsis openssl fonts-noto-color-emoji xvfb xauth imagemagick
 )
 
 for arg in "$@"; do

@@ -13,7 +13,8 @@ for dir in "$1" "$2"; do
 done
 WINDOWS_APP=$(cd "$1" && pwd)
 LINUX_APP=$(cd "$2" && pwd)
-WORK=$(mktemp -d)
+# The demo's application folder has spaces, Latin-1, Cyrillic and CJK letters in its name.
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/demo für Моды 日本.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 
 mkdir -p "$WORK/windows" "$WORK/linux"

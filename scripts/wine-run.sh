@@ -29,7 +29,8 @@ fi
 while IFS='=' read -r name value; do
   case "$name" in QT_*) export "WINE$name=$value" ;; esac
 done < <(env)
-export WINEQT_QPA_PLATFORM=${WINEQT_QPA_PLATFORM:-offscreen}
+# Offscreen unless a platform is asked for; an empty QT_QPA_PLATFORM leaves the choice to the program.
+export WINEQT_QPA_PLATFORM=${WINEQT_QPA_PLATFORM-offscreen}
 # Qt finds the plugins beside a program only once the program has made its application object; test
 # programs without one (JPEG decoding in the core tests) are given the folder (Wine's drive Z: is /).
 if [ -z "${WINEQT_PLUGIN_PATH:-}" ] && [ -f "${1:-}" ]; then

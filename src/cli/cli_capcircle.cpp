@@ -117,8 +117,8 @@ Parsed parse(const QStringList& args, bool allow_app_dir) {
 }
 
 int fail_usage(const QString& error, const char* command, const char* first) {
-    std::fprintf(stderr, "Error: %s\nUsage: tarrowind-cli %s %s %s%s\n", qPrintable(error), command, first,
-                 DESIGN_OPTIONS, QString(command) == "capcircle-mod" ? " [--app-dir DIR]" : "");
+    std::fprintf(stderr, "Error: %s\nUsage: tarrowind-cli %s %s %s%s\n", qUtf8Printable(error), command,
+                 first, DESIGN_OPTIONS, QString(command) == "capcircle-mod" ? " [--app-dir DIR]" : "");
     return 2;
 }
 
@@ -128,10 +128,10 @@ int capcircle(const QStringList& args) {
     if (p.positional.size() != 1) return fail_usage("one output file expected", "capcircle", "OUT.png");
     if (const QString error = save_png(cap_circle::generate_image(p.settings), p.positional[0]);
         !error.isEmpty()) {
-        std::fprintf(stderr, "Error: %s\n", qPrintable(error));
+        std::fprintf(stderr, "Error: %s\n", qUtf8Printable(error));
         return 1;
     }
-    std::printf("Wrote %s\n", qPrintable(p.positional[0]));
+    std::printf("Wrote %s\n", qUtf8Printable(p.positional[0]));
     return 0;
 }
 

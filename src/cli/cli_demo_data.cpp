@@ -1,22 +1,27 @@
 // tarrowind-cli make-demo-data OUT_DIR [--app-dir DIR]: writes the demo data: two game-like GUI packages
 // with tank icons and mark textures, the matching vehicle list, the sample pictures and a small fake game
-// folder (version.xml and an empty mods/) to install packages into.
+// folder to install packages into: the game was just updated (version.xml names 1.27.1.0, which has no
+// folder yet), two icon packages wait in mods/1.27.0.0/, and res/packages holds the GUI packages.
 
 #include <zip.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "cli/cli_command.h"
 #include "cli/demo_data.h"
 #include "core/image/image_io.h"
+#include "core/image/image_ops.h"
 #include "core/insignia/insignia_mod.h"
 #include "core/packaging/dds_converter.h"
+#include "core/packaging/zip_writer.h"
 #include "core/support/file_read.h"
 
 namespace tarrowind {
@@ -33,7 +38,7 @@ const QByteArray GAME_VERSION_XML =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<version.xml>\n"
     "\t<appname>WoT</appname>\n"
-    "\t<version>\tv.1.27.0.0 #1234</version>\n"
+    "\t<version>\tv.1.27.1.0 #1301</version>\n"
     "</version.xml>\n";
 
 struct Member {
@@ -43,9 +48,23 @@ struct Member {
 
 // A deflated ZIP archive, as the game's packages are. Fixed times keep the files identical between runs.
 QString write_package(const QString& path, const std::vector<Member>& members) {
-    int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!zip) return QString("cannot create %1 (libzip error %2)").arg(path).arg(code);
+    zip_error_t error;
+    zip_error_init(&error);
+    // UTF-16 on Windows: its 8-bit names are those of the ANSI code page, which cannot spell most letters.
+#ifdef _WIN32
+    const std::wstring name = path.toStdWString();
+    zip_source_t* file = zip_source_win32w_create(name.c_str(), 0, -1, &error);
+#else
+    zip_source_t* file = zip_source_file_create(QFile::encodeName(path).constData(), 0, -1, &error);
+#endif
+    zip_t* zip = file ? zip_open_from_source(file, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
+    if (!zip) {
+        if (file) zip_source_free(file);
+        const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        return QString("cannot create %1: %2").arg(path, reason);
+    }
+    zip_error_fini(&error);
     for (const Member& m : members) {
         zip_source_t* source = zip_source_buffer(zip, m.bytes.constData(), m.bytes.size(), 0);
         const zip_int64_t index =
@@ -88,8 +107,45 @@ QString convert_insignia(const QString& app_dir, const QString& work_dir, const 
     return {};
 }
 
+// A stored package as the generators write them, with fixed times.
+QString write_mod_package(const QString& path, const std::vector<Member>& members) {
+    ZipWriter zip;
+    if (QString error = zip.open(path); !error.isEmpty()) return error;
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(1767225600, Qt::UTC);
+    for (const Member& m : members) {
+        QBuffer buffer;
+        buffer.setData(m.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        if (QString error = zip.add_entry(m.name, buffer, m.bytes.size(), time); !error.isEmpty()) {
+            zip.abandon();
+            return error;
+        }
+    }
+    return zip.finish();
+}
+
+// The packages of the game's previous version: two small icon packages, made before the update added
+// vehicles, which both hold the first three vehicles' icons (a conflict once both are installed).
+QString write_old_version_folder(const QDir& game) {
+    const auto& vehicles = demo::demo_vehicles();
+    const QString folder = "res/" + ICON_FOLDER;
+    std::vector<Member> gold, steel;
+    for (size_t k = 0; k < vehicles.size(); ++k) {
+        const Image icon = thumbnail(demo::draw_tank_icon(vehicles[k]), 95, 76);
+        if (k < vehicles.size() - 5) gold.push_back({folder + vehicles[k].tag + ".png", encode_png(icon)});
+        if (k < 3) steel.push_back({folder + vehicles[k].tag + ".png", encode_png(icon)});
+    }
+    const QString old_mods = game.filePath("mods/1.27.0.0");
+    if (!QDir().mkpath(old_mods)) return "cannot create " + old_mods;
+    for (const auto& [name, members] :
+         {std::pair{"ICONS-Gold_Old.wotmod", &gold}, std::pair{"ICONS-Steel_Few.wotmod", &steel}})
+        if (QString error = write_mod_package(QDir(old_mods).filePath(name), *members); !error.isEmpty())
+            return error;
+    return {};
+}
+
 int fail(const QString& error) {
-    std::fprintf(stderr, "Error: %s\n", qPrintable(error));
+    std::fprintf(stderr, "Error: %s\n", qUtf8Printable(error));
     return 1;
 }
 
@@ -146,17 +202,25 @@ int make_demo_data(const QStringList& args) {
                                                                        {"gui-part2.pkg", &part2}};
     for (const auto& [name, members] : packages) {
         if (QString error = write_package(out.filePath(name), *members); !error.isEmpty()) return fail(error);
-        std::printf("%s: %zu entries\n", qPrintable(out.filePath(name)), members->size());
+        std::printf("%s: %zu entries\n", qUtf8Printable(out.filePath(name)), members->size());
     }
     if (QString error = write_file(out.filePath("vehicle.json"), demo::vehicle_json()); !error.isEmpty())
         return fail(error);
-    std::printf("%s: %zu vehicles\n", qPrintable(out.filePath("vehicle.json")), vehicles.size());
+    std::printf("%s: %zu vehicles\n", qUtf8Printable(out.filePath("vehicle.json")), vehicles.size());
 
     const QDir game(out.filePath(GAME_FOLDER));
     if (QString error = write_file(game.filePath("version.xml"), GAME_VERSION_XML); !error.isEmpty())
         return fail(error);
-    if (!QDir().mkpath(game.filePath("mods"))) return fail("cannot create " + game.filePath("mods"));
-    std::printf("%s: a game folder with version.xml and an empty mods/\n", qPrintable(game.path()));
+    if (QString error = write_old_version_folder(game); !error.isEmpty()) return fail(error);
+    if (!QDir().mkpath(game.filePath("res/packages")))
+        return fail("cannot create " + game.filePath("res/packages"));
+    for (const auto& [name, members] : packages)
+        if (QString error = write_package(game.filePath("res/packages/" + name), *members); !error.isEmpty())
+            return fail(error);
+    std::printf(
+        "%s: a game folder updated to 1.27.1.0, with two packages in mods/1.27.0.0/ and the GUI "
+        "packages in res/packages/\n",
+        qUtf8Printable(game.path()));
 
     const auto pictures = demo::sample_pictures();
     for (const auto& [relative, picture] : pictures) {
@@ -164,7 +228,7 @@ int make_demo_data(const QStringList& args) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (QString error = save_png(picture, path); !error.isEmpty()) return fail(error);
     }
-    std::printf("%s: %zu sample pictures\n", qPrintable(out.filePath("images")), pictures.size());
+    std::printf("%s: %zu sample pictures\n", qUtf8Printable(out.filePath("images")), pictures.size());
     return 0;
 }
 

@@ -18,7 +18,7 @@ namespace {
 int write_png(const Image& img, const QString& path) {
     const QString error = save_png(img, path);
     if (!error.isEmpty()) return cli_fail(error);
-    std::printf("%s: %dx%d\n", qPrintable(path), img.width(), img.height());
+    std::printf("%s: %dx%d\n", qUtf8Printable(path), img.width(), img.height());
     return 0;
 }
 
@@ -74,7 +74,7 @@ int info_command(const QStringList& words) {
     if (path.endsWith(".dds", Qt::CaseInsensitive)) {
         const ImageLoadResult dds = load_dds(path);
         if (!dds.ok()) return cli_fail(dds.error);
-        std::printf("%s: DDS %dx%d, decoded as RGBA 8-bit\n", qPrintable(path), dds.image.width(),
+        std::printf("%s: DDS %dx%d, decoded as RGBA 8-bit\n", qUtf8Printable(path), dds.image.width(),
                     dds.image.height());
         return 0;
     }
@@ -83,8 +83,8 @@ int info_command(const QStringList& words) {
     if (!reader.canRead()) return cli_fail(QString("%1: not a picture this program can read").arg(path));
     const QSize size = reader.size();
     if (!size.isValid()) return cli_fail(QString("%1: the picture's header is damaged").arg(path));
-    std::printf("%s: %s %dx%d, %s\n", qPrintable(path), reader.format().toUpper().constData(), size.width(),
-                size.height(), qPrintable(describe_format(reader.imageFormat())));
+    std::printf("%s: %s %dx%d, %s\n", qUtf8Printable(path), reader.format().toUpper().constData(),
+                size.width(), size.height(), qUtf8Printable(describe_format(reader.imageFormat())));
     return 0;
 }
 

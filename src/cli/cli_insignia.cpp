@@ -20,14 +20,14 @@ int insignia_extract(const QStringList& args) {
     }
     const InsigniaExtraction result = run_extraction(args[0], args[1]);
     if (!result.error.isEmpty()) {
-        std::fprintf(stderr, "Extraction Error: %s\n", qPrintable(result.error));
+        std::fprintf(stderr, "Extraction Error: %s\n", qUtf8Printable(result.error));
         return 1;
     }
     if (result.count == 0) {
         std::fputs("Nothing Extracted: No insignia files were found in the selected folder.\n", stderr);
         return 1;
     }
-    std::printf("Extracted %d in-game insignia files to: %s\n", result.count, qPrintable(args[1]));
+    std::printf("Extracted %d in-game insignia files to: %s\n", result.count, qUtf8Printable(args[1]));
     return 0;
 }
 

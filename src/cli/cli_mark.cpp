@@ -63,20 +63,20 @@ MarkArgs parse_args(const QStringList& args, bool with_thickness) {
 int render_command(const QStringList& args, bool barrel) {
     const MarkArgs parsed = parse_args(args, barrel);
     if (!parsed.error.isEmpty()) {
-        std::fprintf(stderr, "Error: %s\n", qPrintable(parsed.error));
+        std::fprintf(stderr, "Error: %s\n", qUtf8Printable(parsed.error));
         return 1;
     }
     const MarkRenderResult mark = create_image_with_effects(parsed.level, parsed.settings);
     if (!mark.ok()) {
-        std::fprintf(stderr, "Error: %s\n", qPrintable(mark.error));
+        std::fprintf(stderr, "Error: %s\n", qUtf8Printable(mark.error));
         return 1;
     }
     const Image out = barrel ? render_barrel(mark.image, parsed.thickness) : mark.image;
     if (const QString error = save_png(out, parsed.out); !error.isEmpty()) {
-        std::fprintf(stderr, "Error: %s\n", qPrintable(error));
+        std::fprintf(stderr, "Error: %s\n", qUtf8Printable(error));
         return 1;
     }
-    std::printf("Wrote %s\n", qPrintable(parsed.out));
+    std::printf("Wrote %s\n", qUtf8Printable(parsed.out));
     return 0;
 }
 

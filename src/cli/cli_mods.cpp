@@ -1,4 +1,5 @@
-// tarrowind-cli inspect PACKAGE: the package's entries and what would keep the game from loading it.
+// tarrowind-cli inspect PACKAGE [--game-dir DIR]: the package's entries and what would keep the game from
+// loading it; with the game folder, the game's vehicle icons an icon package does not cover.
 // tarrowind-cli install PACKAGE... --game-dir DIR [--replace]: copies packages into DIR/mods/<version>/.
 
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_interaction.h"
 #include "core/install/game_folder.h"
+#include "core/install/icon_coverage.h"
 #include "core/install/mod_install.h"
 #include "core/install/package_inspection.h"
 
@@ -15,14 +17,22 @@ namespace tarrowind {
 namespace {
 
 int inspect_command(const QStringList& words) {
-    const CliArgs args = parse_cli_args(words, {});
+    const CliArgs args = parse_cli_args(words, {"--game-dir"});
     if (!args.error.isEmpty()) return cli_fail(args.error, 2);
-    if (args.positional.size() != 1) return cli_fail("usage: inspect PACKAGE", 2);
+    if (args.positional.size() != 1) return cli_fail("usage: inspect PACKAGE [--game-dir DIR]", 2);
     const QString path = args.positional[0];
     const PackageInspection inspection = inspect_package(path);
     if (!inspection.error.isEmpty()) return cli_fail(inspection.error);
-    for (const QString& line : inspection_report(QFileInfo(path).fileName(), inspection))
-        std::printf("%s\n", line.toUtf8().constData());
+    QStringList lines = inspection_report(QFileInfo(path).fileName(), inspection);
+    if (args.values.contains("--game-dir")) {
+        const GameVehicleIcons game =
+            read_game_vehicle_icons(game_folder_from_choice(args.values["--game-dir"]));
+        if (!game.error.isEmpty()) return cli_fail(game.error);
+        QStringList entries;
+        for (const PackageEntry& entry : inspection.entries) entries << entry.name;
+        lines << coverage_lines(icon_coverage(entries, game.names));
+    }
+    for (const QString& line : lines) std::printf("%s\n", line.toUtf8().constData());
     return inspection.game_can_load() ? 0 : 1;
 }
 
@@ -45,7 +55,8 @@ int install_command(const QStringList& words) {
     return summary.failed > 0 || summary.kept > 0 ? 1 : 0;
 }
 
-const CliCommandRegistration inspect_registration({"inspect", "inspect PACKAGE", inspect_command});
+const CliCommandRegistration inspect_registration({"inspect", "inspect PACKAGE [--game-dir DIR]",
+                                                   inspect_command});
 const CliCommandRegistration install_registration({"install", "install PACKAGE... --game-dir DIR [--replace]",
                                                    install_command});
 

@@ -15,7 +15,7 @@ int pack_folder_command(const QStringList& words) {
     if (args.positional.size() != 2) return cli_fail("usage: pack BUILD_DIR OUT.wotmod", 2);
     const PackResult result = pack_res_folder_to_wotmod(args.positional[0], args.positional[1]);
     if (!result.success) return cli_fail(result.error);
-    std::printf("%s\n", qPrintable(args.positional[1]));
+    std::printf("%s\n", qUtf8Printable(args.positional[1]));
     return 0;
 }
 

@@ -16,7 +16,7 @@ namespace tarrowind {
 namespace {
 
 int usage_error(const QString& error) {
-    std::fprintf(stderr, "Error: %s\n", qPrintable(error));
+    std::fprintf(stderr, "Error: %s\n", qUtf8Printable(error));
     return 2;
 }
 
@@ -54,10 +54,10 @@ int splat_command(const QStringList& args) {
     }
     if (positional.size() != 1) return usage_error("Expected OUT.png");
     if (const QString error = save_png(make_splat_image(settings, seed), positional[0]); !error.isEmpty()) {
-        std::fprintf(stderr, "Error: %s\n", qPrintable(error));
+        std::fprintf(stderr, "Error: %s\n", qUtf8Printable(error));
         return 1;
     }
-    std::printf("Wrote %s (seed %d)\n", qPrintable(positional[0]), seed);
+    std::printf("Wrote %s (seed %d)\n", qUtf8Printable(positional[0]), seed);
     return 0;
 }
 

@@ -24,7 +24,7 @@ const char* VIEW_USAGE =
 
 int write_view(const Image& picture, const QString& path) {
     if (const QString error = save_png(picture, path); !error.isEmpty()) return cli_fail(error);
-    std::printf("Wrote %s\n", qPrintable(path));
+    std::printf("Wrote %s\n", qUtf8Printable(path));
     return 0;
 }
 

@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #ifndef TARROWIND_VERSION
 #define TARROWIND_VERSION "V4"
@@ -34,7 +37,8 @@ using namespace tarrowind;
 
 static void print_usage() {
     std::fputs("Usage: tarrowind-cli COMMAND [ARGS...]\n\nCommands:\n", stderr);
-    for (const auto& [name, command] : commands()) std::fprintf(stderr, "  %s\n", qPrintable(command.usage));
+    for (const auto& [name, command] : commands())
+        std::fprintf(stderr, "  %s\n", qUtf8Printable(command.usage));
 }
 
 #ifdef Q_OS_UNIX
@@ -60,6 +64,10 @@ int main(int argc, char** argv) {
 #ifdef Q_OS_UNIX
     use_private_runtime_dir();
 #endif
+#ifdef Q_OS_WIN
+    // Its lines are UTF-8, which spells every folder name; a console shows them so only in that code page.
+    SetConsoleOutputCP(CP_UTF8);
+#endif
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();
@@ -73,7 +81,7 @@ int main(int argc, char** argv) {
     }
     const auto it = commands().find(args.first());
     if (it == commands().end()) {
-        std::fprintf(stderr, "Unknown command: %s\n\n", qPrintable(args.first()));
+        std::fprintf(stderr, "Unknown command: %s\n\n", qUtf8Printable(args.first()));
         print_usage();
         return 2;
     }

@@ -1,9 +1,15 @@
 // The Mods window on the real main window: opened from the header, it lists the application folder's
 // packages and the installed ones, inspects the chosen package, installs (asking before a replace) and
-// removes.
+// removes; with the demo game folder it offers the older version's packages, lists the conflict between
+// them once installed and names the vehicles an icon package misses.
+#include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
+#include <QScreen>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include "app/mods/mods_window.h"
 #include "core/image/image_io.h"
@@ -32,12 +38,24 @@ QTreeWidgetItem* item_named(QTreeWidget* list, const QString& name) {
     return nullptr;
 }
 
+// A drop of one file, as the window system delivers it.
+bool drop_file(QWidget* target, const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
+
 }  // namespace
 
 class TestModsWindow : public QObject {
     Q_OBJECT
   private slots:
     void install_inspect_and_remove_through_the_window();
+    void game_update_conflicts_and_coverage_on_the_demo_game();
 };
 
 void TestModsWindow::install_inspect_and_remove_through_the_window() {
@@ -53,7 +71,7 @@ void TestModsWindow::install_inspect_and_remove_through_the_window() {
     broken.close();
     SilentInteraction silent;
     QVERIFY(save_game_folder(folder.path(), folder.file("demo/game"), silent));
-    const QString installed_path = folder.file("demo/game/mods/1.27.0.0/Good.wotmod");
+    const QString installed_path = folder.file("demo/game/mods/1.27.1.0/Good.wotmod");
 
     e2e::Window window;
     e2e::DialogAnswerer answerer;
@@ -66,14 +84,24 @@ void TestModsWindow::install_inspect_and_remove_through_the_window() {
     auto* verdict = mods->findChild<QLabel*>("verdict_label");
     QCOMPARE(available->topLevelItemCount(), 2);
     QCOMPARE(installed->topLevelItemCount(), 0);
-    QVERIFY(mods->findChild<QLabel*>("version_label")->text().contains("1.27.0.0, from version.xml"));
+    QVERIFY(mods->findChild<QLabel*>("version_label")->text().contains("1.27.1.0, from version.xml"));
+    // The window fits the screen it opens on, whatever the screen's size and scale.
+    QVERIFY(mods->screen()->availableGeometry().contains(mods->frameGeometry()));
 
     available->setCurrentItem(item_named(available, "Broken.wotmod"));
     QTRY_VERIFY(verdict->text().contains("is not a ZIP archive"));
     available->setCurrentItem(item_named(available, "Good.wotmod"));
     QTRY_COMPARE(verdict->text(), QString("No problems found: the game can load this package."));
     QCOMPARE(mods->findChild<QTreeWidget*>("entries_list")->topLevelItemCount(), 1);
-    QCOMPARE(mods->findChild<QListWidget*>("thumbnail_list")->count(), 1);
+    auto* thumbnails = mods->findChild<QListWidget*>("thumbnail_list");
+    QCOMPARE(thumbnails->count(), 1);
+    // Shown over a checkerboard: the 8 x 6 picture's corner square is the checker's, not transparent.
+    const QImage shown = thumbnails->item(0)->icon().pixmap(QSize(96, 96)).toImage();
+    QCOMPARE(shown.pixelColor(0, 0).alpha(), 255);
+    emit thumbnails->itemDoubleClicked(thumbnails->item(0));
+    QTRY_VERIFY(mods->findChild<QWidget*>("texture_view"));
+    QCOMPARE(mods->findChild<QLabel*>("texture_picture")->pixmap().size(), QSize(8, 6));
+    mods->findChild<QWidget*>("texture_view")->close();
 
     QVERIFY(e2e::click(mods, "Install"));
     QTRY_COMPARE(installed->topLevelItemCount(), 1);
@@ -88,9 +116,63 @@ void TestModsWindow::install_inspect_and_remove_through_the_window() {
     QTRY_VERIFY(mods->findChild<QPushButton*>("install_button")->isEnabled());
 
     installed->setCurrentItem(item_named(installed, "Good.wotmod"));
+    // The title's path may break only at separators: it holds invisible joiners and break points.
+    QTRY_VERIFY(mods->findChild<QLabel*>("inspect_title")
+                    ->text()
+                    .remove(QChar(0x2060))
+                    .remove(QChar(0x200B))
+                    .contains("1.27.1.0"));
     QVERIFY(e2e::click(mods, "Remove"));
     QTRY_COMPARE(installed->topLevelItemCount(), 0);
     QVERIFY(!QFile::exists(installed_path));
+    // The inspector no longer shows the removed package.
+    QTRY_COMPARE(mods->findChild<QLabel*>("inspect_title")->text(),
+                 QString("Choose a package to look inside it."));
+    QCOMPARE(mods->findChild<QTreeWidget*>("entries_list")->topLevelItemCount(), 0);
+
+    // A package dropped on the inspector is shown; dropped on the window, it is installed.
+    QVERIFY(drop_file(mods->findChild<QTreeWidget*>("entries_list")->parentWidget(),
+                      folder.file("Broken.wotmod")));
+    QTRY_VERIFY(verdict->text().contains("is not a ZIP archive"));
+    QVERIFY(drop_file(mods, folder.file("Good.wotmod")));
+    QTRY_COMPARE(installed->topLevelItemCount(), 1);
+    QVERIFY(QFile::exists(installed_path));
+}
+
+void TestModsWindow::game_update_conflicts_and_coverage_on_the_demo_game() {
+    e2e::AppFolder folder;
+    QVERIFY(folder.ok);
+    SilentInteraction silent;
+    QVERIFY(save_game_folder(folder.path(), folder.file("demo/game"), silent));
+    e2e::Window window;
+    e2e::DialogAnswerer answerer;
+    ModsWindow* mods = show_mods_window(folder.path(), &window.master);
+    auto* installed = mods->findChild<QTreeWidget*>("installed_list");
+    auto* update_box = mods->findChild<QGroupBox*>("update_box");
+    QTRY_VERIFY(update_box->isVisible());
+    QCOMPARE(
+        mods->findChild<QLabel*>("update_label")->text(),
+        QString("The game was updated to 1.27.1.0; 2 packages in mods/1.27.0.0 are not installed for it."));
+    auto* choice = mods->findChild<QListWidget*>("update_list");
+    QCOMPARE(choice->count(), 2);
+    QVERIFY(!mods->findChild<QListWidget*>("conflicts_list")->isVisible());
+
+    // Both copied: the note goes, the conflict between them shows and both are marked.
+    QVERIFY(e2e::click(mods, QString::fromUtf8("Copy to mods/1.27.1.0…")));
+    QTRY_COMPARE(installed->topLevelItemCount(), 2);
+    QTRY_VERIFY(!update_box->isVisible());
+    auto* conflicts = mods->findChild<QListWidget*>("conflicts_list");
+    QVERIFY(conflicts->isVisible());
+    QCOMPARE(conflicts->count(), 3);
+    QVERIFY(conflicts->item(0)->text().endsWith(": ICONS-Gold_Old.wotmod, ICONS-Steel_Few.wotmod"));
+    for (int i = 0; i < 2; ++i) QVERIFY(!installed->topLevelItem(i)->icon(0).isNull());
+
+    // The older icon package misses the vehicles the update added.
+    installed->setCurrentItem(item_named(installed, "ICONS-Gold_Old.wotmod"));
+    auto* coverage = mods->findChild<QLabel*>("coverage_label");
+    QTRY_VERIFY(coverage->isVisible());
+    QVERIFY2(coverage->text().startsWith("x380x304: 5 of 33 vehicle icons missing ("),
+             qPrintable(coverage->text()));
 }
 
 QTEST_MAIN(TestModsWindow)

@@ -62,9 +62,7 @@ class TestMoeLayout : public QObject {
     void page_fits_or_scrolls_to_everything_data() {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QSize>("size");
-        // Other themes are looked at in the screenshots: right after a theme change in this offscreen
-        // window the rebuilt page's scroll area stays unshown (under investigation in the shell).
-        for (const char* theme : {"Dark Gold"})
+        for (const char* theme : {"Dark Gold", "Light Modern", "Glass Sunset"})
             for (const QSize size : {QSize(1280, 960), QSize(1000, 750)})
                 QTest::addRow("%s %dx%d", theme, size.width(), size.height()) << QString(theme) << size;
     }
@@ -80,6 +78,8 @@ class TestMoeLayout : public QObject {
         QCOMPARE(CURRENT_THEME_NAME, theme);
         window.resize(size);
         QTRY_COMPARE(window.size(), size);
+        // A page rebuilt into the shown window shows its new widgets with the next turn of the event loop.
+        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 
         ImagePreviewGenerator* moe = app.image_preview_generator_instance();

@@ -31,6 +31,38 @@ CliRun cli(const QStringList& args) {
             QString::fromUtf8(p.readAllStandardError()).replace("\r\n", "\n")};
 }
 
+TEST(CliMods, UpdateConflictsAndCoverageOnTheDemoGame) {
+    QTemporaryDir tmp;
+    const QString game = tmp.filePath("game");
+    ASSERT_TRUE(QProcess::execute("cp", {"-r", QString(TARROWIND_APP_DIR) + "/demo/game", game}) == 0);
+    const CliRun dry = cli({"update-mods", "--game-dir", game, "--dry-run"});
+    EXPECT_EQ(dry.code, 0) << dry.err.toStdString();
+    EXPECT_TRUE(
+        dry.out.startsWith("The game was updated to 1.27.1.0; 2 packages in mods/1.27.0.0 are not "
+                           "installed for it.\n  would copy ICONS-Gold_Old.wotmod\n"))
+        << dry.out.toStdString();
+    EXPECT_FALSE(QDir(game + "/mods/1.27.1.0").exists());
+    EXPECT_EQ(cli({"conflicts", "--game-dir", game}).code, 0);
+
+    const CliRun copied = cli({"update-mods", "--game-dir", game});
+    EXPECT_EQ(copied.code, 0) << copied.err.toStdString();
+    EXPECT_EQ(read_file(game + "/mods/1.27.1.0/ICONS-Steel_Few.wotmod"),
+              read_file(game + "/mods/1.27.0.0/ICONS-Steel_Few.wotmod"));
+    EXPECT_TRUE(cli({"update-mods", "--game-dir", game}).out.contains("nothing to copy"));
+    EXPECT_EQ(cli({"update-mods", "--game-dir", game, "--from", "0.9"}).code, 1);
+
+    const CliRun conflicts = cli({"conflicts", "--game-dir", game});
+    EXPECT_EQ(conflicts.code, 1);
+    EXPECT_EQ(conflicts.out.count("ICONS-Gold_Old.wotmod, ICONS-Steel_Few.wotmod\n"), 3)
+        << conflicts.out.toStdString();
+
+    const CliRun coverage =
+        cli({"inspect", game + "/mods/1.27.1.0/ICONS-Gold_Old.wotmod", "--game-dir", game});
+    EXPECT_EQ(coverage.code, 0);
+    EXPECT_TRUE(coverage.out.contains("x380x304: 5 of 33 vehicle icons missing ("))
+        << coverage.out.toStdString();
+}
+
 }  // namespace
 
 TEST(CliMods, InspectExitsNonZeroOnFindingsAndOnFilesThatAreNoPackage) {

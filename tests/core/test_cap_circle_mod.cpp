@@ -14,6 +14,7 @@
 #include "core/capcircle/cap_circle_mod.h"
 #include "support/converter_files.h"
 #include "support/file_size_limit.h"
+#include "support/zip_listing.h"
 
 using namespace tarrowind;
 using namespace tarrowind::cap_circle;
@@ -53,7 +54,7 @@ struct Entry {
 std::vector<Entry> read_package(const QString& path) {
     std::vector<Entry> entries;
     int error = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    zip_t* zip = tarrowind::testing::open_zip_file(path, ZIP_RDONLY, &error);
     if (!zip) return entries;
     for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
         zip_stat_t st;
@@ -163,11 +164,11 @@ TEST_F(CapCircleModTest, UnwritableTextureIsReported) {
 
 TEST_F(CapCircleModTest, MissingConverterIsReportedAndTheBuildFolderRemoved) {
     QFile::remove(app.filePath(tarrowind::testing::CONVERTER_FILE_NAME));
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", work.path().toLocal8Bit());  // nothing to find on the search path either
+    const QString path = qEnvironmentVariable("PATH");
+    tarrowind::testing::set_search_path(work.path());  // nothing to find on the search path either
     ui.name = "nothing";
     const ModResult result = create_mod(Settings{}, app.path(), work.path(), ui);
-    qputenv("PATH", path);
+    tarrowind::testing::set_search_path(path);
     EXPECT_FALSE(result.success);
     EXPECT_EQ(ui.messages, QStringList{"Texconv Not Found|Texconv.exe not found."});
     EXPECT_TRUE(leftovers(work.path()).isEmpty());

@@ -34,7 +34,7 @@ class DdsConverterTest : public ::testing::Test {
   protected:
     QTemporaryDir tmp;
     QString app_dir, out_dir, empty_dir, png;
-    QByteArray old_path;
+    QString old_path;
 
     void SetUp() override {
         app_dir = tmp.filePath("app");
@@ -42,11 +42,11 @@ class DdsConverterTest : public ::testing::Test {
         empty_dir = tmp.filePath("empty");
         for (const QString& d : {app_dir, out_dir, empty_dir}) QDir().mkpath(d);
         png = tmp.filePath("foo.png");
-        old_path = qgetenv("PATH");
-        qputenv("PATH", empty_dir.toLocal8Bit());
+        old_path = qEnvironmentVariable("PATH");
+        tarrowind::testing::set_search_path(empty_dir);
         qputenv("FAKE_MODE", "ok");
     }
-    void TearDown() override { qputenv("PATH", old_path); }
+    void TearDown() override { tarrowind::testing::set_search_path(old_path); }
 
     QString install_fake(const QString& dir,
                          QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) {

@@ -43,14 +43,15 @@ class RecordingInteraction : public Interaction {
     }
 };
 
-// A stand-in converter: logs its arguments and "converts" by copying the PNG to OUT/<stem>.dds, failing
-// for level 2 when asked to. Like the real one without its overwrite option, it never replaces a file.
+// A stand-in converter: logs its arguments (a line a run, tab-separated: folder names may hold spaces) and
+// "converts" by copying the PNG to OUT/<stem>.dds, failing for level 2 when asked to. Like the real one
+// without its overwrite option, it never replaces a file.
 void write_fake_converter(const QString& app_dir, bool fail_level_2, bool executable = true) {
     QFile script(QDir(app_dir).filePath(tarrowind::testing::CONVERTER_FILE_NAME));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write(
         "#!/bin/sh\n"
-        "echo \"$@\" >> \"$(dirname \"$0\")/converter.log\"\n"
+        "(IFS=\"$(printf '\\t')\"; echo \"$*\") >> \"$(dirname \"$0\")/converter.log\"\n"
         "out=\"\"; src=\"\"\n"
         "while [ $# -gt 0 ]; do case \"$1\" in -o) out=\"$2\"; shift 2;; *) src=\"$1\"; shift;; esac; "
         "done\n");
@@ -159,11 +160,39 @@ TEST(DdsSetExport, WritesThreeLevelsAndReplacesThemOnRepeat) {
         QString::fromUtf8(read_all(app.filePath("converter.log"))).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(log.size(), 6);
     // The converter writes into a private folder of the application folder, gone afterwards.
-    const QStringList args = log[1].split(' ');
+    const QStringList args = log[1].split('\t');
     ASSERT_EQ(args.size(), 8);
     EXPECT_EQ(args.mid(0, 5), (QStringList{"-f", "dxt5", "-m", "9", "-o"}));
     EXPECT_TRUE(args[5].startsWith(QDir(app.path()).filePath("temp_dds_set_"))) << args[5].toStdString();
-    EXPECT_EQ(args.mid(6), (QStringList{"--separate-alpha", app.filePath("myset_temp_2.png")}));
+    EXPECT_EQ(args.mid(6), (QStringList{"--separate-alpha", args[5] + "/myset_temp_2.png"}));
+}
+
+// The temporary PNGs of another export of the same set running at this moment are neither overwritten
+// nor deleted, and this export's own pictures are the ones converted.
+TEST(DdsSetExport, AnotherRunsTemporaryPngsAreLeftAlone) {
+    if (!tarrowind::testing::SHELL_SCRIPT_CONVERTERS) GTEST_SKIP() << tarrowind::testing::NO_SHELL_SCRIPTS;
+    QTemporaryDir app;
+    write_fake_converter(app.path(), false);
+    const QString others[] = {app.filePath("myset_temp_1.png"), app.filePath("myset_temp_2.png")};
+    for (const QString& path : others) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the other run's picture");
+    }
+    const std::array<MarkSettings, 3> marks = three_marks();
+    RecordingInteraction ui;
+    ui.name = "myset";
+    EXPECT_TRUE(create_dds_set(app.path(), marks, ui, {}).success);
+    EXPECT_EQ(ui.titles(), QStringList{"DDS Set Created"});
+    for (const QString& path : others)
+        EXPECT_EQ(read_all(path), "the other run's picture") << path.toStdString();
+    for (int level = 1; level <= 3; ++level) {
+        const ImageLoadResult written =
+            load_image(app.filePath(QString("images/Insignia/myset_%1.dds").arg(level)));
+        ASSERT_TRUE(written.ok());
+        EXPECT_EQ(written.image, create_image_with_effects(level, marks[level - 1]).image) << level;
+    }
+    EXPECT_EQ(QDir(app.path()).entryList({"temp_dds_set_*"}, QDir::Dirs), QStringList());
 }
 
 // Names are used as they stand, "%1" included; the set "x" is made beside a set "x_temp", whose files

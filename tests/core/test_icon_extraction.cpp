@@ -14,6 +14,7 @@
 #include "support/recording_interaction.h"
 #include "support/test_files.h"
 #include "support/zip_fixture.h"
+#include "support/zip_listing.h"
 
 using namespace tarrowind;
 
@@ -55,7 +56,7 @@ QByteArray png_bytes(int w, int h, QColor colour) {
 // Writes a ZIP archive with the given members (name, bytes) in order.
 void write_package(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& members) {
     int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t* zip = tarrowind::testing::open_zip_file(path, ZIP_CREATE | ZIP_TRUNCATE, &code);
     ASSERT_NE(zip, nullptr);
     for (const auto& [name, bytes] : members) {
         zip_source_t* src =

@@ -10,6 +10,7 @@
 #include "core/icons/icon_package.h"
 #include "support/recording_interaction.h"
 #include "support/test_files.h"
+#include "support/zip_listing.h"
 
 using namespace tarrowind;
 
@@ -22,7 +23,7 @@ using RecordingInteraction = tarrowind::testing::RecordingInteraction;
 
 QStringList zip_entries(const QString& path) {
     int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    zip_t* zip = tarrowind::testing::open_zip_file(path, ZIP_RDONLY, &code);
     if (!zip) return {"<not a zip>"};
     QStringList names;
     for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) names << zip_get_name(zip, i, 0);

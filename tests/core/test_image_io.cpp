@@ -177,8 +177,13 @@ TEST(ImageIo, DecodesEveryKindToStraightRgba) {
         ASSERT_TRUE(want.ok());
         EXPECT_TRUE(got.image == want.image);
     }
-    if (!QImageReader::supportedImageFormats().contains("webp"))
-        GTEST_SKIP() << "lossless.webp: this Qt has no WEBP image plugin (the Windows toolchain's Qt)";
+    if (!QImageReader::supportedImageFormats().contains("webp")) {
+#ifdef Q_OS_WIN
+        FAIL() << "lossless.webp: no WEBP plugin in imageformats/ (the release ships qwebp.dll)";
+#else
+        GTEST_SKIP() << "lossless.webp: this Qt has no WEBP image plugin";
+#endif
+    }
 }
 
 TEST(ImageIo, PngRoundTripKeepsEveryByte) {

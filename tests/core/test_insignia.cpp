@@ -26,7 +26,7 @@ struct Member {
 // Writes a stored ZIP with the given members in order (libzip keeps the order it is given).
 void make_package(const QString& path, const std::vector<Member>& members) {
     int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive = tarrowind::testing::open_zip_file(path, ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(archive, nullptr);
     for (const Member& m : members) {
         zip_source_t* src = zip_source_buffer(archive, m.data.constData(), m.data.size(), 0);

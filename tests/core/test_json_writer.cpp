@@ -78,6 +78,46 @@ TEST(JsonReader, SkipsAByteOrderMarkAndRejectsMalformedText) {
     EXPECT_TRUE((*ok.doc)["a"].is_number_float());
 }
 
+// The reader's document equals the library's own parse, member order and repeated names included (a
+// repeated name keeps its first place and takes the last value), in objects below and past the size at
+// which the names get an index; the error texts are the library's too.
+TEST(JsonReader, BuildsTheLibrarysDocument) {
+    const auto members = [](int count, const char* tail) {
+        QByteArray text = "{";
+        for (int i = count; i > 0; --i)
+            text += "\"k" + QByteArray::number(i) + "\": " + QByteArray::number(i) + ",";
+        return text + tail + "}";
+    };
+    const QByteArray cases[] = {
+        "{\"b\": 1, \"a\": [true, null, -2, 18446744073709551615, 0.5, \"\\u00e9\"], \"c\": {}}",
+        "{\"a\": 1, \"b\": 2, \"a\": 3}",
+        "{\"a\": {\"x\": [1, {\"y\": 2}]}, \"b\": 2, \"a\": [4]}",
+        "[{\"a\": 1, \"a\": {\"b\": 1, \"b\": 2}}, [], [[{}]], \"\"]",
+        members(15, "\"k3\": \"again\""),
+        members(16, "\"k16\": \"again\", \"k1\": [], \"new\": 0"),
+        members(1000, "\"k500\": {\"k500\": 1, \"k500\": 2}, \"k1000\": null, \"k1\": 7"),
+        "\"text\"",
+        "-0.0",
+    };
+    for (const QByteArray& text : cases) {
+        const JsonReadResult r = read_json(text);
+        ASSERT_TRUE(r.doc) << text.constData() << ": " << r.error.toStdString();
+        const auto expected = nlohmann::ordered_json::parse(text.constBegin(), text.constEnd());
+        EXPECT_EQ(*r.doc, expected) << text.left(200).constData();
+        EXPECT_EQ(write_json(*r.doc, 4, true), write_json(expected, 4, true)) << text.left(200).constData();
+    }
+    for (const char* text : {"{\"a\": 1,}", "[1 2]", "{\"a\": 1e400}", "[1] x", ""}) {
+        std::string library_error;
+        try {
+            const auto doc = nlohmann::ordered_json::parse(text);
+            ADD_FAILURE() << "valid: " << text;
+        } catch (const nlohmann::json::exception& e) {
+            library_error = e.what();
+        }
+        EXPECT_EQ(read_json(text).error.toStdString(), library_error) << text;
+    }
+}
+
 // Hostile documents are refused with a message before anything deep is built; nothing throws.
 TEST(JsonReader, HostileTextIsRefusedWithoutThrowing) {
     const auto nested = [](int depth, const char* open = "[", const char* close = "]") {

@@ -12,6 +12,12 @@
 #include "core/packaging/wotmod_packer.h"
 #include "core/packaging/zip_writer.h"
 #include "support/test_files.h"
+#include "support/zip_fixture.h"
+#include "support/zip_listing.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 using namespace tarrowind;
 using tarrowind::testing::read_file;
@@ -67,7 +73,7 @@ void write_zip(const QString& path, const std::vector<Member>& members) {
         return;
     }
     int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t* zip = tarrowind::testing::open_zip_file(path, ZIP_CREATE | ZIP_TRUNCATE, &code);
     ASSERT_TRUE(zip);
     for (const Member& m : members) {
         zip_source_t* source = zip_source_buffer(zip, m.bytes.constData(), m.bytes.size(), 0);
@@ -187,4 +193,64 @@ TEST(PackageInspection, FilesThatAreNoPackageGiveAClearError) {
         EXPECT_FALSE(inspection.game_can_load());
         EXPECT_EQ(inspection_report("x", inspection), QStringList{c.error});
     }
+}
+
+TEST(PackageInspection, HostilePackagesAreFindingsInBoundedWork) {
+    using tarrowind::testing::build_zip;
+    using tarrowind::testing::honest_member;
+    using tarrowind::testing::RawZipMember;
+    RawZipMember huge = honest_member("res/big.dds", "tiny");
+    huge.uncompressed = 300ull << 20;  // the header claims 300 MiB of the 4 bytes stored
+    huge.zip64 = true;
+    // One data block listed twice: the second central record points at the first's local header.
+    QByteArray shared = build_zip({honest_member("res/a.txt", "hello"), honest_member("res/b.txt", "hello")});
+    const qsizetype second = shared.lastIndexOf(QByteArray("PK\x01\x02", 4));
+    for (int i = 0; i < 4; ++i) shared[second + 42 + i] = 0;
+    const struct {
+        const char* label;
+        QByteArray archive;
+        Kind kind;
+    } cases[] = {
+        {"climbs out of res/", build_zip({honest_member("res/../../x.txt", "x")}), Kind::OutsideRes},
+        {"climbs out with backslashes", build_zip({honest_member("res\\..\\..\\x.txt", "x")}),
+         Kind::OutsideRes},
+        {"NUL in a name", build_zip({honest_member(QByteArray("res/a.txt\0../x", 14), "x")}),
+         Kind::NulInName},
+        {"size claim beyond the data", build_zip({huge}), Kind::SizeClaim},
+        {"entries sharing one data block", shared, Kind::SharedData},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir tmp;
+        write_file(tmp.filePath("p.wotmod"), c.archive);
+        const PackageInspection inspection = inspect_package(tmp.filePath("p.wotmod"));
+        EXPECT_EQ(inspection.error, "");
+        const std::vector<Kind> found = kinds(inspection);
+        EXPECT_NE(std::find(found.begin(), found.end(), c.kind), found.end());
+        EXPECT_FALSE(inspection.game_can_load());
+    }
+
+    // Past the work budget the rest is listed, not checked, and the package is not vouched for.
+    QTemporaryDir tmp;
+    write_zip(tmp.filePath("p.wotmod"),
+              {{"res/a.txt", QByteArray(100, 'a')}, {"res/b.txt", QByteArray(100, 'b')}});
+    InspectLimits limits;
+    limits.bytes = 150;
+    const PackageInspection budget = inspect_package(tmp.filePath("p.wotmod"), {}, limits);
+    EXPECT_TRUE(budget.findings.empty());
+    EXPECT_EQ(budget.not_checked, 1);
+    EXPECT_FALSE(budget.game_can_load());
+    limits.cancelled = [] { return true; };
+    EXPECT_EQ(inspect_package(tmp.filePath("p.wotmod"), {}, limits).not_checked, 2);
+}
+
+TEST(PackageInspection, SpecialFilesAreNoRegularFiles) {
+    QTemporaryDir tmp;
+    QDir().mkpath(tmp.filePath("folder.wotmod"));
+    EXPECT_EQ(inspect_package(tmp.filePath("folder.wotmod")).error, "folder.wotmod is not a regular file.");
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo(QFile::encodeName(tmp.filePath("pipe.wotmod")).constData(), 0600), 0);
+    EXPECT_EQ(inspect_package(tmp.filePath("pipe.wotmod")).error, "pipe.wotmod is not a regular file.");
+    EXPECT_EQ(inspect_package("/dev/null").error, "null is not a regular file.");
+#endif
 }

@@ -16,6 +16,7 @@
 #include "core/stickers/sticker_export.h"
 #include "support/converter_files.h"
 #include "support/recording_interaction.h"
+#include "support/zip_listing.h"
 
 using namespace tarrowind;
 using tarrowind::testing::RecordingInteraction;
@@ -71,7 +72,7 @@ struct Sandbox {
 std::map<std::string, QByteArray> read_stored_entries(const QString& path) {
     std::map<std::string, QByteArray> entries;
     int err = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    zip_t* zip = tarrowind::testing::open_zip_file(path, ZIP_RDONLY, &err);
     if (!zip) return entries;
     for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
         zip_stat_t st;

@@ -37,8 +37,7 @@ ToolRun run_texconv(const QStringList& args, const QString& cwd) {
     p.start(QStringLiteral(TARROWIND_APP_DIR "/texconv"), args);
     p.waitForFinished(-1);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 uint32_t u32(const QByteArray& b, int at) {

@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -46,10 +47,17 @@ QCoreApplication& app() {
     return instance;
 }
 
-// Answers one HTTP request with a canned response and keeps the request line.
+// Answers one HTTP request and keeps the request line: with a canned response, or through `answer`, which
+// gets the connection once the request has been read.
 class OneShotServer {
   public:
-    explicit OneShotServer(QByteArray response) : response_(std::move(response)) {
+    using Answer = std::function<void(QTcpSocket&)>;
+    explicit OneShotServer(QByteArray response)
+        : OneShotServer([response](QTcpSocket& socket) {
+              socket.write(response);
+              socket.waitForBytesWritten(10000);
+          }) {}
+    explicit OneShotServer(Answer answer) : answer_(std::move(answer)) {
         std::promise<quint16> port;
         auto ready = port.get_future();
         thread_ = std::thread([this, p = std::move(port)]() mutable { serve(p); });
@@ -75,13 +83,12 @@ class OneShotServer {
         QByteArray request;
         while (!request.contains("\r\n\r\n") && socket->waitForReadyRead(10000)) request += socket->readAll();
         request_line_ = request.left(request.indexOf("\r\n"));
-        socket->write(response_);
-        socket->waitForBytesWritten(10000);
+        answer_(*socket);
         socket->disconnectFromHost();
         if (socket->state() != QAbstractSocket::UnconnectedState) socket->waitForDisconnected(2000);
     }
 
-    QByteArray response_;
+    Answer answer_;
     QByteArray request_line_;
     quint16 port_ = 0;
     std::thread thread_;
@@ -92,6 +99,42 @@ QByteArray http_response(const QByteArray& status, const QByteArray& body) {
            "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
            "\r\nConnection: close\r\n\r\n" + body;
 }
+
+// A chunked answer of `chunk` after `chunk`, `pause_ms` apart, until the client goes away or `count`
+// chunks are sent; then the answer ends (no valid document).
+OneShotServer::Answer chunked(QByteArray chunk, int pause_ms, int count) {
+    return [chunk, pause_ms, count](QTcpSocket& socket) {
+        socket.write(
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+        const QByteArray frame = QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+        for (int i = 0; i < count && socket.state() == QAbstractSocket::ConnectedState; ++i) {
+            socket.write(frame);
+            if (!socket.waitForBytesWritten(10000)) return;
+            if (pause_ms > 0 && socket.waitForDisconnected(pause_ms)) return;
+        }
+        socket.write("0\r\n\r\n");
+        socket.waitForBytesWritten(10000);
+    };
+}
+
+// Downloads with `limits` against `host` into a folder whose vehicle.json holds "old"; the file must
+// stay and the completion must not be called.
+struct FailedDownload {
+    QTemporaryDir dir;
+    RecordingInteraction ui;
+    bool ok = true;
+
+    FailedDownload(const QString& host, const QString& id, const WebApiLimits& limits,
+                   const DownloadCancel& cancel = {}) {
+        write_file(vehicle_json_path(dir.path()), "old");
+        bool called = false;
+        ok = download_vehicle_json(
+            dir.path(), host, id, ui, [&] { called = true; }, limits, cancel);
+        EXPECT_FALSE(called);
+        EXPECT_EQ(read_file(vehicle_json_path(dir.path())), "old");
+    }
+    QString text() const { return ui.entries.size() == 1 ? ui.entries[0].text : QString(); }
+};
 
 }  // namespace
 
@@ -324,3 +367,86 @@ TEST(VehicleDownload, FullDiskKeepsTheOldFile) {
         << ui.entries[0].text.toStdString();
 }
 #endif
+
+// A server that sends without end, fast or one byte at a time, is cut off: at the size cap (read through a
+// bounded buffer) or at the overall deadline, which the idle time-out alone would never reach.
+TEST(VehicleDownload, EndlessAnswersAreCutOff) {
+    app();
+    struct Case {
+        const char* name;
+        OneShotServer::Answer answer;
+        int deadline_ms;
+        const char* error;
+    } cases[] = {
+        {"endless", chunked(QByteArray(65536, ' '), 0, 1 << 20), 60000,
+         "the answer from 127.0.0.1 is larger than 1 MB"},
+        {"one byte every 50 ms", chunked(" ", 50, 400), 500,
+         "the download from 127.0.0.1 did not end within 0.5 s"},
+    };
+    for (Case& c : cases) {
+        OneShotServer server(std::move(c.answer));
+        WebApiLimits limits;
+        limits.max_body_bytes = qint64(1) << 20;
+        limits.overall_timeout_ms = c.deadline_ms;
+        limits.idle_timeout_ms = 10000;
+        const FailedDownload download(server.host(), "abc", limits);
+        EXPECT_FALSE(download.ok) << c.name;
+        EXPECT_EQ(download.text(), "Failed to download vehicle.json:\n" + QString(c.error)) << c.name;
+    }
+}
+
+// Error texts never show the application identifier, whichever way the server echoes it.
+TEST(VehicleDownload, EchoedIdentifierIsMasked) {
+    app();
+    const QString hex = "0123456789abcdef0123456789abcdef";
+    const struct {
+        const char* name;
+        QString id;
+        QByteArray response;
+    } cases[] = {
+        {"api message", hex,
+         http_response("200 OK", R"({"status":"error","error":{"message":"INVALID_APPLICATION_ID )" +
+                                     hex.toLatin1() + R"("}})")},
+        {"upper case", hex,
+         http_response("200 OK", R"({"status":"error","error":{"message":"bad id )" +
+                                     hex.toUpper().toLatin1() + R"("}})")},
+        {"reason phrase", hex, http_response("403 Unknown application " + hex.toLatin1(), "{}")},
+        {"query as sent", "a b&c",
+         http_response("200 OK",
+                       R"({"status":"error","error":{"message":"bad query application_id=a%20b%26c"}})")},
+    };
+    for (const auto& c : cases) {
+        OneShotServer server(c.response);
+        const FailedDownload download(server.host(), c.id, WebApiLimits{});
+        const QString text = download.text();
+        EXPECT_TRUE(text.contains("***")) << c.name << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(c.id, Qt::CaseInsensitive)) << c.name << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains("a%20b%26c")) << c.name << ": " << text.toStdString();
+    }
+}
+
+// Cancelled before it starts, the download sends nothing; cancelled while the server is silent, it ends
+// at once. Neither shows a message nor touches the file.
+TEST(VehicleDownload, CancelEndsItQuietly) {
+    app();
+    WebApiLimits patient;
+    patient.idle_timeout_ms = 60000;
+    patient.overall_timeout_ms = 60000;
+    {
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost, 0);
+        const FailedDownload download(QString("http://127.0.0.1:%1").arg(closed.serverPort()), "abc", patient,
+                                      std::make_shared<std::atomic<bool>>(true));
+        EXPECT_FALSE(download.ok);
+        EXPECT_TRUE(download.ui.entries.empty());
+    }
+    const auto cancel = std::make_shared<std::atomic<bool>>(false);
+    OneShotServer server([cancel](QTcpSocket& socket) {
+        cancel->store(true);
+        socket.waitForDisconnected(60000);
+    });
+    const FailedDownload download(server.host(), "abc", patient, cancel);
+    EXPECT_FALSE(download.ok);
+    EXPECT_TRUE(download.ui.entries.empty());
+    EXPECT_FALSE(server.request_line().isEmpty());
+}

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds one of the reader fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
 # and runs it on a seed corpus. Usage: tests/fuzz/run_fuzz.sh TARGET [seconds, default 180] [work folder]
-#   TARGET: png_codec | settings_document | vehicle_json | zip_reader | dds_reader
+#   TARGET: png_codec | settings_document | vehicle_json | zip_reader | dds_reader | package_inspection
 # libzip and zlib are the system's (not instrumented); our readers are.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-target="${1:?usage: run_fuzz.sh png_codec|settings_document|vehicle_json|zip_reader|dds_reader [seconds] [work folder]}"
+target="${1:?usage: run_fuzz.sh png_codec|settings_document|vehicle_json|zip_reader|dds_reader|package_inspection [seconds] [work folder]}"
 seconds="${2:-180}"
 work="${3:-$root/build-fuzz}/$target"
 mkdir -p "$work/corpus"
@@ -60,6 +60,18 @@ case "$target" in
     libs=()
     max_len=4096
     python3 "$here/make_dds_seeds.py" "$work/corpus"
+    ;;
+  package_inspection)
+    sources=("$src/install/package_inspection.cpp" "$src/install/zip_directory.cpp"
+             "$src/packaging/zip_reader.cpp" "$src/image/dds_reader.cpp" "$src/image/image.cpp"
+             "$src/image/image_io.cpp" "$src/image/image_resize.cpp" "$src/image/image_resize_kernels.cpp" "$src/image/simd_switch.cpp"
+             "$src/image/png_codec.cpp"
+             "$src/support/file_read.cpp")
+    libs=(-lz -ldeflate)
+    modules+=(Qt6Gui libzip zlib)
+    max_len=16384
+    options=(-rss_limit_mb=2048)
+    python3 "$here/make_zip_seeds.py" "$work/corpus"
     ;;
   *) echo "unknown target $target" >&2; exit 2 ;;
 esac

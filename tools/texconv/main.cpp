@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "core/support/file_read.h"
 #include "picture_reader.h"
 #include "texconv_options.h"
@@ -16,13 +20,27 @@ using namespace tarrowind::texconv;
 
 namespace {
 
+// UTF-8 into a pipe, as the application reads it: the 8-bit code page of Windows cannot spell most folder
+// names. A Windows console is given UTF-16, which it shows whatever its code page.
+void write_text(FILE* stream, const QString& text) {
+    std::fflush(stream);
+#ifdef _WIN32
+    HANDLE console = GetStdHandle(stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (GetConsoleMode(console, &mode)) {
+        DWORD written = 0;
+        WriteConsoleW(console, text.utf16(), DWORD(text.size()), &written, nullptr);
+        return;
+    }
+#endif
+    std::fputs(text.toUtf8().constData(), stream);
+    std::fflush(stream);
+}
 void out(const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    std::fflush(stdout);
+    write_text(stdout, text);
 }
 void err(const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
+    write_text(stderr, text);
 }
 
 bool has_transparency(const Image& img) {

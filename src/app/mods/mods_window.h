@@ -1,14 +1,19 @@
 #pragma once
 // The "Mods" window: the packages in the application folder and those installed in the game's
 // mods/<version>/ folder, with Install, Remove and Open Folder, and an inspection of the chosen package
-// (entries, texture thumbnails, what would keep the game from loading it). Copying and inspecting run
-// on job threads the window owns and joins when it goes; their results come back to the UI thread.
+// (entries, texture thumbnails, what would keep the game from loading it, and for an icon package the
+// game's vehicles it misses). After a game update it offers the older version folder's packages; files
+// held by more than one installed package are listed. Copying and inspecting run on job threads the
+// window owns; a running inspection is cancelled when another package is chosen or the window goes.
 
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <memory>
 
 #include "app/common/job_runner.h"
+#include "core/install/mod_update.h"
 #include "core/install/package_inspection.h"
 
 class QGroupBox;
@@ -21,10 +26,13 @@ class QTreeWidgetItem;
 
 namespace tarrowind {
 
+struct InspectionView;
+
 class ModsWindow : public QDialog {
     Q_OBJECT
   public:
     ModsWindow(const QString& app_dir, QWidget* parent = nullptr);
+    ~ModsWindow() override;
 
     // Re-reads the game folder's version and both package lists.
     void refresh();
@@ -38,28 +46,49 @@ class ModsWindow : public QDialog {
     void open_folder();
     // Asks for the game folder (or its res/packages folder) and stores it.
     bool choose_game_folder();
+    // Copies the ticked packages of the older version folder into the game's version folder.
+    void copy_update();
+    // Opens the chosen texture entry of the inspected package at full size.
+    void view_texture(const QString& entry_name);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 
   private:
     void _build();
     void _fill_list(QTreeWidget* list, const QString& folder);
-    void _show_inspection(const QString& path, const PackageInspection& inspection);
+    void _show_inspection(const QString& path, const InspectionView& view);
     void _on_current_changed(QTreeWidgetItem* item);
     void _update_buttons();
+    void _show_update();
+    void _show_conflicts();
+    void _clear_inspection();
+    void _cancel_inspection();
 
     QString app_dir_;
     QString game_folder_;
     QString target_folder_;  // <game>/mods/<version>, or empty while the game folder or version is unknown
+    QString inspected_path_;
+    GameUpdate update_;
     int inspect_generation_ = 0;
+    std::shared_ptr<std::atomic_bool> inspect_cancel_;
     bool installing_ = false;
 
     QLabel* game_label_ = nullptr;
     QLabel* version_label_ = nullptr;
+    QGroupBox* update_box_ = nullptr;
+    QLabel* update_label_ = nullptr;
+    QListWidget* update_list_ = nullptr;
+    QPushButton* update_button_ = nullptr;
+    QListWidget* conflicts_ = nullptr;
+    QLabel* coverage_ = nullptr;
     QGroupBox* installed_box_ = nullptr;
     QTreeWidget* available_ = nullptr;
     QTreeWidget* installed_ = nullptr;
     QPushButton* install_button_ = nullptr;
     QPushButton* remove_button_ = nullptr;
     QPushButton* open_folder_button_ = nullptr;
+    QGroupBox* inspect_box_ = nullptr;
     QLabel* inspect_title_ = nullptr;
     QTreeWidget* entries_ = nullptr;
     QListWidget* thumbnails_ = nullptr;

@@ -70,44 +70,82 @@ QString parse_record(const std::string& id, const nlohmann::ordered_json& rec,
 struct HttpResult {
     QByteArray body;
     QString error;
+    bool cancelled = false;
 };
 
+// Qt reads the socket only while its buffer has room, so this bounds what is held besides the body.
+constexpr qint64 READ_BUFFER_BYTES = qint64(1) << 20;
+constexpr int CANCEL_POLL_MS = 50;
+
+QString seconds(int ms) {
+    return QString::number(ms / 1000.0);
+}
+
 // One GET in a local event loop, so it works on any thread that has no loop of its own. The transfer ends
-// when the server sends nothing for `limits.idle_timeout_ms` or more than `limits.max_body_bytes`.
-HttpResult http_get(const QUrl& url, const WebApiLimits& limits) {
+// when the server sends nothing for `limits.idle_timeout_ms`, when it has run `limits.overall_timeout_ms`,
+// when more than `limits.max_body_bytes` arrive or when `cancel` is set.
+HttpResult http_get(const QUrl& url, const WebApiLimits& limits, const DownloadCancel& cancel) {
+    HttpResult result;
+    if (cancel && cancel->load()) {
+        result.cancelled = true;
+        return result;
+    }
     if (!QCoreApplication::instance()) return {{}, "no application object for network access"};
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
     QNetworkReply* reply = manager.get(request);
-    HttpResult result;
+    reply->setReadBufferSize(READ_BUFFER_BYTES);
     QString abort_reason;
     QEventLoop loop;
-    QTimer idle;
+    QTimer idle, deadline, cancel_poll;
     idle.setSingleShot(true);
+    deadline.setSingleShot(true);
     const auto stop = [&](const QString& reason) {
         if (abort_reason.isEmpty()) abort_reason = reason;
         reply->abort();  // finishes the reply, which quits the loop
     };
+    const QString too_large = QString("the answer from %1 is larger than %2 MB")
+                                  .arg(url.host())
+                                  .arg(double(limits.max_body_bytes) / (1 << 20), 0, 'g', 3);
+    // Moves what has arrived into the body, unless that would pass the cap.
+    const auto take = [&] {
+        if (result.body.size() + reply->bytesAvailable() > limits.max_body_bytes) {
+            stop(too_large);
+            return false;
+        }
+        result.body += reply->readAll();
+        return true;
+    };
     QObject::connect(&idle, &QTimer::timeout, &loop, [&] {
-        stop(QString("no answer from %1 for %2 s").arg(url.host()).arg(limits.idle_timeout_ms / 1000.0));
+        stop(QString("no answer from %1 for %2 s").arg(url.host(), seconds(limits.idle_timeout_ms)));
+    });
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        stop(QString("the download from %1 did not end within %2 s")
+                 .arg(url.host(), seconds(limits.overall_timeout_ms)));
+    });
+    QObject::connect(&cancel_poll, &QTimer::timeout, &loop, [&] {
+        if (!cancel->load()) return;
+        result.cancelled = true;
+        stop("cancelled");
     });
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        result.body += reply->readAll();
-        if (result.body.size() > limits.max_body_bytes) {
-            stop(QString("the answer from %1 is larger than %2 MB")
-                     .arg(url.host())
-                     .arg(double(limits.max_body_bytes) / (1 << 20), 0, 'g', 3));
-            return;
-        }
-        idle.start(limits.idle_timeout_ms);
+        if (take()) idle.start(limits.idle_timeout_ms);
+    });
+    // An announced size past the cap ends the transfer before any of it is read.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64, qint64 total) {
+        if (total > limits.max_body_bytes) stop(too_large);
     });
     // Progress of any kind (connecting, sending, headers) counts as the server being alive.
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop,
                      [&] { idle.start(limits.idle_timeout_ms); });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     idle.start(limits.idle_timeout_ms);
+    deadline.start(limits.overall_timeout_ms);
+    if (cancel) cancel_poll.start(CANCEL_POLL_MS);
     if (!reply->isFinished()) loop.exec();
     idle.stop();
+    deadline.stop();
+    cancel_poll.stop();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!abort_reason.isEmpty()) {
         result.error = abort_reason;
@@ -116,12 +154,21 @@ HttpResult http_get(const QUrl& url, const WebApiLimits& limits) {
         result.error = QString("HTTP %1 %2").arg(status.toInt()).arg(reason).trimmed();
     } else if (reply->error() != QNetworkReply::NoError) {
         result.error = reply->errorString();
-    } else {
-        result.body += reply->readAll();
+    } else if (!take()) {
+        result.error = abort_reason;
     }
-    if (!result.error.isEmpty()) result.body.clear();
+    if (!result.error.isEmpty()) result.body = QByteArray();
     delete reply;
     return result;
+}
+
+// `text` with every occurrence of the application identifier, as typed or as sent in the query, replaced
+// by "***": servers and the network layer echo the request in their error texts.
+QString masked(QString text, const QString& application_id) {
+    const QString id = application_id.trimmed();
+    for (const QString& form : {id, QString::fromLatin1(QUrl::toPercentEncoding(id))})
+        if (!form.isEmpty()) text.replace(form, "***", Qt::CaseInsensitive);
+    return text;
 }
 
 // The vehicle records of a parsed vehicle.json or web API answer, in file order; an error text for the
@@ -238,9 +285,9 @@ QString vehicle_request_url(const QString& host, const QString& application_id) 
 
 bool download_vehicle_json(const QString& app_dir, const QString& host, const QString& application_id,
                            Interaction& ui, const std::function<void()>& on_complete,
-                           const WebApiLimits& limits) {
+                           const WebApiLimits& limits, const DownloadCancel& cancel) {
     auto fail = [&](const QString& error) {
-        ui.error("Error", "Failed to download vehicle.json:\n" + error);
+        ui.error("Error", "Failed to download vehicle.json:\n" + masked(error, application_id));
         return false;
     };
     if (application_id.trimmed().isEmpty())
@@ -251,7 +298,11 @@ bool download_vehicle_json(const QString& app_dir, const QString& host, const QS
         QUrl::fromEncoded(vehicle_request_url(host, application_id).toLatin1(), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return fail(QString("the web API host '%1' is not a valid address").arg(host));
-    const HttpResult reply = http_get(url, limits);
+    const HttpResult reply = http_get(url, limits, cancel);
+    if (reply.cancelled) {
+        console_line("Vehicle data download cancelled.");
+        return false;
+    }
     if (!reply.error.isEmpty()) return fail(reply.error);
     const JsonReadResult parsed = read_json(reply.body);
     if (!parsed.doc) return fail("the answer is not JSON: " + parsed.error);
@@ -275,10 +326,10 @@ bool download_vehicle_json(const QString& app_dir, const QString& host, const QS
     return true;
 }
 
-bool download_vehicle_json(const QString& app_dir, Interaction& ui,
-                           const std::function<void()>& on_complete) {
+bool download_vehicle_json(const QString& app_dir, Interaction& ui, const std::function<void()>& on_complete,
+                           const DownloadCancel& cancel) {
     const WebApiSettings api = load_web_api_settings(app_dir);
-    return download_vehicle_json(app_dir, api.host, api.application_id, ui, on_complete);
+    return download_vehicle_json(app_dir, api.host, api.application_id, ui, on_complete, {}, cancel);
 }
 
 }  // namespace tarrowind

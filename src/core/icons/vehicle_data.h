@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,22 +59,31 @@ VehicleRecord get_vehicle_info_by_filename(const VehicleTable& table, const QStr
 // empty text when the name has none.
 QString tag_from_filename(const QString& file_name);
 
-// How long the web API may stay silent and how large its answer may be.
+// How long the web API may stay silent, how long the whole download may take and how large its answer
+// may be. Memory stays near `max_body_bytes` whatever the server sends: the socket is read through a
+// bounded buffer and the transfer is aborted once more than that has been received.
 struct WebApiLimits {
     int idle_timeout_ms = 30000;
+    int overall_timeout_ms = 180000;
     qint64 max_body_bytes = qint64(64) << 20;
 };
 
+// Set by another thread to stop a running download; the window creates one per download, passes it in and
+// sets it from its Cancel button. A cancelled download writes nothing, shows no message (the window tells
+// the user) and returns false.
+using DownloadCancel = std::shared_ptr<std::atomic<bool>>;
+
 // Downloads the catalogue from `host` with `application_id`, writes json/vehicle.json, reloads the table
-// and then calls `on_complete`. Every outcome is reported through `ui`. Returns true on success. An
-// answer that is not a vehicle list (no `data` object of records) leaves the file as it was.
+// and then calls `on_complete`. Every other outcome is reported through `ui`; no error text holds the
+// identifier (a server may echo the query in its own). Returns true on success. An answer that is not a
+// vehicle list (no `data` object of records) leaves the file as it was.
 bool download_vehicle_json(const QString& app_dir, const QString& host, const QString& application_id,
                            Interaction& ui, const std::function<void()>& on_complete = {},
-                           const WebApiLimits& limits = {});
+                           const WebApiLimits& limits = {}, const DownloadCancel& cancel = {});
 
 // The same with the host and identifier of the web API settings of the settings store.
 bool download_vehicle_json(const QString& app_dir, Interaction& ui,
-                           const std::function<void()>& on_complete = {});
+                           const std::function<void()>& on_complete = {}, const DownloadCancel& cancel = {});
 
 // The request URL for a host ("api.example.eu" means HTTPS; a scheme may be given) and an identifier.
 QString vehicle_request_url(const QString& host, const QString& application_id);

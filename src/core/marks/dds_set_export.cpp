@@ -89,9 +89,17 @@ DdsSetResult create_dds_set(const QString& app_dir, const std::array<MarkSetting
         return result;
     }
 
+    // This run's own folder holds its temporary PNGs and the converter's {set}_temp_{level}.dds, so two
+    // exports at once never share a file, and neither meets the files of another set such as {set}_temp
+    // in the output folder.
+    ModBuildFolder convert_dir = ModBuildFolder::unique(app_dir, "temp_dds_set_");
+    if (!convert_dir.ok()) {
+        ui.error("Error", convert_dir.error());
+        return result;
+    }
     std::array<QString, LEVELS> pngs;
     for (int level = 1; level <= LEVELS; ++level)
-        pngs[level - 1] = app.filePath(QString("%1_temp_%2.png").arg(set, QString::number(level)));
+        pngs[level - 1] = convert_dir.file_path(QString("%1_temp_%2.png").arg(set, QString::number(level)));
     const auto delete_pngs_from = [&](int first_level) {
         for (int level = first_level; level <= LEVELS; ++level) delete_temp_png(pngs[level - 1]);
     };
@@ -113,15 +121,6 @@ DdsSetResult create_dds_set(const QString& app_dir, const std::array<MarkSetting
     if (!texconv_present(app_dir)) {
         ui.error("Texconv Not Found",
                  "Texconv.exe not found in script directory or PATH. Please ensure it's accessible.");
-        delete_pngs_from(1);
-        return result;
-    }
-
-    // The converter writes {set}_temp_{level}.dds into a private folder, so it never meets (or overwrites)
-    // the files of another set such as {set}_temp in the output folder.
-    ModBuildFolder convert_dir = ModBuildFolder::unique(app_dir, "temp_dds_set_");
-    if (!convert_dir.ok()) {
-        ui.error("Error", convert_dir.error());
         delete_pngs_from(1);
         return result;
     }

@@ -3,6 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <string>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #include "core/packaging/mod_build.h"
 
@@ -33,12 +38,24 @@ QString quoted_command(const QString& program, const QStringList& args) {
     return parts.join(' ');
 }
 
+// The search path as the system holds it. On Windows the C runtime (and so qEnvironmentVariable) makes its
+// UTF-16 copy of the environment from the 8-bit one, which has lost every letter outside the ANSI code page.
+QStringList search_path() {
+#ifdef Q_OS_WIN
+    std::wstring value(GetEnvironmentVariableW(L"PATH", nullptr, 0), L'\0');
+    value.resize(GetEnvironmentVariableW(L"PATH", value.data(), DWORD(value.size())));
+    return QString::fromStdWString(value).split(QDir::listSeparator(), Qt::SkipEmptyParts);
+#else
+    return {};  // findExecutable reads PATH itself
+#endif
+}
+
 }  // namespace
 
 QString get_texconv_path(const QString& app_dir) {
     const QString shipped = QDir(app_dir).filePath(CONVERTER_NAME);
     if (QFileInfo(shipped).isFile()) return shipped;
-    const QString on_path = QStandardPaths::findExecutable(CONVERTER_NAME);
+    const QString on_path = QStandardPaths::findExecutable(CONVERTER_NAME, search_path());
     if (!on_path.isEmpty()) return on_path;
     return shipped;
 }

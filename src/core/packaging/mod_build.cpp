@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <utility>
@@ -131,6 +132,15 @@ bool ModBuildFolder::remove() {
 
 // ---- the converter -------------------------------------------------------------------------------
 
+namespace {
+// Our converter writes UTF-8, which spells every folder name; Microsoft's writes the 8-bit code page.
+QString converter_text(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLocal8Bit(bytes) : text;
+}
+}  // namespace
+
 ConverterRun run_converter(const QString& converter, const QStringList& args) {
     ConverterRun run;
     QProcess process;
@@ -144,7 +154,7 @@ ConverterRun run_converter(const QString& converter, const QStringList& args) {
     run.started = true;
     process.closeWriteChannel();
     process.waitForFinished(-1);
-    run.error_output = QString::fromLocal8Bit(process.readAllStandardError());
+    run.error_output = converter_text(process.readAllStandardError());
     run.crashed = process.exitStatus() != QProcess::NormalExit;
     run.exit_code = run.crashed ? -1 : process.exitCode();
     if (!run.succeeded()) {

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace tarrowind {
@@ -214,6 +216,131 @@ int nesting_depth(const QByteArray& text) {
     return deepest;
 }
 
+// Builds the document from the parser's events. The library's own builder looks a member name up in the
+// order-keeping object by a linear search before every insert, which makes reading quadratic in the number
+// of members; here an object past a few members gets a hashed index of its names while it is filled. A
+// repeated name keeps its first place and takes the last value, as with the library's builder.
+class OrderedBuilder {
+  public:
+    using Object = Json::object_t;
+
+    // The members in order; the object's own operator[] takes a name.
+    static Object::Container& entries(Object& members) { return members; }
+    static const Object::Container& entries(const Object& members) { return members; }
+
+    explicit OrderedBuilder(Json& root) : root_(root) {}
+    const std::string& error() const { return error_; }
+
+    bool null() { return place(nullptr); }
+    bool boolean(bool value) { return place(value); }
+    bool number_integer(Json::number_integer_t value) { return place(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return place(value); }
+    bool number_float(Json::number_float_t value, const std::string&) { return place(value); }
+    bool string(std::string& value) { return place(std::move(value)); }
+    bool binary(Json::binary_t& value) { return place(Json::binary(std::move(value))); }
+
+    bool start_object(std::size_t) {
+        open(Json::object());
+        Object& members = *stack_.back()->get_ptr<Object*>();
+        indices_.emplace_back(0, NameHash{&members}, NameEqual{&members});
+        return true;
+    }
+    bool key(std::string& name) {
+        Object& members = *stack_.back()->get_ptr<Object*>();
+        Index& index = indices_.back();
+        if (const std::optional<std::size_t> at = position_of(members, index, name)) {
+            member_ = &entries(members)[*at].second;
+            return true;
+        }
+        entries(members).emplace_back(std::move(name), nullptr);
+        if (members.size() == INDEXED_FROM) {
+            for (std::size_t i = 0; i < members.size(); ++i) index.insert(i);
+        } else if (members.size() > INDEXED_FROM) {
+            index.insert(members.size() - 1);
+        }
+        member_ = &members.back().second;
+        return true;
+    }
+    bool end_object() {
+        indices_.pop_back();
+        stack_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) {
+        open(Json::array());
+        return true;
+    }
+    bool end_array() {
+        stack_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) {
+        error_ = e.what();
+        return false;
+    }
+
+  private:
+    // Below this many members a linear search costs less than keeping an index.
+    static constexpr std::size_t INDEXED_FROM = 16;
+
+    // The index holds member positions; a name is hashed and compared through the object it indexes.
+    struct NameHash {
+        using is_transparent = void;
+        const Object* members;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+        std::size_t operator()(std::size_t at) const {
+            return (*this)(std::string_view(entries(*members)[at].first));
+        }
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        const Object* members;
+        std::string_view name(std::size_t at) const { return entries(*members)[at].first; }
+        bool operator()(std::size_t a, std::size_t b) const { return a == b; }
+        bool operator()(std::string_view a, std::size_t b) const { return a == name(b); }
+        bool operator()(std::size_t a, std::string_view b) const { return name(a) == b; }
+    };
+    using Index = std::unordered_set<std::size_t, NameHash, NameEqual>;
+
+    static std::optional<std::size_t> position_of(const Object& members, const Index& index,
+                                                  std::string_view name) {
+        if (members.size() >= INDEXED_FROM) {
+            const auto it = index.find(name);
+            return it == index.end() ? std::nullopt : std::optional<std::size_t>(*it);
+        }
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (entries(members)[i].first == name) return i;
+        return std::nullopt;
+    }
+
+    // Puts a value where the document expects the next one and returns its place. The open containers
+    // stay where they are: only the innermost one grows.
+    Json* slot(Json&& value) {
+        if (stack_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Json& parent = *stack_.back();
+        if (parent.is_array()) {
+            parent.get_ptr<Json::array_t*>()->push_back(std::move(value));
+            return &parent.get_ptr<Json::array_t*>()->back();
+        }
+        *member_ = std::move(value);
+        return member_;
+    }
+    bool place(Json&& value) {
+        slot(std::move(value));
+        return true;
+    }
+    void open(Json&& container) { stack_.push_back(slot(std::move(container))); }
+
+    Json& root_;
+    std::vector<Json*> stack_;    // the open arrays and objects, innermost last
+    std::vector<Index> indices_;  // one per open object
+    Json* member_ = nullptr;      // the member named by the last key
+    std::string error_;
+};
+
 }  // namespace
 
 std::string format_json_double(double value) {
@@ -280,11 +407,12 @@ JsonReadResult read_json(const QByteArray& text) {
         result.error = QStringLiteral("the document is nested deeper than %1 levels").arg(MAX_JSON_DEPTH);
         return result;
     }
-    try {
-        result.doc = nlohmann::ordered_json::parse(body.constBegin(), body.constEnd());
-    } catch (const nlohmann::json::exception& e) {
-        result.error = QString::fromUtf8(e.what());
-    }
+    Json doc;
+    OrderedBuilder builder(doc);
+    if (Json::sax_parse(body.constBegin(), body.constEnd(), &builder))
+        result.doc = std::move(doc);
+    else
+        result.error = QString::fromStdString(builder.error());
     return result;
 }
 

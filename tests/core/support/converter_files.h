@@ -3,7 +3,9 @@
 // looks for it in an application folder.
 
 #include <QDir>
+#include <QFile>
 #include <QString>
+#include <cstdlib>
 
 namespace tarrowind::testing {
 
@@ -27,6 +29,16 @@ inline constexpr const char* NO_SHELL_SCRIPTS =
 // The converter in the build's application folder (the tests are compiled with its path).
 inline QString built_converter() {
     return QDir(QStringLiteral(TARROWIND_APP_DIR)).filePath(BUILT_CONVERTER_NAME);
+}
+
+// Sets the search path the converter is looked up on. Windows keeps the environment in UTF-16; its 8-bit
+// setter would spell the folder in the ANSI code page and lose most letters.
+inline void set_search_path(const QString& folders) {
+#ifdef Q_OS_WIN
+    _wputenv_s(L"PATH", folders.toStdWString().c_str());
+#else
+    qputenv("PATH", QFile::encodeName(folders));
+#endif
 }
 
 }  // namespace tarrowind::testing

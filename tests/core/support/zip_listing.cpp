@@ -1,17 +1,32 @@
 #include "zip_listing.h"
 
-#include <zip.h>
-
 #include <QFile>
+#include <string>
 #include <vector>
 
 namespace tarrowind::testing {
+
+zip_t* open_zip_file(const QString& path, int flags, int* error) {
+    zip_error_t failure;
+    zip_error_init(&failure);
+#ifdef _WIN32
+    const std::wstring name = path.toStdWString();
+    zip_source_t* source = zip_source_win32w_create(name.c_str(), 0, -1, &failure);
+#else
+    zip_source_t* source = zip_source_file_create(QFile::encodeName(path).constData(), 0, -1, &failure);
+#endif
+    zip_t* zip = source ? zip_open_from_source(source, flags, &failure) : nullptr;
+    if (source && !zip) zip_source_free(source);
+    *error = zip_error_code_zip(&failure);
+    zip_error_fini(&failure);
+    return zip;
+}
 
 namespace {
 
 zip_t* open_archive(const QString& archive, int flags) {
     int error = 0;
-    return zip_open(QFile::encodeName(archive).constData(), flags | ZIP_RDONLY, &error);
+    return open_zip_file(archive, flags | ZIP_RDONLY, &error);
 }
 
 }  // namespace

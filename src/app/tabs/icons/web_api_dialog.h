@@ -8,7 +8,8 @@
 
 namespace tarrowind {
 
-// Shows the host and the application identifier for editing (UI thread). Blanks around both are removed.
+// Shows the host and the application identifier for editing (UI thread); the identifier is masked until
+// the user presses "Show". Blanks around both are removed.
 // Empty when cancelled.
 std::optional<WebApiSettings> ask_web_api_settings(QWidget* parent, const WebApiSettings& current);
 
