@@ -46,7 +46,7 @@ QStringList search_path() {
     value.resize(GetEnvironmentVariableW(L"PATH", value.data(), DWORD(value.size())));
     return QString::fromStdWString(value).split(QDir::listSeparator(), Qt::SkipEmptyParts);
 #else
-    return {};  // findExecutable reads PATH itself
+    return {};                      // findExecutable reads PATH itself
 #endif
 }
 
