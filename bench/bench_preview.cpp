@@ -93,7 +93,7 @@ struct Fixture {
         paints.np = tab->np_preview_canvas;
         tab->p_preview_canvas->installEventFilter(&paints);
         tab->np_preview_canvas->installEventFilter(&paints);
-        tab->set_background_mode("nation");
+        tab->set_background_mode(BackgroundMode::Nation);
         settle();
     }
 

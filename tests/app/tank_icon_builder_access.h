@@ -2,6 +2,8 @@
 // What the tests reach of the tank icon builder beyond its operations and its state: the widgets that
 // show and edit it (through the panels that own them) and the few inner values a test waits on.
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +56,9 @@ struct TibTestAccess {
     static ValueSlider* placement_slider(Tab& t, int i) { return t.shared_->bg_sliders_[i]; }
     static QLabel* placement_label(Tab& t, int i) { return t.shared_->bg_labels_[i]; }
     static QWidget* placement_sliders(Tab& t) { return t.shared_->background_sliders(); }
+    static QList<QAbstractButton*> background_radios(Tab& t) {
+        return t.shared_->background_group_->buttons();
+    }
     static QPushButton* custom_background_button(Tab& t) { return t.shared_->custom_bg_button_; }
     static QLabel* custom_background_label(Tab& t) { return t.shared_->custom_bg_label_; }
     static QProgressBar* progress_bar(Tab& t) { return t.shared_->progress_bar_; }
@@ -63,11 +68,14 @@ struct TibTestAccess {
     // The batch button with this caption.
     static QPushButton* batch_button(Tab& t, const QString& caption) {
         for (QPushButton* b : t.shared_->groups()->findChildren<QPushButton*>())
-            if (b->text() == caption) return b;
+            if (QString(b->text()).remove('&') == caption) return b;
         return nullptr;
     }
 
     // The toolbar and the info column (tank, nation, tier, type, premium).
+    static QPushButton* open_button(Tab& t) { return t.toolbar_->btn_open_; }
+    static QPushButton* wotmod_button(Tab& t) { return t.toolbar_->btn_wotmod_; }
+    static QPushButton* clear_res_button(Tab& t) { return t.toolbar_->btn_clear_res_; }
     static QPushButton* extract_button(Tab& t) { return t.toolbar_->btn_extract_; }
     static QPushButton* vehicle_button(Tab& t) { return t.toolbar_->btn_vehicle_; }
     static QPushButton* web_api_button(Tab& t) { return t.toolbar_->btn_web_api_; }

@@ -16,6 +16,7 @@
 #include "core/icons/vehicle_data.h"
 #include "core/image/draw.h"
 #include "core/image/image_io.h"
+#include "core/settings/game_folder_setting.h"
 #include "tank_icon_builder_access.h"
 
 namespace tarrowind::test {
@@ -26,14 +27,32 @@ using tib::SetKind;
 class AnsweringInteraction : public Interaction {
   public:
     std::deque<std::optional<QString>> names;  // answers of ask_text, in order
+    std::deque<int> choices;                   // answers of ask_choice, in order; then 0 (the first button)
     bool yes = true;
-    QStringList titles, texts;
+    QStringList titles, texts, questions;  // questions: the texts of ask_yes_no and ask_choice
+    QList<QStringList> choice_buttons;
     void message(Kind, const QString& title, const QString& text) override {
         titles << title;
         texts << text;
     }
-    bool ask_yes_no(const QString&, const QString&) override { return yes; }
-    std::optional<QString> ask_folder(const QString&, const QString&) override { return std::nullopt; }
+    bool ask_yes_no(const QString&, const QString& text) override {
+        questions << text;
+        return yes;
+    }
+    int ask_choice(Kind, const QString& title, const QString& text, const QStringList& buttons) override {
+        titles << title;
+        questions << text;
+        choice_buttons << buttons;
+        if (choices.empty()) return 0;
+        const int answer = choices.front();
+        choices.pop_front();
+        return answer;
+    }
+    QStringList folder_starts;  // the start folder of every ask_folder, which is cancelled
+    std::optional<QString> ask_folder(const QString&, const QString& start) override {
+        folder_starts << start;
+        return std::nullopt;
+    }
     std::optional<QString> ask_text(const QString&, const QString&, const QString&) override {
         std::optional<QString> answer;
         if (!names.empty()) {

@@ -17,12 +17,23 @@
 #include <utility>
 #include <vector>
 
+#include "app/common/app_folder.h"
+#include "app/common/design_bar.h"
+#include "app/common/qt_image.h"
 #include "app/common/theme_engine.h"
 #include "app/common/tooltip_helper.h"
 #include "app/tabs/capcircle/tab_cap_circle.h"
+#include "app/tabs/capcircle/tab_cap_circle_ring_view.h"
+#include "core/capcircle/cap_circle_ring_view.h"
 #include "core/image/image_io.h"
+#include "core/settings/design_store.h"
+#include "core/settings/file_manager.h"
+#include "dialog_answers.h"
+#include "support/recording_interaction.h"
+#include "support/test_files.h"
 
 using namespace tarrowind;
+using tarrowind::testing::DialogAnswers;
 
 namespace {
 
@@ -286,6 +297,100 @@ class TestCapCircleTab : public QObject {
         tab->undo();
         tab->undo();
         QVERIFY(tab->state() == states[1]);
+    }
+
+    // The ring shows the texture the export would write, laid by the core, after every control and at
+    // every angle of its slider.
+    void ring_view_follows_every_control_and_its_angle() {
+        NewCapCircleGenerator tab(page.get());
+        const auto* ring = tab.ring_view->findChild<QLabel*>("ring_view");
+        const auto core_ring = [&] {
+            return to_pixmap(cap_circle::render_ring_view(tab._generate_image(), tab.ring_view->angle()))
+                .toImage();
+        };
+        QCOMPARE(ring->pixmap().toImage(), core_ring());
+        const std::vector<std::pair<QString, std::function<void()>>> steps = {
+            {"pattern", [&] { tab.pattern_var->setCurrentText("Diamonds"); }},
+            {"zone colour",
+             [&] {
+                 answer_colour_dialog(QColor(200, 30, 30));
+                 tab.active_zone_bg_button->click();
+             }},
+            {"image", [&] { tab._load_user_image_file(red_picture()); }},
+            {"edge", [&] { tab.edge_style_var->setCurrentText("Dark Line"); }},
+            {"angle", [&] { tab.ring_view->set_angle(int(cap_circle::RING_MIN_ANGLE)); }},
+            {"reset", [&] { tab.reset_button->click(); }},
+        };
+        for (const auto& [name, step] : steps) {
+            const QImage before = ring->pixmap().toImage();
+            step();
+            QVERIFY2(ring->pixmap().toImage() != before, qPrintable(name));
+            QVERIFY2(ring->pixmap().toImage() == core_ring(), qPrintable(name));
+        }
+    }
+
+    // A design saved through the bar loads back as the whole state, as one undo step; a broken import, a
+    // design of impossible settings and a hand-spoilt stored design change nothing.
+    void designs_through_the_bar() {
+        QTemporaryDir app;
+        set_application_folder_override(app.path());
+        NewCapCircleGenerator tab(page.get());
+        tab.pattern_var->setCurrentText("Bricks");
+        tab._load_user_image_file(red_picture());
+        tab.edge_style_var->setCurrentText("Rust Spots");
+        tab.edge_thickness_var->setValue(17);
+        const CapCircleState saved = tab.state();
+
+        DialogAnswers answers;
+        answers.texts = {"Brick wall"};
+        tab.design_bar->findChild<QPushButton*>("design_save")->click();
+        QCOMPARE(answers.boxes, QStringList{"Saved / Design 'Brick wall' saved."});
+        tab.reset_to_defaults();
+        const CapCircleState defaults = tab.state();
+        const size_t depth = tab.undo_history().undo_depth();
+        auto* names = tab.design_bar->findChild<QComboBox*>("design_names");
+        const auto choose = [&](const QString& name) {
+            names->setCurrentText(name);
+            emit names->activated(names->currentIndex());
+        };
+        choose("Brick wall");
+        QVERIFY(tab.state() == saved);
+        QCOMPARE(tab.user_image_caption->text(), QString("red.png"));
+        QCOMPARE(tab.undo_history().undo_depth(), depth + 1);
+        tab.undo();
+        QVERIFY(tab.state() == defaults);
+
+        const QByteArray document = tarrowind::testing::read_file(data_file_path(app.path()));
+        const QString broken = app.filePath("broken.json"), odd = app.filePath("odd.json");
+        tarrowind::testing::write_file(broken, "{\"tarrowind_design\": 1, \"kind\": \"capci");
+        tarrowind::testing::write_file(odd, R"({"tarrowind_design": 1, "kind": "capcircle", "name": "Odd",
+                                               "design": {"tile_count": 3}})");
+        answers.files = {broken, odd};
+        answers.boxes.clear();
+        for (int i = 0; i < 2; ++i) tab.design_bar->findChild<QPushButton*>("design_import")->click();
+        QCOMPARE(answers.boxes.size(), 2);
+        QVERIFY2(
+            answers.boxes[0].startsWith("Import Failed / The design could not be imported:\nThe file is not "
+                                        "valid JSON"),
+            qPrintable(answers.boxes[0]));
+        QVERIFY2(answers.boxes[1].contains("'tile_count' must be one of: 2, 4, 8."),
+                 qPrintable(answers.boxes[1]));
+        QCOMPARE(tarrowind::testing::read_file(data_file_path(app.path())), document);
+        QVERIFY(tab.state() == defaults);
+
+        tarrowind::testing::RecordingInteraction ui;
+        QVERIFY(store_design(app.path(), DesignKind::CapCircle, "Spoilt", {{"edge", {{"thickness", 99}}}},
+                             true, ui));
+        tab.design_bar->refresh();
+        answers.boxes.clear();
+        choose("Spoilt");
+        QCOMPARE(answers.boxes.size(), 1);
+        QVERIFY2(answers.boxes[0].startsWith("Error / Design 'Spoilt' cannot be used:\n'thickness' of edge"),
+                 qPrintable(answers.boxes[0]));
+        QVERIFY(tab.state() == defaults);
+        QCOMPARE(tab.undo_history().undo_depth(), depth);
+        QCOMPARE(design_names(app.path(), DesignKind::CapCircle), QStringList({"Brick wall", "Spoilt"}));
+        set_application_folder_override({});
     }
 };
 

@@ -16,11 +16,19 @@
 #include <vector>
 
 #include "app/common/app_folder.h"
+#include "app/common/design_bar.h"
+#include "app/common/qt_image.h"
 #include "app/common/theme_engine.h"
 #include "app/tabs/stickers/tab_damage_sticker.h"
+#include "app/tabs/stickers/tab_damage_sticker_plate.h"
 #include "core/image/image_io.h"
+#include "core/settings/file_manager.h"
+#include "core/stickers/sticker_plate.h"
+#include "dialog_answers.h"
+#include "support/test_files.h"
 
 using namespace tarrowind;
+using tarrowind::testing::DialogAnswers;
 
 namespace {
 
@@ -383,6 +391,89 @@ class TestDamageSticker : public QObject {
         tab->undo();
         QVERIFY(tab->state() == states[1]);
         QCOMPARE(tab->splat_drips_var->currentText(), QString("Many"));
+    }
+
+    // The plate shows the current picture in the three colours on the chosen paint, as the core lays it,
+    // after every change of picture, colour or paint.
+    void plate_follows_the_picture_colours_and_paint() {
+        QCOMPARE(save_png(half_sticker(), paint("a.png")), QString());
+        QCOMPARE(save_png(half_sticker(60, 20), paint("b.png")), QString());
+        auto tab = make_tab();
+        const auto* shown = tab->plate->findChild<QLabel*>("sticker_plate");
+        const auto core_plate = [&] {
+            const Image sticker = load_image(paint(tab->image_files[tab->current_image_index])).image;
+            return to_pixmap(
+                       render_sticker_plate(sticker, tab->colors, HULL_PAINTS[tab->plate->paint()].colour))
+                .toImage();
+        };
+        QCOMPARE(shown->pixmap().toImage(), core_plate());
+        QString title;
+        const std::vector<std::pair<QString, std::function<void()>>> steps = {
+            {"next picture", [&] { tab->change_image(1); }},
+            {"colour",
+             [&] {
+                 answer_colour_dialog(title, QColor(10, 20, 200));
+                 tab->picker_buttons[1]->click();
+             }},
+            {"paint", [&] { tab->plate->set_paint(4); }},
+            {"reset colours", [&] { tab->reset_colors(); }},
+        };
+        for (const auto& [name, step] : steps) {
+            const QImage before = shown->pixmap().toImage();
+            step();
+            QVERIFY2(shown->pixmap().toImage() != before, qPrintable(name));
+            QVERIFY2(shown->pixmap().toImage() == core_plate(), qPrintable(name));
+        }
+    }
+
+    // A design saved through the bar loads back as the whole state, as one undo step; broken imports and a
+    // design of impossible settings change nothing.
+    void designs_through_the_bar() {
+        for (const QString& name : {QString("a.png"), QString("b.png")})
+            QCOMPARE(save_png(half_sticker(), paint(name)), QString());
+        auto tab = make_tab();
+        tab->splat_size_var->setCurrentText("Large");
+        tab->splat_drips_var->setCurrentText("None");
+        tab->change_image(1);
+        QString title;
+        answer_colour_dialog(title, QColor(1, 2, 3));
+        tab->picker_buttons[2]->click();
+        const DamageStickerGenerator::State saved = tab->state();
+        QCOMPARE(saved.current_image, QString("b.png"));
+
+        DialogAnswers answers;
+        answers.texts = {"Night raid"};
+        tab->design_bar->findChild<QPushButton*>("design_save")->click();
+        QCOMPARE(answers.boxes, QStringList{"Saved / Design 'Night raid' saved."});
+        tab->change_image(1);
+        tab->reset_colors();
+        tab->splat_size_var->setCurrentText("Small");
+        const DamageStickerGenerator::State before = tab->state();
+        const size_t depth = tab->undo_history().undo_depth();
+        auto* names = tab->design_bar->findChild<QComboBox*>("design_names");
+        names->setCurrentText("Night raid");
+        emit names->activated(names->currentIndex());
+        QVERIFY(tab->state() == saved);
+        QCOMPARE(tab->undo_history().undo_depth(), depth + 1);
+        tab->undo();
+        QVERIFY(tab->state() == before);
+
+        const QByteArray document = tarrowind::testing::read_file(data_file_path(app_dir->path()));
+        const QString broken = app_dir->filePath("broken.json"), odd = app_dir->filePath("odd.json");
+        tarrowind::testing::write_file(broken, "[1, 2");
+        tarrowind::testing::write_file(odd,
+                                       "{\"tarrowind_design\": 1, \"kind\": \"stickers\", \"name\": \"Odd\", "
+                                       "\"design\": {\"splat_seed\": 0, \"colors\": [\"#000000\"]}}");
+        answers.files = {broken, odd};
+        answers.boxes.clear();
+        for (int i = 0; i < 2; ++i) tab->design_bar->findChild<QPushButton*>("design_import")->click();
+        QCOMPARE(answers.boxes.size(), 2);
+        QVERIFY2(answers.boxes[0].startsWith("Import Failed / "), qPrintable(answers.boxes[0]));
+        QVERIFY2(answers.boxes[1].contains("'splat_seed' must be a whole number from 1 to 99999."),
+                 qPrintable(answers.boxes[1]));
+        QVERIFY(tab->state() == before);
+        QCOMPARE(tab->undo_history().undo_depth(), depth);
+        QCOMPARE(tarrowind::testing::read_file(data_file_path(app_dir->path())), document);
     }
 };
 

@@ -17,16 +17,19 @@
 #include <vector>
 
 #include "app/common/app_folder.h"
+#include "app/common/design_bar.h"
 #include "app/common/theme_engine.h"
 #include "app/tabs/marks/picture_slot.h"
 #include "app/tabs/marks/tab_moe_creator.h"
 #include "core/image/image_io.h"
 #include "core/marks/barrel_render.h"
 #include "core/marks/mark_renderer.h"
+#include "dialog_answers.h"
 #include "support/converter_files.h"
 #include "support/recording_interaction.h"
 
 using namespace tarrowind;
+using tarrowind::testing::DialogAnswers;
 
 namespace {
 
@@ -119,6 +122,7 @@ class TestMoeCreator : public QObject {
     void effectTickedAtZeroStartsVisible();
     void undoAndRedoStepThroughUserActions();
     void existingSetIsReplacedOnlyAfterYes();
+    void designsTravelWithTheirPictures();
 };
 
 void TestMoeCreator::inactiveMarksKeepTheirSettingsAndPictures() {
@@ -500,6 +504,79 @@ void TestMoeCreator::existingSetIsReplacedOnlyAfterYes() {
     QCOMPARE(QString(tab.create_dds_button->text()).remove('&'), QString("Create DDS Set"));
     QCOMPARE(QKeySequence::mnemonic(tab.create_dds_button->text()), QKeySequence(Qt::ALT | Qt::Key_C));
     QCOMPARE(QKeySequence::mnemonic(tab.reset_button->text()), QKeySequence(Qt::ALT | Qt::Key_R));
+}
+
+// A design saved through the bar loads back as one undo step; exported and imported into another
+// application folder it brings the picture from outside images/ along and draws the same marks, and an
+// import of impossible settings changes nothing.
+void TestMoeCreator::designsTravelWithTheirPictures() {
+    QTemporaryDir sender, receiver, elsewhere;
+    set_application_folder_override(sender.path());
+    const QString stripe = QDir(sender.path()).filePath("images/Stripe/gold.png");
+    const QString background = QDir(elsewhere.path()).filePath("bg.png");
+    QDir().mkpath(QFileInfo(stripe).absolutePath());
+    QCOMPARE(save_png(Image(8, 32, {250, 200, 0, 255}), stripe), QString());
+    QCOMPARE(save_png(Image(4, 4, {0, 90, 160, 255}), background), QString());
+    QDir().mkpath(QDir(receiver.path()).filePath("images/Stripe"));
+    QFile::copy(stripe, QDir(receiver.path()).filePath("images/Stripe/gold.png"));
+
+    QWidget page;
+    ImagePreviewGenerator tab(&page, {});
+    tab._set_picture("stripe_image_path", stripe);
+    tab._propagate("use_stripe_image", true);
+    tab._mark_active_btns[0]->click();
+    tab._set_picture("bg_image_path", background);
+    tab._propagate("use_bg_image", true);
+    tab._set_color("shape_color_val", "#123456");
+    tab._propagate("shape_type", QString("Diamond"));
+    const std::array<MarkSettings, 3> marks = tab._mark_settings;
+    std::vector<QImage> canvases;
+    for (const QLabel* canvas : tab._mark_canvases) canvases.push_back(canvas->pixmap().toImage());
+
+    DialogAnswers answers;
+    answers.texts = {"Gold rush"};
+    const QString file = QDir(elsewhere.path()).filePath("gold.json");
+    answers.files = {file};
+    tab.design_bar->findChild<QPushButton*>("design_save")->click();
+    tab.design_bar->findChild<QPushButton*>("design_export")->click();
+    QCOMPARE(answers.boxes.size(), 2);
+    QVERIFY2(answers.boxes[1].startsWith("Exported / "), qPrintable(answers.boxes[1]));
+    tab.reset_to_defaults();
+    const size_t depth = tab.undo_history().undo_depth();
+    auto* names = tab.design_bar->findChild<QComboBox*>("design_names");
+    names->setCurrentText("Gold rush");
+    emit names->activated(names->currentIndex());
+    QVERIFY(tab._mark_settings == marks);
+    QCOMPARE(tab.undo_history().undo_depth(), depth + 1);
+
+    set_application_folder_override(receiver.path());
+    QWidget other_page;
+    ImagePreviewGenerator other(&other_page, {});
+    answers.files = {file};
+    answers.boxes.clear();
+    other.design_bar->findChild<QPushButton*>("design_import")->click();
+    QCOMPARE(answers.boxes, QStringList{"Imported / Design 'Gold rush' imported."});
+    const QString landed = other._mark_settings[1].bg_image_path;
+    QVERIFY2(landed.startsWith(QDir(receiver.path()).filePath("images/designs/")), qPrintable(landed));
+    QVERIFY(QFile::exists(landed));
+    for (int i = 0; i < 3; ++i) QCOMPARE(other._mark_canvases[i]->pixmap().toImage(), canvases[i]);
+
+    const QString odd = QDir(elsewhere.path()).filePath("odd.json");
+    QFile odd_file(odd);
+    QVERIFY(odd_file.open(QIODevice::WriteOnly));
+    odd_file.write(
+        "{\"tarrowind_design\": 1, \"kind\": \"moe\", \"name\": \"Odd\", \"design\": "
+        "{\"marks\": [{\"stripe_height\": 999}, {}, {}]}}");
+    odd_file.close();
+    const std::array<MarkSettings, 3> before = other._mark_settings;
+    answers.files = {odd};
+    answers.boxes.clear();
+    other.design_bar->findChild<QPushButton*>("design_import")->click();
+    QCOMPARE(answers.boxes.size(), 1);
+    QVERIFY2(answers.boxes[0].contains("'stripe_height' of mark 1 must be a whole number from 0 to 260."),
+             qPrintable(answers.boxes[0]));
+    QVERIFY(other._mark_settings == before);
+    set_application_folder_override({});
 }
 
 QTEST_MAIN(TestMoeCreator)

@@ -190,7 +190,7 @@ void TestTankIconBuilder::configurationRoundTripThroughTheFile() {
     tab->set_np_mode_var("ruby");
     A::strength_slider(*tab, true, 1)->set(187.3);
     A::strength_slider(*tab, false, 4)->set(12);
-    tab->set_background_mode("nation");
+    tab->set_background_mode(BackgroundMode::Nation);
     A::placement_slider(*tab, 1)->set(-45.7);
     QCOMPARE(A::placement_label(*tab, 1)->text(), QString("Rotate: -45"));
     A::placement_slider(*tab, 2)->set(999);  // clamped
@@ -207,7 +207,7 @@ void TestTankIconBuilder::configurationRoundTripThroughTheFile() {
     // Change everything, then load the configuration back.
     tab->set_p_mode_var("gold");
     tab->set_np_mode_var("silver");
-    tab->set_background_mode("none");
+    tab->set_background_mode(BackgroundMode::None);
     A::placement_slider(*tab, 1)->set(0);
     A::placement_slider(*tab, 2)->set(0);
     tab->set_current_config_var("mine");
@@ -215,7 +215,7 @@ void TestTankIconBuilder::configurationRoundTripThroughTheFile() {
     QCOMPARE(tab->column_params(false).mode, QString("ruby"));
     QVERIFY(qAbs(A::strength_slider(*tab, true, 1)->position() - 187.3) < 1e-9);
     QCOMPARE(A::strength_slider(*tab, false, 4)->position(), 12.0);
-    QCOMPARE(tab->state().background_mode, QString("nation"));
+    QCOMPARE(tab->state().background_mode, BackgroundMode::Nation);
     QVERIFY(A::set_menu(*tab, SetKind::Nation)->isVisibleTo(&page));
     QCOMPARE(A::placement_slider(*tab, 1)->position(), -45.7);
     QCOMPARE(A::placement_slider(*tab, 2)->position(), 380.0);
@@ -253,7 +253,7 @@ void TestTankIconBuilder::menusShowTheValuesInForce() {
     ConfigSettings settings;
     settings.premium.mode = mode;
     settings.non_premium.mode = "ruby";
-    settings.background_mode = "nation";
+    settings.background_mode = BackgroundMode::Nation;
     settings.nation_folder = nation;
     settings.tier_folder = "";  // none chosen: the menu reads empty
     settings.type_folder = "Types";
@@ -323,7 +323,7 @@ void TestTankIconBuilder::startupSelectsConfigThenFoldersAndGlobalAdjustments() 
     ConfigSettings settings;
     settings.premium.mode = "copper";
     settings.nation_folder = "shaded";
-    settings.background_mode = "tier";
+    settings.background_mode = BackgroundMode::Tier;
     settings.premium.adjustments.brightness = 80;
     ui->names = {QString("Default"), QString("zeta")};
     save_config(app(), settings, {}, *ui);
@@ -339,7 +339,7 @@ void TestTankIconBuilder::startupSelectsConfigThenFoldersAndGlobalAdjustments() 
     auto tab = make_tab(page);
     QCOMPARE(tab->state().config, QString("Default"));  // "default" in any case wins over the last
     QCOMPARE(tab->column_params(true).mode, QString("copper"));
-    QCOMPARE(tab->state().background_mode, QString("tier"));
+    QCOMPARE(tab->state().background_mode, BackgroundMode::Tier);
     QCOMPARE(tab->state().nation_set, QString("flat"));
     QCOMPARE(A::set_menu(*tab, SetKind::Nation)->count(), 2);
     QCOMPARE(A::set_menu(*tab, SetKind::Tier)->currentText(), NO_FOLDERS_FOUND);
@@ -420,7 +420,7 @@ void TestTankIconBuilder::previewsShowTheDirectRenderAfterEveryKindOfChange() {
              tab->update_preview();
          }},
         {"premium mode", [&] { tab->set_p_mode_var("plastic"); }},
-        {"custom background", [&] { tab->set_background_mode("user"); }},
+        {"custom background", [&] { tab->set_background_mode(BackgroundMode::User); }},
         {"background placement", [&] { A::placement_slider(*tab, 1)->set(30); }},
         {"background file rewritten",
          [&] {
@@ -538,7 +538,7 @@ void TestTankIconBuilder::saveImageWritesPremiumWithoutBackground() {
         build_vehicle_table({{"germany-G04_PzVI_Tiger_I", false, "germany", "heavyTank", 7, "Tiger"}}));
     write_icon("icons/germany-G04_PzVI_Tiger_I.png", make_icon(80, 64));
     tab->_rebuild_folder_menus();
-    tab->set_background_mode("nation");
+    tab->set_background_mode(BackgroundMode::Nation);
     QVERIFY(tab->_load_image(app() + "/icons/germany-G04_PzVI_Tiger_I.png"));
     QCOMPARE(A::info_label(*tab, 0)->text(), QString("Tank:\nTiger"));
     QCOMPARE(A::info_label(*tab, 4)->text(), QString("Premium:\nNo"));
@@ -566,16 +566,46 @@ void TestTankIconBuilder::backgroundModeShowsItsControls() {
     QWidget page;
     auto tab = make_tab(page);
     QVERIFY(!A::placement_sliders(*tab)->isVisibleTo(&page));
-    tab->set_background_mode("user");
+    tab->set_background_mode(BackgroundMode::User);
     QVERIFY(A::placement_sliders(*tab)->isVisibleTo(&page));
     QVERIFY(A::custom_background_button(*tab)->isVisibleTo(&page));
     QCOMPARE(A::custom_background_label(*tab)->text(), QString("None"));
-    tab->set_background_mode("nation");
+    tab->set_background_mode(BackgroundMode::Nation);
     QVERIFY(A::set_menu(*tab, SetKind::Nation)->isVisibleTo(&page));
-    tab->set_background_mode("tier");
+    tab->set_background_mode(BackgroundMode::Tier);
     QVERIFY(!A::set_menu(*tab, SetKind::Nation)->isVisibleTo(&page));
     QVERIFY(!A::set_label(*tab, SetKind::Nation)->isVisibleTo(&page));
     QVERIFY(A::set_menu(*tab, SetKind::Tier)->isVisibleTo(&page));
+
+    // Every radio button stands for one row of the mode table, and each row has its button.
+    QSet<QString> offered;
+    for (QAbstractButton* radio : A::background_radios(*tab)) {
+        radio->click();
+        const BackgroundMode mode = tab->state().background_mode;
+        QCOMPARE(background_mode_name(mode), radio->property("value").toString());
+        QCOMPARE(background_mode_from_name(background_mode_name(mode)), mode);
+        offered << background_mode_name(mode);
+    }
+    QCOMPARE(offered.size(), int(BACKGROUND_MODES.size()));
+    for (const BackgroundModeRow& row : BACKGROUND_MODES) QVERIFY(offered.contains(row.name));
+
+    // A stored mode the table does not know reads as no background; the known names are read as stored.
+    ConfigSettings stored;
+    stored.background_mode = BackgroundMode::Type;
+    ui->names = {QString("Odd")};
+    save_config(app(), stored, {}, *ui);
+    QFile file(data_file_path(app()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    QVERIFY(text.contains(R"("background_mode": "type")"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.replace(R"("background_mode": "type")", R"("background_mode": "sepia")"));
+    file.close();
+    const ConfigRead read = read_config(app(), "Odd", *ui);
+    QVERIFY(read.settings);
+    QCOMPARE(read.settings->background_mode, BackgroundMode::None);
+
     int opened = 0;
     tab->dialogs.open_type_creator = [&] { ++opened; };
     A::type_creator_button(*tab)->click();

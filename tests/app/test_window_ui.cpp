@@ -192,14 +192,19 @@ class TestWindowUi : public QObject {
                                     .arg(room.width())
                                     .arg(room.height())));
         }
-        // The batch progress and Cancel stay in sight while the rest of the shared panel scrolls.
+        // The page scrolls as one: the batch progress and Cancel are reached by scrolling it.
         app_->notebook->setCurrentIndex(3);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         TankIconBuilderTab* tib = app_->tank_icon_builder_instance();
         const QList<QWidget*> progress = {
             TibTestAccess::progress_bar(*tib), TibTestAccess::progress_label(*tib),
             TibTestAccess::file_label(*tib), TibTestAccess::cancel_button(*tib)};
+        QScrollArea* scroll = nullptr;
+        for (QWidget* up = progress.front(); up && !scroll; up = up->parentWidget())
+            scroll = qobject_cast<QScrollArea*>(up);
+        QVERIFY(scroll);
         for (QWidget* w : progress) {
+            scroll->ensureWidgetVisible(w, 0, 0);
             const QRect shown = w->visibleRegion().boundingRect();
             QVERIFY2(shown.size() == w->size(), qPrintable(w->metaObject()->className()));
         }
@@ -217,7 +222,8 @@ class TestWindowUi : public QObject {
                                       TibTestAccess::canvas(*tib, false)->size())};
         };
         const QList<QRect> before = place();
-        for (const char* mode : {"nation", "tier", "type", "user", "none"}) {
+        for (const BackgroundMode mode : {BackgroundMode::Nation, BackgroundMode::Tier, BackgroundMode::Type,
+                                          BackgroundMode::User, BackgroundMode::None}) {
             tib->set_background_mode(mode);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCOMPARE(place(), before);

@@ -6,9 +6,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "core/capcircle/cap_circle_design.h"
 #include "core/image/image_io.h"
+#include "core/marks/mark_design.h"
 #include "core/settings/design_store.h"
 #include "core/settings/file_manager.h"
+#include "core/stickers/sticker_design.h"
 #include "support/recording_interaction.h"
 #include "support/test_files.h"
 
@@ -32,12 +35,31 @@ CliRun cli(const QStringList& args) {
             QString::fromUtf8(p.readAllStandardError())};
 }
 
+// One design of each kind that differs from the tab's defaults.
+nlohmann::ordered_json sample_design(DesignKind kind) {
+    switch (kind) {
+        case DesignKind::Moe: {
+            MarkSet marks;
+            marks[1].stripe_color_val = "#123456";
+            return moe_design_to_json({}, marks);
+        }
+        case DesignKind::CapCircle: {
+            cap_circle::Settings settings;
+            settings.pattern = "Bricks";
+            return cap_circle::design_to_json(settings, {});
+        }
+        case DesignKind::Stickers:
+            return sticker_design_to_json({}, {{}, 42, DEFAULT_STICKER_COLORS, {}});
+    }
+    return {};
+}
+
 TEST(CliDesign, ExportThenImportIntoAnotherApplicationFolder) {
     QTemporaryDir sender, receiver, files;
     RecordingInteraction ui;
     for (const DesignKind kind : {DesignKind::Moe, DesignKind::CapCircle, DesignKind::Stickers}) {
         const QString key = design_kind_key(kind);
-        const nlohmann::ordered_json design = {{"kind_was", key.toStdString()}, {"seed", 42}};
+        const nlohmann::ordered_json design = sample_design(kind);
         ASSERT_TRUE(store_design(sender.path(), kind, "Shared " + key, design, true, ui));
         const QString file = QDir(files.path()).filePath(key + ".json");
 
@@ -61,6 +83,20 @@ TEST(CliDesign, ExportThenImportIntoAnotherApplicationFolder) {
     EXPECT_EQ(wrong_kind.code, 1);
     EXPECT_TRUE((wrong_kind.out + wrong_kind.err).contains("another kind"));
     EXPECT_EQ(cli({"design", "import", "moe", broken, "--app-dir", receiver.path()}).code, 1);
+    // A sound file whose design the kind cannot use: every kind checks its own.
+    for (const DesignKind kind : {DesignKind::Moe, DesignKind::CapCircle, DesignKind::Stickers}) {
+        const QString key = design_kind_key(kind);
+        const QString odd = QDir(files.path()).filePath(key + "_odd.json");
+        nlohmann::ordered_json file = nlohmann::ordered_json::parse(
+            read_file(QDir(files.path()).filePath(key + ".json")).toStdString());
+        file["name"] = "Odd";
+        file["design"]["hat"] = "bowler";
+        write_file(odd, QByteArray::fromStdString(file.dump()));
+        const CliRun refused = cli({"design", "import", key, odd, "--app-dir", receiver.path()});
+        EXPECT_EQ(refused.code, 1) << key.toStdString();
+        EXPECT_TRUE((refused.out + refused.err).contains("'hat' is not a setting"))
+            << refused.err.toStdString();
+    }
     EXPECT_EQ(cli({"design", "export", "moe", "nothing", broken, "--app-dir", receiver.path()}).code, 1);
     EXPECT_EQ(cli({"design", "import", "hats", broken}).code, 2);
     EXPECT_EQ(read_file(data_file_path(receiver.path())), before);

@@ -122,7 +122,7 @@ TEST_F(BatchExport, RendersWithTheVehiclesParameterSetAndBackground) {
     QDir().mkpath(dir.filePath("images/tier/Set A"));
     put_png(Image(16, 12, {0, 255, 0, 255}), dir.filePath("images/tier/Set A/10.png"));
     BatchRequest r = request();
-    r.background_mode = "tier";
+    r.background_mode = BackgroundMode::Tier;
     r.tier_set = "Set A";
     save_all_process(r, ui);
 
@@ -156,7 +156,7 @@ TEST_F(BatchExport, CustomBackgroundIsUsedOrDroppedSilently) {
     for (const QString& path : {dir.filePath("bg.png"), dir.filePath("missing.png")}) {
         ui.clear();
         BatchRequest r = request();
-        r.background_mode = "user";
+        r.background_mode = BackgroundMode::User;
         r.custom_background_path = path;
         r.type_filter = "AT-SPG";
         save_all_process(r, ui);

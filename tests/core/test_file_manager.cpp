@@ -57,7 +57,7 @@ class FileManager : public ::testing::Test {
         ConfigSettings s;
         s.non_premium.strengths = {47, 180, 115, 20, 235};
         s.non_premium.dark = Rgb{1, 2, 3};
-        s.background_mode = "nation";
+        s.background_mode = BackgroundMode::Nation;
         s.background_rotation = -12.5;
         s.background_x_offset = 3;
         s.nation_folder = "Set A";
@@ -435,7 +435,7 @@ TEST_F(FileManager, ConfigRecordReadsBackWithTableDefaults) {
     s.premium.strengths = {45, 205, 145, 12, 230};
     s.non_premium.strengths.sharpness = 150;
     s.premium.dark = Rgb{1, 2, 3};
-    s.background_mode = "nation";
+    s.background_mode = BackgroundMode::Nation;
     s.background_rotation = -12.5;
     s.nation_folder = "Flags";
     s.non_premium.adjustments.contrast = 140;

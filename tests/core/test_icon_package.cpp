@@ -79,7 +79,7 @@ TEST(IconPackage, NameDialog) {
               QStringList{"warning|Warning|The 'res' folder does not exist. Please generate files first."});
 }
 
-TEST(IconPackage, PacksResAndNeverReplaces) {
+TEST(IconPackage, PacksResAndReplacesOnlyWhenAllowed) {
     QTemporaryDir app;
     const QDir dir(app.path());
     write_file(dir.filePath("res/gui/maps/icons/vehicle/x120x96/a.png"), "A");
@@ -100,7 +100,8 @@ TEST(IconPackage, PacksResAndNeverReplaces) {
         << entries.join(",").toStdString();
     EXPECT_TRUE(entries.contains("res/gui/maps/icons/vehicle/x380x304/a.png"));
 
-    // A second package of that name fails, leaves the old one alone and keeps its .zip.
+    // A second package of that name fails unless replacing is allowed; a failed run leaves the old one
+    // alone and no temporary archive.
     const QByteArray first = read_file(dir.filePath("ICONS-my_pack.wotmod"));
     write_file(dir.filePath("res/gui/maps/icons/vehicle/x120x96/b.png"), "C");
     r = create_wotmod_worker(app.path(), "ICONS-my_pack", record);
@@ -109,8 +110,29 @@ TEST(IconPackage, PacksResAndNeverReplaces) {
     ASSERT_TRUE(got_error);
     EXPECT_FALSE(got_error->isEmpty());
     EXPECT_EQ(read_file(dir.filePath("ICONS-my_pack.wotmod")), first);
-    EXPECT_TRUE(
-        zip_entries(dir.filePath("ICONS-my_pack.zip")).contains("res/gui/maps/icons/vehicle/x120x96/b.png"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("ICONS-my_pack.zip")));
+    r = create_wotmod_worker(app.path(), "ICONS-my_pack", record,
+                             {.replace_existing = true, .leave_out = {}});
+    ASSERT_TRUE(r.success) << r.error.toStdString();
+    EXPECT_TRUE(zip_entries(dir.filePath("ICONS-my_pack.wotmod"))
+                    .contains("res/gui/maps/icons/vehicle/x120x96/b.png"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("ICONS-my_pack.zip")));
+
+    // Files left out are not packed and stay in res; the build copy goes.
+    const QStringList all = res_icon_files(app.path());
+    EXPECT_EQ(all,
+              QStringList({"gui/maps/icons/vehicle/x120x96/a.png", "gui/maps/icons/vehicle/x120x96/b.png",
+                           "gui/maps/icons/vehicle/x380x304/a.png"}));
+    r = create_wotmod_worker(
+        app.path(), "partial", record,
+        {.replace_existing = false, .leave_out = {"gui/maps/icons/vehicle/x120x96/a.png"}});
+    ASSERT_TRUE(r.success) << r.error.toStdString();
+    const QStringList partial = zip_entries(dir.filePath("ICONS-partial.wotmod"));
+    EXPECT_FALSE(partial.contains("res/gui/maps/icons/vehicle/x120x96/a.png"));
+    EXPECT_TRUE(partial.contains("res/gui/maps/icons/vehicle/x120x96/b.png"));
+    EXPECT_TRUE(partial.contains("res/gui/maps/icons/vehicle/x380x304/a.png"));
+    EXPECT_EQ(res_icon_files(app.path()), all);
+    EXPECT_EQ(dir.entryList({"temp_*"}, QDir::AllEntries | QDir::Hidden), QStringList());
 
     r = create_wotmod_worker(app.path(), "  ", record);
     EXPECT_FALSE(r.success);

@@ -275,7 +275,7 @@ TEST(StickerExport, ExistingPackageIsReplacedOnlyWhenAllowed) {
 
     StickerExportRequest r = box.request();
     QStringList asked, boxes;
-    std::deque<bool> answers{false, true};
+    std::deque<bool> answers{false, true, true};  // the first run's two names, then the second run's
     r.may_replace = [&](const QString& path) {
         asked << path;
         const bool yes = answers.front();

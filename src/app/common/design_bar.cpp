@@ -7,6 +7,7 @@
 
 #include "app/common/file_dialogs.h"
 #include "app/common/gui_interaction.h"
+#include "app/common/tooltip_helper.h"
 
 namespace tarrowind {
 
@@ -24,18 +25,25 @@ DesignBar::DesignBar(const QString& app_dir, DesignKind kind, Take take, Put put
     names_->setObjectName("design_names");
     names_->setMinimumContentsLength(16);
     row->addWidget(names_, 1);
-    const auto button = [&](const char* caption, const char* name, void (DesignBar::*action)()) {
+    new Tooltip(names_, tr("Saved designs: choose one to load it."));
+    const auto button = [&](const char* caption, const char* name, void (DesignBar::*action)(),
+                            const char* tip) {
         auto* b = new QPushButton(tr(caption), this);
         b->setObjectName(name);
         connect(b, &QPushButton::clicked, this, action);
+        new Tooltip(b, tr(tip));
         row->addWidget(b);
     };
-    button("Save", "design_save", &DesignBar::save);
-    button("Update", "design_update", &DesignBar::update);
-    button("Delete", "design_delete", &DesignBar::remove);
-    button("Rename", "design_rename", &DesignBar::rename);
-    button("Export...", "design_export", &DesignBar::export_file);
-    button("Import...", "design_import", &DesignBar::import_file);
+    button("Save", "design_save", &DesignBar::save, "Save the current settings as a new named design.");
+    button("Update", "design_update", &DesignBar::update,
+           "Store the current settings under the selected design's name.");
+    button("Delete", "design_delete", &DesignBar::remove, "Delete the selected design.");
+    button("Rename", "design_rename", &DesignBar::rename, "Give the selected design another name.");
+    button("Export...", "design_export", &DesignBar::export_file,
+           "Write the selected design to a small JSON file to share;\npictures from outside images/ go "
+           "inside it.");
+    button("Import...", "design_import", &DesignBar::import_file,
+           "Read a design file shared by another player and load it.");
     connect(names_, &QComboBox::activated, this, &DesignBar::load_selected);
     refresh();
 }
@@ -55,7 +63,14 @@ void DesignBar::refresh(const QString& name) {
 void DesignBar::load_selected() {
     if (selection() == NO_DESIGNS_SAVED) return;
     GuiInteraction ui(this);
-    if (const auto design = load_design(app_dir_, kind_, selection(), ui)) put_(*design);
+    const auto design = load_design(app_dir_, kind_, selection(), ui);
+    if (!design) return;
+    // A design edited by hand in the settings file gets the same check as an imported one.
+    if (const QString problem = check_ ? check_(*design) : QString(); !problem.isEmpty()) {
+        ui.error(tr("Error"), tr("Design '%1' cannot be used:\n%2").arg(selection(), problem));
+        return;
+    }
+    put_(*design);
 }
 
 void DesignBar::save() {

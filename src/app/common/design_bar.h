@@ -19,7 +19,8 @@ class DesignBar : public QWidget {
     using Take = std::function<nlohmann::ordered_json()>;
     using Put = std::function<void(const nlohmann::ordered_json&)>;
 
-    // `check` tells whether an imported design can be used by the tab (empty text when it can).
+    // `check` tells whether a design can be used by the tab (empty text when it can); `put` is given only
+    // designs that pass it, stored or imported.
     DesignBar(const QString& app_dir, DesignKind kind, Take take, Put put, DesignCheck check = {},
               QWidget* parent = nullptr);
 

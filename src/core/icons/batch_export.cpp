@@ -34,7 +34,8 @@ struct SelectedIcon {
 struct TaskOutcome {
     size_t index = 0;
     int written = 0;
-    QString error;  // empty on success
+    QStringList files;  // below res/
+    QString error;      // empty on success
 };
 
 // What every rendering task reads and nobody writes while the pool runs.
@@ -52,19 +53,24 @@ bool cancelled(const BatchRequest& request) {
 
 BackgroundPtr background_for(const SharedInputs& in, const VehicleRecord& vehicle) {
     const BatchRequest& r = in.request;
-    const QString& mode = r.background_mode;
-    if (mode == "user") return in.user_background;
+    if (r.background_mode == BackgroundMode::User) return in.user_background;
     if (vehicle.empty()) return nullptr;
-    if (mode == "nation")
-        return get_nation_background(vehicle.nation, r.nation_set, nation_backgrounds_dir(r.app_dir));
-    if (mode == "tier")
-        return get_tier_background(vehicle.tier.value_or(0), r.tier_set, tier_backgrounds_dir(r.app_dir));
-    if (mode == "type") return get_type_background(vehicle.type, r.type_set, type_backgrounds_dir(r.app_dir));
+    switch (r.background_mode) {
+        case BackgroundMode::Nation:
+            return get_nation_background(vehicle.nation, r.nation_set, nation_backgrounds_dir(r.app_dir));
+        case BackgroundMode::Tier:
+            return get_tier_background(vehicle.tier.value_or(0), r.tier_set, tier_backgrounds_dir(r.app_dir));
+        case BackgroundMode::Type:
+            return get_type_background(vehicle.type, r.type_set, type_backgrounds_dir(r.app_dir));
+        case BackgroundMode::None:
+        case BackgroundMode::User:
+            break;
+    }
     return nullptr;
 }
 
 TaskOutcome render_icon(const SharedInputs& in, const SelectedIcon& icon, size_t index) {
-    TaskOutcome out{index, 0, {}};
+    TaskOutcome out{index, 0, {}, {}};
     if (cancelled(in.request)) return out;
     const ImageLoadResult source = load_image(icon.path);
     if (!source.ok()) {
@@ -101,6 +107,7 @@ TaskOutcome render_icon(const SharedInputs& in, const SelectedIcon& icon, size_t
             return out;
         }
         ++out.written;
+        out.files << QDir::cleanPath(target.folder + "/" + icon.name);
     }
     return out;
 }
@@ -139,7 +146,7 @@ class RenderPool {
             try {
                 outcome = render_icon(in_, icons_[index], index);
             } catch (const std::exception& e) {
-                outcome = {index, 0, QString::fromLocal8Bit(e.what())};
+                outcome = {index, 0, {}, QString::fromLocal8Bit(e.what())};
             }
             std::lock_guard lock(mutex_);
             finished_.push_back(std::move(outcome));
@@ -200,7 +207,7 @@ BatchResult save_all_process(const BatchRequest& request, Interaction& ui) {
                         {request.bg_scale / 100.0, request.bg_rotate, request.bg_x, request.bg_y},
                         nullptr,
                         res_dir};
-    if (request.background_mode == "user" && !request.custom_background_path.isEmpty()) {
+    if (request.background_mode == BackgroundMode::User && !request.custom_background_path.isEmpty()) {
         // A custom background that cannot be read is dropped; the icons are rendered without it.
         ImageLoadResult custom = load_image(request.custom_background_path);
         if (custom.ok()) inputs.user_background = std::make_shared<const Image>(std::move(custom.image));
@@ -237,6 +244,7 @@ BatchResult save_all_process(const BatchRequest& request, Interaction& ui) {
             }
             ++result.done;
             const SelectedIcon& icon = icons[outcome.index];
+            result.written << outcome.files;  // a task that failed half-way has still written these
             if (outcome.error.isEmpty())
                 result.saved += outcome.written;
             else

@@ -16,6 +16,7 @@
 #include "core/icons/icon_extraction.h"
 #include "core/icons/pool_size.h"
 #include "core/image/image.h"
+#include "core/settings/background_mode.h"
 #include "core/settings/column_params.h"
 #include "core/support/interaction.h"
 
@@ -42,7 +43,7 @@ struct BatchRequest {
     // The column a vehicle's icon is rendered with: premium vehicles the premium one, all others the other.
     ColumnParams premium = PREMIUM_COLUMN_DEFAULTS;
     ColumnParams non_premium = NON_PREMIUM_COLUMN_DEFAULTS;
-    QString background_mode = QStringLiteral("none");          // none, nation, tier, type or user
+    BackgroundMode background_mode = BackgroundMode::None;
     double bg_scale = 100, bg_rotate = 0, bg_x = 0, bg_y = 0;  // Scale slider in per cent, degrees, pixels
     QString nation_set, tier_set, type_set;
     QString custom_background_path;             // for mode "user"; empty for none
@@ -54,10 +55,11 @@ struct BatchRequest {
 struct BatchResult {
     bool started = false;  // false when the batch stopped before rendering (no data, no icons)
     bool cancelled = false;
-    int total = 0;       // icons selected
-    int done = 0;        // tasks collected
-    int saved = 0;       // files written by the collected tasks
-    QStringList errors;  // "file name: error", in finishing order
+    int total = 0;        // icons selected
+    int done = 0;         // tasks collected
+    int saved = 0;        // files written by the collected tasks
+    QStringList written;  // those files, as paths below res/ with '/' separators
+    QStringList errors;   // "file name: error", in finishing order
 };
 
 // Runs the whole batch and reports its outcome through `ui`; returns the same outcome.

@@ -1,11 +1,12 @@
 #pragma once
-// The icon package: the whole res tree of the application folder packed as ICONS-{name}.wotmod. Unlike the
-// other packages it never replaces an older package of the same name, and a failed run leaves its .zip
-// behind for inspection.
+// The icon package: the res tree of the application folder packed as ICONS-{name}.wotmod. An older
+// package of the same name is replaced only when the caller says so (after asking); a failed run leaves
+// neither its temporary archive nor a changed package behind.
 //
 // Threads: create_wotmod_process asks for the name (UI thread); create_wotmod_worker packs on a worker.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -34,9 +35,18 @@ struct IconPackageResult {
 using IconPackageCallback =
     std::function<void(const std::optional<QString>& file_name, const std::optional<QString>& error)>;
 
-// Packs app_dir/res into app_dir/{basename}.zip and renames it to {basename}.wotmod, failing when that
-// package already exists. Calls `on_done` (if given) with the outcome and returns it as well.
+struct IconPackageOptions {
+    bool replace_existing = false;  // otherwise an existing package of that name fails the run
+    QStringList leave_out;          // files below res/ ('/' separators) that the package does not take
+};
+
+// Packs app_dir/res into app_dir/{basename}.zip and renames it to {basename}.wotmod. Calls `on_done` (if
+// given) with the outcome and returns it as well.
 IconPackageResult create_wotmod_worker(const QString& app_dir, const QString& name,
-                                       const IconPackageCallback& on_done = {});
+                                       const IconPackageCallback& on_done = {},
+                                       const IconPackageOptions& package = {});
+
+// The icon files below app_dir/res ('/' separators, sorted by code point).
+QStringList res_icon_files(const QString& app_dir);
 
 }  // namespace tarrowind

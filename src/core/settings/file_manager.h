@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/image/image.h"
+#include "core/settings/background_mode.h"
 #include "core/settings/column_params.h"
 #include "core/support/interaction.h"
 
@@ -77,7 +78,7 @@ struct ConfigSettings {
     ColumnParams premium = PREMIUM_COLUMN_DEFAULTS;
     ColumnParams non_premium = NON_PREMIUM_COLUMN_DEFAULTS;
     QString nation_folder, tier_folder, type_folder;
-    QString background_mode = QStringLiteral("none");  // none, nation, tier, type or user
+    BackgroundMode background_mode = BackgroundMode::None;
     double background_scale = 100, background_rotation = 0, background_x_offset = 0, background_y_offset = 0;
     std::optional<QString> user_image_path;  // custom background picture, if one is set
     friend bool operator==(const ConfigSettings&, const ConfigSettings&) = default;

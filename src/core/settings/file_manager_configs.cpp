@@ -53,7 +53,7 @@ OrderedJson _build_config_dict(const QString& app_dir, const ConfigSettings& s) 
     };
     column("premium", "p", s.premium);
     column("non_premium", "np", s.non_premium);
-    r["background_mode"] = utf8(s.background_mode);
+    r["background_mode"] = utf8(background_mode_name(s.background_mode));
     r["background_scale"] = s.background_scale;
     r["background_rotation"] = s.background_rotation;
     r["background_x_offset"] = s.background_x_offset;
@@ -163,7 +163,9 @@ ConfigRead config_settings_from_record(const QString& app_dir, const OrderedJson
     };
     column("premium", "p", s.premium);
     column("non_premium", "np", s.non_premium);
-    read.text("background_mode", s.background_mode);
+    QString mode_name = background_mode_name(s.background_mode);
+    read.text("background_mode", mode_name);
+    s.background_mode = background_mode_from_name(mode_name);
     read.number("background_scale", s.background_scale);
     read.number("background_rotation", s.background_rotation);
     read.number("background_x_offset", s.background_x_offset);

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "app/common/app_folder.h"
+#include "app/common/design_bar.h"
 #include "app/common/file_dialogs.h"
 #include "app/common/file_drops.h"
 #include "app/common/gui_interaction.h"
@@ -29,6 +31,8 @@
 #include "app/common/theme_engine.h"
 #include "app/common/undo_shortcuts.h"
 #include "app/common/wheel_guard.h"
+#include "app/tabs/capcircle/tab_cap_circle_ring_view.h"
+#include "core/capcircle/cap_circle_design.h"
 #include "core/capcircle/cap_circle_mod.h"
 #include "core/image/image_io.h"
 #include "core/image/image_ops.h"
@@ -84,11 +88,22 @@ NewCapCircleGenerator::NewCapCircleGenerator(QWidget* page) : root(page) {
     qDeleteAll(root->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     delete root->layout();
 
-    auto* row = new QHBoxLayout(make_scroll_page(root));
+    auto* page_column = new QVBoxLayout(make_scroll_page(root));
+    page_column->setContentsMargins(0, 0, 0, 0);
+    page_column->setSpacing(0);
+    design_bar = new DesignBar(
+        application_folder(), DesignKind::CapCircle, [this] { return design(); },
+        [this](const nlohmann::ordered_json& d) { put_design(d); }, check_design);
+    auto* bar_row = new QHBoxLayout;
+    bar_row->setContentsMargins(20, 10, 20, 0);
+    bar_row->addWidget(design_bar);
+    page_column->addLayout(bar_row);
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    page_column->addLayout(row, 1);
 
-    auto* left = new QWidget;
+    auto* left = left_column_ = new QWidget;
     left->setObjectName("cap_left_column");
     auto* left_column = new QVBoxLayout(left);
     left_column->setContentsMargins(10, 10, 10, 10);
@@ -107,12 +122,18 @@ NewCapCircleGenerator::NewCapCircleGenerator(QWidget* page) : root(page) {
     auto* right = new QVBoxLayout;
     right->setContentsMargins(10, 10, 10, 10);
     right->setSpacing(20);
-    right->addWidget(build_preview_box());
+    views_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    views_->setSpacing(20);
+    views_->addWidget(build_preview_box(), 0, Qt::AlignTop | Qt::AlignLeft);
+    views_->addWidget(build_ring_box(), 0, Qt::AlignTop | Qt::AlignLeft);
+    views_->addStretch(1);
+    right->addLayout(views_);
     right->addWidget(build_tiled_box());
     right->addStretch(1);
     row->addLayout(right, 1);
 
     install_wheel_guard(root);
+    root->installEventFilter(this);
     attach_tooltips();
     for (QWidget* target :
          {static_cast<QWidget*>(load_user_image_button), static_cast<QWidget*>(user_image_thumbnail),
@@ -286,6 +307,27 @@ QWidget* NewCapCircleGenerator::build_tiled_box() {
     return box;
 }
 
+QWidget* NewCapCircleGenerator::build_ring_box() {
+    auto* box = new QGroupBox("In Game");
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(5, 5, 5, 5);
+    ring_view = new CapCircleRingView;
+    layout->addWidget(ring_view);
+    return box;
+}
+
+void NewCapCircleGenerator::arrange_views() {
+    int wide = left_column_->sizeHint().width() + 80;  // with the margins around both columns
+    for (int i = 0; i < views_->count(); ++i)
+        if (QWidget* w = views_->itemAt(i)->widget()) wide += w->sizeHint().width() + views_->spacing();
+    views_->setDirection(root->width() >= wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+bool NewCapCircleGenerator::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == root && event->type() == QEvent::Resize) arrange_views();
+    return QObject::eventFilter(watched, event);
+}
+
 QPushButton* NewCapCircleGenerator::_make_color_button(QGridLayout* grid, const QString& caption,
                                                        QString* setting, const QString& initial, int row,
                                                        int column, int span) {
@@ -369,9 +411,11 @@ Image NewCapCircleGenerator::_generate_image() const {
 }
 
 void NewCapCircleGenerator::draw_pattern() {
-    const Previews previews = render_previews(current_settings());
+    const Settings settings = current_settings();
+    const Previews previews = render_previews(settings);
     canvas->setPixmap(to_pixmap(previews.preview));
     tile_canvas->setPixmap(to_pixmap(previews.tiled));
+    ring_view->set_source(generate_image(settings));
     show_user_image_slot();
 }
 
@@ -388,6 +432,18 @@ void NewCapCircleGenerator::show_user_image_slot() {
     if (loaded && !user_image_enabled_var->isChecked()) caption += " (not in use: tick \"Show User Image\")";
     user_image_caption->setText(caption);
     clear_user_image_button->setEnabled(loaded);
+}
+
+nlohmann::ordered_json NewCapCircleGenerator::design() const {
+    const State now = state();
+    return design_to_json(now.settings, now.user_image_name);
+}
+
+void NewCapCircleGenerator::put_design(const nlohmann::ordered_json& design) {
+    const DesignRead read = design_from_json(design);
+    if (!read.error.isEmpty()) return;  // the design bar has refused it already
+    set_state({read.settings, read.user_image_name});
+    record_step();
 }
 
 // ---- undo and redo -------------------------------------------------------------------------------

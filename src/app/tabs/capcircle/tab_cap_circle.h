@@ -6,12 +6,14 @@
 #include <QObject>
 #include <QString>
 #include <QWidget>
+#include <nlohmann/json.hpp>
 
 #include "app/common/undo_history.h"
 #include "app/tabs/capcircle/tab_cap_circle_state.h"
 #include "core/capcircle/cap_circle_renderer.h"
 #include "core/image/image.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -22,6 +24,9 @@ class QScrollArea;
 class QSpinBox;
 
 namespace tarrowind {
+
+class CapCircleRingView;
+class DesignBar;
 
 class NewCapCircleGenerator : public QObject {
     Q_OBJECT
@@ -53,6 +58,9 @@ class NewCapCircleGenerator : public QObject {
     void _load_user_image_file(const QString& path);
     void clear_user_image();
     void create_mod();
+    // The page's settings as a named design, and a design put in place as one undo step.
+    nlohmann::ordered_json design() const;
+    void put_design(const nlohmann::ordered_json& design);
 
     QWidget* root;
     // Colours as "#rrggbb".
@@ -85,12 +93,20 @@ class NewCapCircleGenerator : public QObject {
     QLabel* canvas = nullptr;       // the whole texture, 256x256
     QLabel* tile_canvas = nullptr;  // the zone strip, 1280 wide, inside tile_scroll
     QScrollArea* tile_scroll = nullptr;
+    CapCircleRingView* ring_view = nullptr;  // the texture as the game lays it, following every redraw
+    DesignBar* design_bar = nullptr;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QWidget* build_settings_box();
     QWidget* build_edges_box();
     QWidget* build_preview_box();
     QWidget* build_tiled_box();
+    QWidget* build_ring_box();
+    // The preview and the ring side by side where the page is wide enough, else one under the other.
+    void arrange_views();
     QLayout* build_user_image_slot();
     void attach_tooltips();
     void show_user_image_slot();
@@ -102,6 +118,8 @@ class NewCapCircleGenerator : public QObject {
     void restyle_color_buttons();
 
     UndoHistory<State> history_;
+    QWidget* left_column_ = nullptr;
+    QBoxLayout* views_ = nullptr;
 };
 
 }  // namespace tarrowind

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/common/qt_image.h"
+#include "app/common/tooltip_helper.h"
 #include "core/capcircle/cap_circle_ring_view.h"
 
 namespace tarrowind {
@@ -22,6 +23,7 @@ CapCircleRingView::CapCircleRingView(QWidget* parent) : QWidget(parent) {
     angle_->setObjectName("ring_angle");
     angle_->setRange(int(cap_circle::RING_MIN_ANGLE), int(cap_circle::RING_MAX_ANGLE));
     angle_->setValue(int(cap_circle::RING_DEFAULT_ANGLE));
+    new Tooltip(angle_, tr("How steeply the view looks down on the ring."));
     row->addWidget(angle_, 1);
     column->addLayout(row);
     connect(angle_, &QSlider::valueChanged, this, [this](int value) {

@@ -54,6 +54,9 @@ void NewCapCircleGenerator::attach_tooltips() {
          "the "
          "pattern."},
         {tile_canvas, "The active zone tiled five times, as the game repeats it\naround the capture circle."},
+        {ring_view,
+         "The texture as the game lays it: a ring on the ground around the base.\nThe slider tilts the "
+         "view."},
     };
     for (const auto& [widget, text] : tips) new Tooltip(widget, text);
 }

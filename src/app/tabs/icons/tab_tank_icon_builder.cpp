@@ -138,6 +138,7 @@ TankIconBuilderTab::TankIconBuilderTab(QWidget* page, JobRunner* jobs)
     mode_watches_ = true;
     _load_initial_data();
     _restore_global_adj();
+    install_history();
     QTimer::singleShot(500, this, &TankIconBuilderTab::_check_startup_flash);
 }
 

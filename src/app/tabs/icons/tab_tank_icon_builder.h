@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/common/undo_history.h"
 #include "app/tabs/icons/tab_tank_icon_builder_state.h"
 #include "core/icons/batch_export.h"
 #include "core/icons/icon_extraction.h"
@@ -112,6 +113,12 @@ struct TibDialogs {
     std::function<void()> open_type_creator;
 };
 
+// Runs `fn` on the UI thread at its next turn.
+void tib_post_to_ui(std::function<void()> fn);
+// The files below res/ that the last batch of this run wrote (whichever tab started it); none before
+// the first batch. UI thread only.
+std::optional<QStringList>& tib_last_batch_written();
+
 class TankIconBuilderTab : public QObject {
     Q_OBJECT
   public:
@@ -138,6 +145,14 @@ class TankIconBuilderTab : public QObject {
     State state() const;
     void set_state(const State& state);
 
+    // Every user action is one step (a slider drag one, a configuration load one); Ctrl+Z undoes,
+    // Ctrl+Shift+Z and Ctrl+Y redo. The icon on show is not part of a step. The depth shows in the page's
+    // tooltip.
+    const UndoHistory<State>& undo_history() const { return history_; }
+    void set_undo_history(const UndoHistory<State>& history);
+    void undo();
+    void redo();
+
     // ---- the two columns
     // A column as its controls read now: mode, the five strength sliders, the four adjustments, the colours.
     ColumnParams column_params(bool premium) const;
@@ -162,14 +177,14 @@ class TankIconBuilderTab : public QObject {
     void _pick_np_light() { pick_colour_for(false, false, "Pick Non-Premium Light Color"); }
 
     // ---- background
-    void set_background_mode(const QString& mode);  // a write of background_mode_var
+    void set_background_mode(BackgroundMode mode);  // a write of background_mode_var
     void _choose_custom_background();
+    // The custom background picture, as chosen in its dialog or dropped on its slot; empty changes nothing.
+    void set_custom_background(const QString& path);
     void _open_type_creator();
 
     // ---- preview and navigation
     void update_preview();
-    // Shows `img` framed on `canvas`, outside the renders of the columns.
-    void _draw_canvas(PreviewCanvas* canvas, const Image& img);
     void open_file(const QString& path = {});
     bool _load_image(const QString& path);
     void save_file();
@@ -189,6 +204,8 @@ class TankIconBuilderTab : public QObject {
     void _extract_threaded();
     void _download_vehicle_json_threaded();
     void _create_wotmod_threaded();
+    // Deletes res/ after asking.
+    void clear_res_folder();
     void _save_120x96_threaded();
     void _save_380x304_threaded();
     void _save_all_by_type_threaded(std::optional<bool> is_premium, const QString& tank_type);
@@ -209,8 +226,17 @@ class TankIconBuilderTab : public QObject {
     QWidget* _build_np_column(QWidget* parent);
     void connect_column(tib::ColumnPanel& panel);
     void connect_panels();
+    void accept_drops();
     void _attach_tooltips();
     tib::ColumnPanel& column(bool premium) const;
+
+    // Undo history.
+    State design_state() const;
+    void user_action(const std::function<void()>& action);
+    void record_step(int gesture = 0);
+    void show_undo_depth();
+    void install_history();
+    void show_design(const State& design);
 
     // Modes.
     void set_mode_var(bool premium, const QString& name);
@@ -262,6 +288,8 @@ class TankIconBuilderTab : public QObject {
     void _check_thread_completion(bool cancelled);
     void _on_vehicle_json_done();
     void _on_wotmod_done(const QString& name, const QString& error);
+    std::optional<QStringList> icons_to_leave_out();
+    std::optional<QString> ask_package_name();
     void _check_startup_flash();
     void _start_flash(QPushButton* button);
     void _stop_flash(QPushButton* button);
@@ -282,7 +310,7 @@ class TankIconBuilderTab : public QObject {
     std::unique_ptr<tib::InfoColumn> info_;
 
     // The shared values in force.
-    QString background_mode_var = QStringLiteral("none");
+    BackgroundMode background_mode_var = BackgroundMode::None;
     QString current_config_var;
     QString selected_nation_folder_var, selected_tier_folder_var, selected_type_folder_var;
     QString custom_background_path;
@@ -315,6 +343,9 @@ class TankIconBuilderTab : public QObject {
     std::chrono::steady_clock::time_point clock_origin_;
     bool mode_watches_ = false;  // mode writes apply nothing until construction has attached the watches
     bool config_watch_ = false;
+    UndoHistory<State> history_;
+    bool history_ready_ = false;  // nothing is recorded before the page shows its start-up state
+    bool acting_ = false;         // an action or a state being put in place: its inner changes are no steps
 };
 
 }  // namespace tarrowind

@@ -21,22 +21,37 @@ ConfigSettings TankIconBuilderTab::_cfg_args() const {
     return s;
 }
 
+// A cancelled name dialog or a No leaves the store as it was; the dropdown is then left alone too, since
+// refreshing it would load the selected configuration over the unsaved edits.
 void TankIconBuilderTab::_save_cfg() {
+    bool saved = false;
     save_config(
-        APP_BASE, _cfg_args(), [this](const QString& name) { set_current_config_var(name); }, *interaction_);
-    _refresh_config_dropdown();
+        APP_BASE, _cfg_args(),
+        [this, &saved](const QString& name) {
+            saved = true;
+            set_current_config_var(name);
+        },
+        *interaction_);
+    if (saved) _refresh_config_dropdown();
 }
 
 void TankIconBuilderTab::_update_cfg() {
+    bool updated = false;
     update_config(
         APP_BASE, current_config_var, _cfg_args(),
-        [this](const QString& name) { set_current_config_var(name); }, *interaction_);
-    _refresh_config_dropdown();
+        [this, &updated](const QString& name) {
+            updated = true;
+            set_current_config_var(name);
+        },
+        *interaction_);
+    if (updated) _refresh_config_dropdown();
 }
 
 void TankIconBuilderTab::_delete_cfg() {
-    delete_config(APP_BASE, current_config_var, *interaction_);
-    _refresh_config_dropdown();
+    const QString doomed = current_config_var;
+    delete_config(APP_BASE, doomed, *interaction_);
+    const ConfigDropdown after = update_config_dropdown(APP_BASE, doomed, *interaction_);
+    if (after.ok && !after.names.contains(doomed)) _refresh_config_dropdown();
 }
 
 void TankIconBuilderTab::_refresh_config_dropdown() {

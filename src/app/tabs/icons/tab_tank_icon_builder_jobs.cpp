@@ -15,29 +15,61 @@
 #include "app/tabs/icons/tab_tank_icon_builder_column.h"
 #include "app/tabs/icons/tab_tank_icon_builder_shared.h"
 #include "app/tabs/icons/tab_tank_icon_builder_toolbar.h"
-#include "core/icons/icon_package.h"
 #include "core/icons/vehicle_data.h"
 #include "core/image/image_io.h"
+#include "core/install/game_folder.h"
 #include "core/support/progress_text.h"
 
 namespace tarrowind {
 
-namespace {
-
-// Runs `fn` on the UI thread at its next turn.
-void post_to_ui(std::function<void()> fn) {
+void tib_post_to_ui(std::function<void()> fn) {
     QMetaObject::invokeMethod(qApp, std::move(fn), Qt::QueuedConnection);
 }
 
+std::optional<QStringList>& tib_last_batch_written() {
+    static std::optional<QStringList> files;  // UI thread only
+    return files;
+}
+
+namespace {
+
 void post_to_current(std::function<void(TankIconBuilderTab&)> fn) {
-    post_to_ui([fn = std::move(fn)] {
+    tib_post_to_ui([fn = std::move(fn)] {
         if (TankIconBuilderTab* tab = TankIconBuilderTab::_current_tib_instance()) fn(*tab);
     });
 }
 
+// Passes every question on and keeps the folder the person picked.
+class FolderKeepingInteraction : public Interaction {
+  public:
+    explicit FolderKeepingInteraction(Interaction& ui) : ui_(ui) {}
+    std::optional<QString> picked;
+    void message(Kind kind, const QString& title, const QString& text) override {
+        ui_.message(kind, title, text);
+    }
+    bool ask_yes_no(const QString& title, const QString& text) override {
+        return ui_.ask_yes_no(title, text);
+    }
+    std::optional<QString> ask_folder(const QString& title, const QString& start) override {
+        picked = ui_.ask_folder(title, start);
+        return picked;
+    }
+    std::optional<QString> ask_text(const QString& title, const QString& prompt,
+                                    const QString& initial) override {
+        return ui_.ask_text(title, prompt, initial);
+    }
+    int ask_choice(Kind kind, const QString& title, const QString& text,
+                   const QStringList& buttons) override {
+        return ui_.ask_choice(kind, title, text, buttons);
+    }
+
+  private:
+    Interaction& ui_;
+};
+
 void post_to(const std::shared_ptr<QPointer<TankIconBuilderTab>>& self,
              std::function<void(TankIconBuilderTab&)> fn) {
-    post_to_ui([self, fn = std::move(fn)] {
+    tib_post_to_ui([self, fn = std::move(fn)] {
         if (TankIconBuilderTab* tab = *self) fn(*tab);
     });
 }
@@ -76,6 +108,9 @@ void TankIconBuilderTab::_extract_threaded() {
     shared_->show_status("Extracting PNGs…");
     ExtractionRequest request;
     request.app_dir = APP_BASE;
+    // The one game folder, once known, is where the packages are looked for first.
+    if (const QString game = find_game_folder(APP_BASE); !game.isEmpty())
+        request.pkg_dir = QDir::toNativeSeparators(QDir(game).filePath("res/packages"));
     request.progress = _make_progress_callback();
     request.on_complete = [](const QStringList& files) {
         post_to_current([files](TankIconBuilderTab& tab) { tab._on_extraction_done(files); });
@@ -83,7 +118,15 @@ void TankIconBuilderTab::_extract_threaded() {
     auto wrote = std::make_shared<bool>(false);
     jobs_->start(
         "Extraction", interaction_,
-        [request, wrote](Interaction& ui) { *wrote = extract_from_pkgs(request, ui) > 0; },
+        [request, wrote](Interaction& ui) {
+            FolderKeepingInteraction asking(ui);
+            *wrote = extract_from_pkgs(request, asking) > 0;
+            // A packages folder picked for a working extraction names the game folder from then on.
+            if (*wrote && asking.picked)
+                post_to_current([app = request.app_dir, folder = *asking.picked](TankIconBuilderTab& tab) {
+                    remember_packages_folder(app, folder, *tab.interaction_);
+                });
+        },
         [wrote](bool) {
             if (TankIconBuilderTab* tab = _current_tib_instance(); tab && !*wrote)
                 tab->_on_extraction_empty();
@@ -124,50 +167,6 @@ void TankIconBuilderTab::_on_vehicle_json_done() {
     _stop_flash(toolbar_->vehicle_button());
     load_vehicle_data(APP_BASE, *interaction_);
     if (!_preview_file_path.isEmpty()) _update_info_labels(_preview_file_path);
-}
-
-// ---- icon package ----------------------------------------------------------------------------------
-
-void TankIconBuilderTab::_create_wotmod_threaded() {
-    const std::optional<QString> name =
-        create_wotmod_process(APP_BASE, *interaction_, column(true).mode(), column(false).mode());
-    if (!name) return;
-    set_progress_busy(true);
-    shared_->show_status("Creating .wotmod…");
-    jobs_->start(
-        "Icon package", interaction_,
-        [app = APP_BASE, name = *name, self = self_](Interaction&) {
-            const IconPackageResult result = create_wotmod_worker(app, name);
-            post_to_ui([self, result] {
-                if (TankIconBuilderTab* tab = *self) {
-                    tab->_on_wotmod_done(result.file_name, result.success ? QString() : result.error);
-                    return;
-                }
-                // The tab was rebuilt meanwhile: the outcome is still told.
-                GuiInteraction ui;
-                if (result.success)
-                    ui.info("Success",
-                            QString(".wotmod file '%1' created successfully.").arg(result.file_name));
-                else
-                    ui.error("Error", "Failed to create .wotmod file:\n" + result.error);
-            });
-        },
-        [self = self_](bool threw) {
-            // A failure has been shown already; the display goes back to idle.
-            if (TankIconBuilderTab* tab = *self; tab && threw) {
-                tab->set_progress_busy(false);
-                tab->shared_->show_status("Ready");
-            }
-        });
-}
-
-void TankIconBuilderTab::_on_wotmod_done(const QString& name, const QString& error) {
-    set_progress_busy(false);
-    shared_->show_status("Ready");
-    if (!error.isEmpty())
-        interaction_->error("Error", "Failed to create .wotmod file:\n" + error);
-    else
-        interaction_->info("Success", QString(".wotmod file '%1' created successfully.").arg(name));
 }
 
 // ---- batch export ----------------------------------------------------------------------------------
@@ -241,7 +240,8 @@ void TankIconBuilderTab::start_batch_with(const QList<BatchTarget>& targets,
     _cancel_event = jobs_->start_batch(
         interaction_, [request](Interaction& ui, const JobRunner::CancelFlag& cancel) mutable {
             request.cancel = cancel;
-            save_all_process(request, ui);
+            const BatchResult result = save_all_process(request, ui);
+            tib_post_to_ui([written = result.written] { tib_last_batch_written() = written; });
         });
     if (_cancel_event) _start_batch(label_text);
 }

@@ -3,10 +3,9 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "app/common/file_drops.h"
 #include "app/common/scroll_page.h"
 #include "app/common/wheel_guard.h"
 #include "app/tabs/icons/tab_tank_icon_builder.h"
@@ -29,6 +28,8 @@ void TankIconBuilderTab::_build_icon_builder_tab(QWidget* parent) {
     // A rebuilt tab starts from an empty page.
     qDeleteAll(parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     delete parent->layout();
+    // The whole page scrolls as one when the window is smaller than it, so nothing is cut off.
+    parent = make_scroll_page(parent);
     auto* page = new QVBoxLayout(parent);
     page->setContentsMargins(4, 4, 4, 4);
     page->setSpacing(4);
@@ -39,47 +40,37 @@ void TankIconBuilderTab::_build_icon_builder_tab(QWidget* parent) {
     main->setSpacing(0);
     page->addLayout(main, 1);
 
-    // Column 0, the shared panel. Its groups scroll on their own when the window is short, while the
-    // batch progress and Cancel below them stay in sight.
+    // Column 0, the shared panel, with the batch progress and Cancel below its groups.
     auto* left = new QWidget(parent);
     auto* left_box = new QVBoxLayout(left);
     left_box->setContentsMargins(0, 0, 0, 0);
     left_box->setSpacing(0);
-    QScrollArea* shared_scroll = make_scroll_area(left);
-    shared_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* shared_box = new QVBoxLayout(shared_scroll->widget());
-    shared_box->setContentsMargins(0, 0, 0, 0);
     TankIconBuilderState initial;
     initial.background_mode = background_mode_var;
     initial.scale_mode = scale_mode_var;
     initial.save_type_format = save_type_format_var;
-    shared_ = std::make_unique<SharedPanel>(shared_scroll->widget(), initial);
+    shared_ = std::make_unique<SharedPanel>(left, initial);
     QWidget* shared = shared_->groups();
-    shared_box->addWidget(shared);
+    left_box->addWidget(shared);
     QWidget* sliders = shared_->background_sliders();
-    // The groups take the height they need (at most that of background "None" plus the sliders of the
-    // other modes), the progress follows below them.
-    shared_scroll->setMaximumHeight(shared->sizeHint().height() + sliders->sizeHint().height());
-    left_box->addWidget(shared_scroll, 1);
     left_box->addWidget(shared_->build_progress(left));
-    left_box->addStretch(0);
+    left_box->addStretch(1);
     // One width for every background mode (the right part with its sliders shows for all but "None"),
-    // with room for the scroll bar, so no column moves when either comes or goes.
+    // so no column moves when it comes or goes.
     QWidget* background = sliders->parentWidget();
     const int widest = std::max(
         {210, shared->sizeHint().width(), background->sizeHint().width() + sliders->sizeHint().width()});
-    left->setFixedWidth(widest + shared_scroll->verticalScrollBar()->sizeHint().width());
+    left->setFixedWidth(widest);
     main->addWidget(left);
     main->addSpacing(6);
 
-    // Columns 1 to 3 scroll together when the window is smaller than they are.
-    QScrollArea* scroll = make_scroll_area(parent);
-    main->addWidget(scroll, 1);
-    auto* columns = new QGridLayout(scroll->widget());
+    auto* columns_widget = new QWidget(parent);
+    main->addWidget(columns_widget, 1);
+    auto* columns = new QGridLayout(columns_widget);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setHorizontalSpacing(0);
     columns->setRowStretch(0, 1);
-    parent = scroll->widget();
+    parent = columns_widget;
     auto* cell1 = new QHBoxLayout;
     cell1->setContentsMargins(0, 0, 3, 0);
     cell1->addWidget(_build_premium_column(parent));
@@ -122,20 +113,22 @@ QWidget* TankIconBuilderTab::_build_np_column(QWidget* parent) {
 void TankIconBuilderTab::connect_column(ColumnPanel& panel) {
     const bool premium = &panel == premium_column_.get();
     connect(&panel, &ColumnPanel::mode_chosen, this,
-            [this, premium](const QString& name) { set_mode_var(premium, name); });
+            [this, premium](const QString& name) { user_action([&] { set_mode_var(premium, name); }); });
     connect(&panel, &ColumnPanel::values_moved, this, &TankIconBuilderTab::_schedule_preview);
-    connect(&panel, &ColumnPanel::colour_typed, this, &TankIconBuilderTab::update_preview);
+    connect(&panel, &ColumnPanel::colour_typed, this, [this] { user_action([this] { update_preview(); }); });
     connect(&panel, &ColumnPanel::save_preset_clicked, this,
-            [this, premium] { save_mode_preset_of(premium); });
+            [this, premium] { user_action([&] { save_mode_preset_of(premium); }); });
     connect(&panel, &ColumnPanel::update_preset_clicked, this,
-            [this, premium] { update_mode_preset_of(premium); });
+            [this, premium] { user_action([&] { update_mode_preset_of(premium); }); });
     connect(&panel, &ColumnPanel::delete_preset_clicked, this,
-            [this, premium] { delete_mode_preset_of(premium); });
+            [this, premium] { user_action([&] { delete_mode_preset_of(premium); }); });
     connect(&panel, &ColumnPanel::pick_clicked, this, [this, premium](bool dark) {
-        if (premium)
-            dark ? _pick_p_dark() : _pick_p_light();
-        else
-            dark ? _pick_np_dark() : _pick_np_light();
+        user_action([&] {
+            if (premium)
+                dark ? _pick_p_dark() : _pick_p_light();
+            else
+                dark ? _pick_np_dark() : _pick_np_light();
+        });
     });
     connect(&panel, &ColumnPanel::step_clicked, this,
             premium ? &TankIconBuilderTab::prev_image : &TankIconBuilderTab::next_image);
@@ -150,25 +143,34 @@ void TankIconBuilderTab::connect_panels() {
     connect(bar, &Toolbar::vehicle_clicked, this, &TankIconBuilderTab::_download_vehicle_json_threaded);
     connect(bar, &Toolbar::web_api_clicked, this, &TankIconBuilderTab::edit_web_api_settings);
     connect(bar, &Toolbar::wotmod_clicked, this, &TankIconBuilderTab::_create_wotmod_threaded);
+    connect(bar, &Toolbar::clear_res_clicked, this, &TankIconBuilderTab::clear_res_folder);
     connect(bar, &Toolbar::type_creator_clicked, this, &TankIconBuilderTab::_open_type_creator);
 
     SharedPanel* shared = shared_.get();
-    connect(shared, &SharedPanel::config_chosen, this, &TankIconBuilderTab::set_current_config_var);
+    connect(shared, &SharedPanel::config_chosen, this,
+            [this](const QString& name) { user_action([&] { set_current_config_var(name); }); });
     config_watch_ = true;
-    connect(shared, &SharedPanel::save_config_clicked, this, &TankIconBuilderTab::_save_cfg);
-    connect(shared, &SharedPanel::update_config_clicked, this, &TankIconBuilderTab::_update_cfg);
-    connect(shared, &SharedPanel::delete_config_clicked, this, &TankIconBuilderTab::_delete_cfg);
-    connect(shared, &SharedPanel::background_mode_chosen, this, &TankIconBuilderTab::set_background_mode);
+    connect(shared, &SharedPanel::save_config_clicked, this,
+            [this] { user_action([this] { _save_cfg(); }); });
+    connect(shared, &SharedPanel::update_config_clicked, this,
+            [this] { user_action([this] { _update_cfg(); }); });
+    connect(shared, &SharedPanel::delete_config_clicked, this,
+            [this] { user_action([this] { _delete_cfg(); }); });
+    connect(shared, &SharedPanel::background_mode_chosen, this,
+            [this](BackgroundMode mode) { user_action([&] { set_background_mode(mode); }); });
     connect(shared, &SharedPanel::set_chosen, this, [this](tib::SetKind kind, const QString& name) {
-        folder_var(kind) = name;
-        update_preview();
+        user_action([&] {
+            folder_var(kind) = name;
+            update_preview();
+        });
     });
     connect(shared, &SharedPanel::choose_custom_clicked, this,
-            &TankIconBuilderTab::_choose_custom_background);
+            [this] { user_action([this] { _choose_custom_background(); }); });
     connect(shared, &SharedPanel::placement_moved, this, &TankIconBuilderTab::_schedule_preview);
-    connect(shared, &SharedPanel::scale_mode_chosen, this, [this](const QString& v) { scale_mode_var = v; });
+    connect(shared, &SharedPanel::scale_mode_chosen, this,
+            [this](const QString& v) { user_action([&] { scale_mode_var = v; }); });
     connect(shared, &SharedPanel::save_type_format_chosen, this,
-            [this](const QString& v) { save_type_format_var = v; });
+            [this](const QString& v) { user_action([&] { save_type_format_var = v; }); });
     connect(shared, &SharedPanel::save_all_clicked, this,
             [this] { _save_all_by_type_threaded(std::nullopt, {}); });
     connect(shared, &SharedPanel::tech_tree_clicked, this, &TankIconBuilderTab::_save_120x96_threaded);
@@ -178,11 +180,24 @@ void TankIconBuilderTab::connect_panels() {
 
     connect_column(*premium_column_);
     connect_column(*np_column_);
+    accept_drops();
+}
+
+// A picture dropped on a preview or on "Open Image" opens as a picked one; on the custom background slot
+// it becomes the custom background.
+void TankIconBuilderTab::accept_drops() {
+    const auto open = [this](const QString& path) { open_file(path); };
+    accept_file_drops(column(true).canvas(), picture_suffixes(), open);
+    accept_file_drops(column(false).canvas(), picture_suffixes(), open);
+    accept_file_drops(toolbar_->open_button(), picture_suffixes(), open);
+    for (QWidget* slot : shared_->custom_background_slot())
+        accept_file_drops(slot, picture_suffixes(),
+                          [this](const QString& path) { user_action([&] { set_custom_background(path); }); });
 }
 
 // ---- background ------------------------------------------------------------------------------------
 
-void TankIconBuilderTab::set_background_mode(const QString& mode) {
+void TankIconBuilderTab::set_background_mode(BackgroundMode mode) {
     background_mode_var = mode;
     _handle_background_mode_change();
 }
@@ -214,8 +229,11 @@ void TankIconBuilderTab::set_folder_var(tib::SetKind kind, const QString& name) 
 }
 
 void TankIconBuilderTab::_choose_custom_background() {
-    const QString path = dialogs.open_file("Choose Background Image",
-                                           "Image files (*.png *.jpg *.jpeg *.bmp *.webp);;All files (*.*)");
+    set_custom_background(dialogs.open_file(
+        "Choose Background Image", "Image files (*.png *.jpg *.jpeg *.bmp *.webp);;All files (*.*)"));
+}
+
+void TankIconBuilderTab::set_custom_background(const QString& path) {
     if (path.isEmpty()) return;
     custom_background_path = path;
     shared_->show_custom_background(path);

@@ -115,17 +115,17 @@ TibPreviewState& TankIconBuilderTab::preview_state() const {
 }
 
 std::shared_ptr<const Image> TankIconBuilderTab::background_for_preview() const {
-    const QString& mode = background_mode_var;
-    if (mode == "nation" || mode == "tier" || mode == "type") {
+    const BackgroundMode mode = background_mode_var;
+    if (mode == BackgroundMode::Nation || mode == BackgroundMode::Tier || mode == BackgroundMode::Type) {
         if (_preview_file_path.isEmpty()) return nullptr;
         const VehicleRecord record = get_vehicle_info_by_filename(QFileInfo(_preview_file_path).fileName());
-        if (mode == "nation")
+        if (mode == BackgroundMode::Nation)
             return get_nation_background(record.nation, selected_nation_folder_var, NATION_FOLDERS_DIR);
-        if (mode == "tier")
+        if (mode == BackgroundMode::Tier)
             return get_tier_background(record.tier.value_or(0), selected_tier_folder_var, TIER_FOLDERS_DIR);
         return get_type_background(record.type, selected_type_folder_var, TYPE_FOLDERS_DIR);
     }
-    if (mode == "user" && !custom_background_path.isEmpty()) {
+    if (mode == BackgroundMode::User && !custom_background_path.isEmpty()) {
         // Read again whenever the file changes, so an edited picture shows at once; a broken one means none.
         TibPreviewState& state = preview_state();
         const QFileInfo file(custom_background_path);
@@ -200,14 +200,6 @@ QSize TankIconBuilderTab::canvas_picture_size(const PreviewCanvas* canvas) {
     const bool sized = canvas->laid_out();
     return {sized && canvas->width() > 1 ? canvas->width() : PREVIEW_W,
             sized && canvas->height() > 1 ? canvas->height() : PREVIEW_H};
-}
-
-void TankIconBuilderTab::_draw_canvas(PreviewCanvas* canvas, const Image& img) {
-    const QSize size = canvas_picture_size(canvas);
-    canvas->show_picture(to_pixmap(framed(img, size.width(), size.height())));
-    // The picture on show no longer comes from a known render.
-    TibPreviewState& state = preview_state();
-    state.shown[canvas == column(true).canvas() ? 0 : 1].job.reset();
 }
 
 void TankIconBuilderTab::_on_canvas_resize() {

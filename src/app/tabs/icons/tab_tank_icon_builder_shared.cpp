@@ -68,16 +68,18 @@ QWidget* SharedPanel::_build_background_group(QWidget* parent, const TankIconBui
     lbox->setContentsMargins(0, 0, 2, 0);
     lbox->setSpacing(0);
     background_group_ = new QButtonGroup(left);
-    const std::pair<const char*, const char*> modes[] = {
-        {"None", "none"}, {"Nation", "nation"}, {"Tier", "tier"}, {"Type", "type"}, {"Custom Image", "user"}};
-    for (const auto& [caption, value] : modes) {
+    const std::pair<const char*, BackgroundMode> modes[] = {{"None", BackgroundMode::None},
+                                                            {"Nation", BackgroundMode::Nation},
+                                                            {"Tier", BackgroundMode::Tier},
+                                                            {"Type", BackgroundMode::Type},
+                                                            {"Custom Image", BackgroundMode::User}};
+    for (const auto& [caption, mode] : modes) {
         auto* radio = new QRadioButton(caption, left);
-        radio->setProperty("value", QString(value));
-        radio->setChecked(initial.background_mode == value);
+        radio->setProperty("value", background_mode_name(mode));
+        radio->setChecked(initial.background_mode == mode);
         background_group_->addButton(radio);
         lbox->addWidget(radio);
-        connect(radio, &QRadioButton::clicked, this,
-                [this, v = QString(value)] { emit background_mode_chosen(v); });
+        connect(radio, &QRadioButton::clicked, this, [this, m = mode] { emit background_mode_chosen(m); });
     }
     lbox->addSpacing(6);
     const std::array<const char*, 3> captions{"Nation:", "Tier:", "Type:"};
@@ -191,7 +193,7 @@ QWidget* SharedPanel::_build_batch_group(QWidget* parent, const TankIconBuilderS
     };
     auto* save_all_row = new QHBoxLayout;
     save_all_row->setContentsMargins(2, 0, 2, 0);
-    save_all_row->addWidget(batch_button("Save All", [this] { emit save_all_clicked(); }));
+    save_all_row->addWidget(batch_button("Save &All", [this] { emit save_all_clicked(); }));
     box->addLayout(save_all_row);
     box->addLayout(button_row({batch_button("Tech Tree", [this] { emit tech_tree_clicked(); }),
                                batch_button("Carousel", [this] { emit carousel_clicked(); })},
@@ -257,19 +259,20 @@ void SharedPanel::show_config(const QString& name) {
     show_menu_value(config_menu_, name);
 }
 
-void SharedPanel::show_background_mode(const QString& mode) {
+void SharedPanel::show_background_mode(BackgroundMode mode) {
     for (QAbstractButton* b : background_group_->buttons()) {
         const QSignalBlocker block(b);
-        b->setChecked(b->property("value").toString() == mode);
+        b->setChecked(background_mode_from_name(b->property("value").toString()) == mode);
     }
-    const std::array<QString, 3> set_modes{"nation", "tier", "type"};
+    const std::array<BackgroundMode, 3> set_modes{BackgroundMode::Nation, BackgroundMode::Tier,
+                                                  BackgroundMode::Type};
     for (int i = 0; i < 3; ++i) {
         set_labels_[i]->setVisible(mode == set_modes[i]);
         set_menus_[i]->setVisible(mode == set_modes[i]);
     }
-    custom_bg_button_->setVisible(mode == "user");
-    custom_bg_label_->setVisible(mode == "user");
-    bg_right_frame_->setVisible(mode != "none");
+    custom_bg_button_->setVisible(mode == BackgroundMode::User);
+    custom_bg_label_->setVisible(mode == BackgroundMode::User);
+    bg_right_frame_->setVisible(mode != BackgroundMode::None);
 }
 
 void SharedPanel::fill_set_menu(SetKind kind, const QStringList& names, const QString& current) {
@@ -282,6 +285,10 @@ void SharedPanel::fill_set_menu(SetKind kind, const QStringList& names, const QS
 
 void SharedPanel::show_set(SetKind kind, const QString& name) {
     show_menu_value(set_menu(kind), name);  // a set that no longer exists is still the one in force
+}
+
+std::array<QWidget*, 2> SharedPanel::custom_background_slot() const {
+    return {custom_bg_button_, custom_bg_label_};
 }
 
 void SharedPanel::show_custom_background(const QString& path) {

@@ -45,10 +45,12 @@ class SharedPanel : public QObject {
     void set_config_names(const QStringList& names);
     void show_config(const QString& name);
     // Checks the mode's button and shows only the controls that mode uses.
-    void show_background_mode(const QString& mode);
+    void show_background_mode(BackgroundMode mode);
     void fill_set_menu(SetKind kind, const QStringList& names, const QString& current);
     void show_set(SetKind kind, const QString& name);
     void show_custom_background(const QString& path);
+    // The custom background's button and file name label, where a dropped picture is taken.
+    std::array<QWidget*, 2> custom_background_slot() const;
     BackgroundSliders placement() const;
     void set_placement(const BackgroundSliders& placement);
     void show_scale_mode(const QString& value);
@@ -70,7 +72,7 @@ class SharedPanel : public QObject {
     void save_config_clicked();
     void update_config_clicked();
     void delete_config_clicked();
-    void background_mode_chosen(const QString& mode);
+    void background_mode_chosen(tarrowind::BackgroundMode mode);
     void set_chosen(tarrowind::tib::SetKind kind, const QString& name);
     void choose_custom_clicked();
     void placement_moved();

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "core/settings/background_mode.h"
 #include "core/settings/column_params.h"
 
 namespace tarrowind {
@@ -18,8 +19,8 @@ struct BackgroundSliders {
 struct TankIconBuilderState {
     ColumnParams premium = PREMIUM_COLUMN_DEFAULTS;
     ColumnParams non_premium = NON_PREMIUM_COLUMN_DEFAULTS;
-    QString background_mode = QStringLiteral("none");  // "none", "nation", "tier", "type" or "user"
-    QString nation_set, tier_set, type_set;            // the chosen background set of each kind
+    BackgroundMode background_mode = BackgroundMode::None;
+    QString nation_set, tier_set, type_set;  // the chosen background set of each kind
     QString custom_background_path;
     BackgroundSliders placement;
     QString scale_mode = QStringLiteral("standard");    // "standard" or "hd"

@@ -28,8 +28,8 @@ Toolbar::Toolbar(QWidget* parent) {
         connect(b, &QPushButton::clicked, this, clicked);
         return b;
     };
-    btn_open_ = plain_button("Open Image", &Toolbar::open_clicked);
-    btn_save_ = plain_button("Save Image", &Toolbar::save_clicked);
+    btn_open_ = plain_button("&Open Image", &Toolbar::open_clicked);
+    btn_save_ = plain_button("&Save Image", &Toolbar::save_clicked);
     row->addWidget(btn_open_);
     row->addWidget(btn_save_);
     vseparator();
@@ -44,14 +44,16 @@ Toolbar::Toolbar(QWidget* parent) {
         row->addWidget(b);
         return b;
     };
-    btn_extract_ = flashing("Extract PNGs", &Toolbar::extract_clicked);
+    btn_extract_ = flashing("E&xtract PNGs", &Toolbar::extract_clicked);
     btn_vehicle_ = flashing("vehicle.json ↓", &Toolbar::vehicle_clicked);
     btn_web_api_ = plain_button("API…", &Toolbar::web_api_clicked);
     row->addWidget(btn_web_api_);
-    btn_wotmod_ = plain_button("Create .wotmod", &Toolbar::wotmod_clicked);
+    btn_wotmod_ = plain_button("Create .&wotmod", &Toolbar::wotmod_clicked);
     row->addWidget(btn_wotmod_);
+    btn_clear_res_ = plain_button("Clear res/ folder", &Toolbar::clear_res_clicked);
+    row->addWidget(btn_clear_res_);
     vseparator();
-    btn_type_creator_ = plain_button("Type Creator", &Toolbar::type_creator_clicked);
+    btn_type_creator_ = plain_button("Type &Creator", &Toolbar::type_creator_clicked);
     row->addWidget(btn_type_creator_);
     row->addStretch(1);
 }

@@ -25,6 +25,7 @@ class Toolbar : public QObject {
     // The two buttons that flash for a new user.
     QPushButton* extract_button() const { return btn_extract_; }
     QPushButton* vehicle_button() const { return btn_vehicle_; }
+    QPushButton* open_button() const { return btn_open_; }
     void attach_tooltips();
 
   signals:
@@ -34,13 +35,15 @@ class Toolbar : public QObject {
     void vehicle_clicked();
     void web_api_clicked();
     void wotmod_clicked();
+    void clear_res_clicked();
     void type_creator_clicked();
 
   private:
     friend struct tarrowind::TibTestAccess;
     QWidget* bar_ = nullptr;
     QPushButton *btn_open_ = nullptr, *btn_save_ = nullptr, *btn_extract_ = nullptr, *btn_vehicle_ = nullptr,
-                *btn_web_api_ = nullptr, *btn_wotmod_ = nullptr, *btn_type_creator_ = nullptr;
+                *btn_web_api_ = nullptr, *btn_wotmod_ = nullptr, *btn_clear_res_ = nullptr,
+                *btn_type_creator_ = nullptr;
 };
 
 // Tank, nation, tier, type and premium status of the icon on show.

@@ -39,6 +39,8 @@ void Toolbar::attach_tooltips() {
         {btn_vehicle_,
          "Download vehicle.json so the app knows each tank's\nnation, tier, type, and premium status."},
         {btn_web_api_, "Web API host and application ID used by the vehicle.json download."},
+        {btn_clear_res_,
+         "Delete the res/ folder, so the next package holds only\nthe icons of the next batch (asks first)."},
     });
 }
 

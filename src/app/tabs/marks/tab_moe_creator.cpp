@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/common/app_folder.h"
+#include "app/common/design_bar.h"
 #include "app/common/file_drops.h"
 #include "app/common/gui_interaction.h"
 #include "app/common/image_helpers.h"
@@ -27,6 +29,7 @@
 #include "app/common/wheel_guard.h"
 #include "app/tabs/marks/picture_slot.h"
 #include "core/marks/barrel_render.h"
+#include "core/marks/mark_design.h"
 #include "core/marks/mark_renderer.h"
 
 namespace tarrowind {
@@ -86,6 +89,13 @@ ImagePreviewGenerator::ImagePreviewGenerator(QWidget* page,
     columns->addLayout(left);
     columns->addLayout(right);
     columns->addStretch(1);
+    design_bar = new DesignBar(
+        application_folder(), DesignKind::Moe, [this] { return design(); },
+        [this](const nlohmann::ordered_json& d) { put_design(d); }, check_moe_design, contents);
+    auto* bar_row = new QHBoxLayout;
+    bar_row->setContentsMargins(10, 8, 10, 0);
+    bar_row->addWidget(design_bar);
+    left->addLayout(bar_row);
     auto* upper = new QWidget(contents);
     auto* lower = new QWidget(contents);
     left->addWidget(upper);

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "app/common/file_dialogs.h"
@@ -35,6 +36,7 @@ class QTimer;
 
 namespace tarrowind {
 
+class DesignBar;
 class PictureSlot;
 
 class ImagePreviewGenerator : public QObject {
@@ -77,6 +79,9 @@ class ImagePreviewGenerator : public QObject {
     void choose_wear_texture();
     void reset_to_defaults();
     void create_dds_set();
+    // The three levels as a named design, and a design put in place as one undo step.
+    nlohmann::ordered_json design() const;
+    void put_design(const nlohmann::ordered_json& design);
 
     // The 3D barrel preview.
     void _schedule_3d_refresh();
@@ -114,6 +119,7 @@ class ImagePreviewGenerator : public QObject {
     Image _3d_img_ref;
     QPushButton* create_dds_button = nullptr;
     QPushButton* reset_button = nullptr;
+    DesignBar* design_bar = nullptr;
 
   private:
     void build_upper_frame(QWidget* parent);

@@ -23,6 +23,7 @@
 #include "app/tabs/marks/tab_moe_creator.h"
 #include "core/marks/barrel_render.h"
 #include "core/marks/dds_set_export.h"
+#include "core/marks/mark_design.h"
 #include "core/marks/mark_renderer.h"
 
 namespace tarrowind {
@@ -254,6 +255,21 @@ void ImagePreviewGenerator::reset_to_defaults() {
     defaults.marks = MoeCreatorState::default_marks();
     defaults.controls = MarkSettings{};
     set_state(defaults);
+}
+
+nlohmann::ordered_json ImagePreviewGenerator::design() const {
+    return moe_design_to_json(application_folder(), _mark_settings);
+}
+
+void ImagePreviewGenerator::put_design(const nlohmann::ordered_json& design) {
+    const MoeDesignRead read = moe_design_from_json(application_folder(), design);
+    if (!read.error.isEmpty()) return;  // the design bar has refused it already
+    State next = state();
+    next.marks = read.marks;
+    // The controls show the largest level's values: it carries every stripe.
+    next.controls = read.marks[2];
+    set_state(next);
+    record();
 }
 
 void ImagePreviewGenerator::create_dds_set() {

@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <algorithm>
 
 #include "app/common/app_folder.h"
+#include "app/common/design_bar.h"
 #include "app/common/file_dialogs.h"
 #include "app/common/file_drops.h"
 #include "app/common/gui_interaction.h"
@@ -26,10 +28,12 @@
 #include "app/common/tooltip_helper.h"
 #include "app/common/undo_shortcuts.h"
 #include "app/common/wheel_guard.h"
+#include "app/tabs/stickers/tab_damage_sticker_plate.h"
 #include "core/image/image_io.h"
 #include "core/image/image_ops.h"
 #include "core/stickers/splat_generator.h"
 #include "core/stickers/sticker_colors.h"
+#include "core/stickers/sticker_design.h"
 #include "core/support/code_point_order.h"
 
 namespace tarrowind {
@@ -64,6 +68,7 @@ DamageStickerGenerator::DamageStickerGenerator(QWidget* page) : root(page), spla
 
     build_widgets();
     install_wheel_guard(root);
+    root->installEventFilter(this);
     attach_tooltips();
     update_button_styles();
     display_images();
@@ -96,6 +101,24 @@ void DamageStickerGenerator::set_state(const State& state) {
     restoring_ = false;
 }
 
+nlohmann::ordered_json DamageStickerGenerator::design() const {
+    const State now = state();
+    return sticker_design_to_json(application_folder(),
+                                  {now.splat, now.splat_seed, now.colors, current_image_path()});
+}
+
+void DamageStickerGenerator::put_design(const nlohmann::ordered_json& design) {
+    const StickerDesignRead read = sticker_design_from_json(application_folder(), design);
+    if (!read.error.isEmpty()) return;  // the design bar has refused it already
+    // Only a picture of images/paint can be shown; another one leaves the current picture.
+    const QFileInfo picture(read.design.image_path);
+    const bool in_folder =
+        !read.design.image_path.isEmpty() && QDir(picture.absolutePath()) == QDir(image_folder);
+    set_state({read.design.splat, read.design.splat_seed, read.design.colors,
+               in_folder ? picture.fileName() : QString()});
+    record_step();
+}
+
 void DamageStickerGenerator::record_step() {
     if (restoring_) return;
     history_.record(state());
@@ -124,14 +147,32 @@ void DamageStickerGenerator::build_widgets() {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(10, 10, 10, 5);
-    top->setSpacing(0);
-    top->addWidget(build_generator_box(), 0, Qt::AlignTop);
-    top->addSpacing(20);
-    top->addWidget(build_colour_box(), 0, Qt::AlignTop);
-    top->addStretch(1);
-    outer->addLayout(top);
+    design_bar = new DesignBar(
+        application_folder(), DesignKind::Stickers, [this] { return design(); },
+        [this](const nlohmann::ordered_json& d) { put_design(d); }, check_sticker_design);
+    auto* bar_row = new QHBoxLayout;
+    bar_row->setContentsMargins(10, 10, 10, 0);
+    bar_row->addWidget(design_bar);
+    outer->addLayout(bar_row);
+
+    auto* settings = new QHBoxLayout;
+    settings->setSpacing(0);
+    settings->addWidget(build_generator_box(), 0, Qt::AlignTop);
+    settings->addSpacing(20);
+    settings->addWidget(build_colour_box(), 0, Qt::AlignTop);
+    settings->addStretch(1);
+    auto* plate_box = new QGroupBox("In Game");
+    auto* plate_layout = new QVBoxLayout(plate_box);
+    plate_layout->setContentsMargins(5, 5, 5, 5);
+    plate = new DamageStickerPlate;
+    plate_layout->addWidget(plate);
+    top_row_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    top_row_->setContentsMargins(10, 10, 10, 5);
+    top_row_->setSpacing(20);
+    top_row_->addLayout(settings);
+    top_row_->addWidget(plate_box, 0, Qt::AlignTop | Qt::AlignLeft);
+    top_row_->addStretch(1);
+    outer->addLayout(top_row_);
 
     outer->addLayout(build_previews());
     outer->addLayout(build_navigation());
@@ -147,6 +188,18 @@ void DamageStickerGenerator::build_widgets() {
     undo_status->setObjectName("undo_status");
     outer->addWidget(undo_status, 0, Qt::AlignHCenter);
     outer->addStretch(1);
+}
+
+void DamageStickerGenerator::arrange_top_row() {
+    const QMargins m = top_row_->contentsMargins();
+    int wide = m.left() + m.right() + 20;  // and the page's own frame
+    for (int i = 0; i < 2; ++i) wide += top_row_->itemAt(i)->sizeHint().width() + top_row_->spacing();
+    top_row_->setDirection(root->width() >= wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+bool DamageStickerGenerator::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == root && event->type() == QEvent::Resize) arrange_top_row();
+    return QObject::eventFilter(watched, event);
 }
 
 QWidget* DamageStickerGenerator::build_generator_box() {
@@ -356,6 +409,7 @@ void DamageStickerGenerator::display_images() {
     ImageLoadResult loaded;
     if (!path.isEmpty()) loaded = load_image(path);
     show_picture_slot(loaded.ok() ? &loaded.image : nullptr);
+    plate->set_source(loaded.ok() ? loaded.image : Image(), colors);
     if (path.isEmpty() || !loaded.ok()) {
         const QPixmap bare = to_pixmap(checker);
         for (QLabel* label : image_labels) label->setPixmap(bare);

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "app/common/undo_history.h"
@@ -14,12 +15,16 @@
 #include "core/image/image.h"
 #include "core/stickers/sticker_export.h"
 
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLayout;
 class QPushButton;
 
 namespace tarrowind {
+
+class DamageStickerPlate;
+class DesignBar;
 
 class DamageStickerGenerator : public QObject {
     Q_OBJECT
@@ -60,6 +65,9 @@ class DamageStickerGenerator : public QObject {
     void _load_image_file(const QString& path);
 
     void save_images_to_root();
+    // The page's settings as a named design, and a design put in place as one undo step.
+    nlohmann::ordered_json design() const;
+    void put_design(const nlohmann::ordered_json& design);
 
     // State, read by the tests and set by the operations above.
     QWidget* root;
@@ -84,10 +92,17 @@ class DamageStickerGenerator : public QObject {
     QLabel* picture_caption = nullptr;
     QPushButton* load_button = nullptr;
     QPushButton* save_button = nullptr;
-    QLabel* undo_status = nullptr;  // the history's depth
+    QLabel* undo_status = nullptr;        // the history's depth
+    DamageStickerPlate* plate = nullptr;  // the stickers on a hull, following the picture and colours
+    DesignBar* design_bar = nullptr;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void build_widgets();
+    // The plate beside the settings where the page is wide enough, else under them.
+    void arrange_top_row();
     QWidget* build_generator_box();
     QWidget* build_colour_box();
     QLayout* build_previews();
@@ -101,6 +116,7 @@ class DamageStickerGenerator : public QObject {
     void record_step();
 
     UndoHistory<State> history_;
+    QBoxLayout* top_row_ = nullptr;
     bool restoring_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/common/qt_image.h"
+#include "app/common/tooltip_helper.h"
 #include "core/stickers/sticker_plate.h"
 
 namespace tarrowind {
@@ -21,6 +22,7 @@ DamageStickerPlate::DamageStickerPlate(QWidget* parent) : QWidget(parent) {
     paint_ = new QComboBox(this);
     paint_->setObjectName("plate_paint");
     for (const HullPaint& p : HULL_PAINTS) paint_->addItem(tr(p.name));
+    new Tooltip(paint_, tr("Paint of the hull plate under the stickers,\nto judge the colours against it."));
     row->addWidget(paint_);
     row->addStretch(1);
     column->addLayout(row);
