@@ -81,6 +81,7 @@ class TestShellInstructions : public QObject {
             QVERIFY2(text.contains(QString::fromUtf8(line)), line);
         QVERIFY(!text.contains("WEBP pictures there"));
         QVERIFY(!text.contains("even while typing in a field"));
+        QVERIFY(text.contains("Clear res/ folder in the toolbar deletes every icon in res/"));
     }
 
     void line_margins_and_colours() {

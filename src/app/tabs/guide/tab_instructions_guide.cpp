@@ -216,16 +216,18 @@ void InstructionsTab::_write_guide() {
     s(1, {N("Save one type, or only "), B("Tech Tree"), N(" or "), B("Carousel"), N(".")});
     s(2, {N("Press "), B("Create .wotmod"), N(" and give the package its own name.")});
     s(3, {N("Repeat for the next type or size.")});
-    b(WARNING, {WARN("Important: "), N("delete the "), C("res/"),
-                N(" folder between the cycles of workflow B, or the next package also holds the icons of the "
-                  "previous one.")});
+    b(WARNING,
+      {WARN("Important: "), N("clear the "), C("res/"), N(" folder ("), B("Clear res/ folder"),
+       N(") between the cycles of workflow B, or leave the old icons out when "), B("Create .wotmod"),
+       N(" asks; otherwise the next package also holds the icons of the previous one.")});
     gap();
     h3("The res/ Folder");
-    n({B("Create .wotmod"), N(" packages everything in "), C("res/"),
-       N(", not only what the last batch wrote: icons of an earlier batch that are still there go into the "
-         "package too. Delete "),
-       C("res/"),
-       N(" (in the application folder) before a batch whose package should hold only its own icons.")});
+    n({B("Create .wotmod"), N(" packages the icons in "), C("res/"),
+       N(". When it holds icons that the last batch did not write, the window says how many before packaging "
+         "and offers "),
+       B("Leave Them Out"), N(", "), B("Clear Them from res/"), N(" or "), B("Cancel"), N(".")});
+    b(DOT, {B("Clear res/ folder"), N(" in the toolbar deletes every icon in "), C("res/"),
+            N(" after a question, so the next batch starts from an empty folder.")});
     gap();
     h3("Colour Modes");
     b(DOT, {B("none"), N("  \u2014  the icon as the game draws it, only the sliders applied.")});
@@ -368,8 +370,9 @@ void InstructionsTab::_write_guide() {
             C("World_of_Tanks\\mods\\<version>\\"),
             N(", where <version> is the game's current version folder, or install it with "), B("Mods\u2026"),
             N(", which finds that folder itself.")});
-    b(DOT, {B("Icons from a previous type appear in my new mod"), N("  \u2014  delete the "), C("res/"),
-            N(" folder before saving the next type.")});
+    b(DOT, {B("Icons from a previous type appear in my new mod"), N("  \u2014  press "),
+            B("Clear res/ folder"), N(" before saving the next type, or choose "), B("Leave Them Out"),
+            N(" when "), B("Create .wotmod"), N(" warns about old icons.")});
     b(DOT,
       {B("vehicle.json not found"), N("  \u2014  press "), B("vehicle.json \u2193"),
        N(" in the Tank Icon Builder toolbar; it is saved as "), C("json/vehicle.json"),
