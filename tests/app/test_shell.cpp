@@ -1,18 +1,31 @@
 // The main window: geometry, the header and tab pages, theme changes rebuilding every tab, arrow keys
 // and the window icon.
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <thread>
 
 #include "app/common/app_folder.h"
+#include "app/common/path_text.h"
 #include "app/common/theme_engine.h"
 #include "app/shell/main_application.h"
 #include "app/tabs/capcircle/tab_cap_circle.h"
@@ -22,6 +35,7 @@
 #include "app/tabs/insignia/tab_insignia.h"
 #include "app/tabs/marks/tab_moe_creator.h"
 #include "app/tabs/stickers/tab_damage_sticker.h"
+#include "core/support/folder_access.h"
 
 using namespace tarrowind;
 
@@ -50,11 +64,16 @@ class TestShell : public QObject {
         QMainWindow window;
         MainApplication app(&window);
         QCOMPARE(window.windowTitle(), QString("Tarrowind V4"));
-        QCOMPARE(window.size(), QSize(1280, 960));
-        QCOMPARE(window.minimumSize(), QSize(1000, 750));
+        // The specified sizes as far as the screen allows, frame included (the screens of users are in
+        // test_window_fit).
         window.show();
-        window.resize(800, 600);
-        QVERIFY(window.width() >= 1000 && window.height() >= 750);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QSize room = window.screen()->availableGeometry().size() -
+                           (window.frameGeometry().size() - window.geometry().size());
+        QCOMPARE(window.size(), QSize(1280, 960).boundedTo(room));
+        QCOMPARE(window.minimumSize(), QSize(1000, 750).boundedTo(room));
+        window.resize(500, 400);
+        QCOMPARE(window.size().expandedTo(window.minimumSize()), window.size());
 
         const QStringList captions = {"  MOE Creator  ",       "  Damage Stickers  ", "  Cap Circle  ",
                                       "  Tank Icon Builder  ", "  Instructions  ",    "  Change Log  "};
@@ -149,39 +168,147 @@ class TestShell : public QObject {
         QCOMPARE(answer, std::optional<bool>(false));
     }
 
-    void arrow_keys_reach_the_router_once_from_any_field() {
+    // Left and Right step the tank icon builder unless the focused control uses them itself.
+    void arrow_keys_by_focused_control_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("routed");
+        for (const char* name : {"push button", "check box", "plain widget", "nothing focused"})
+            QTest::newRow(name) << QString(name) << true;
+        for (const char* name :
+             {"slider", "spin box", "line edit", "text edit", "list", "drop-down", "tab bar", "radio button"})
+            QTest::newRow(name) << QString(name) << false;
+    }
+    void arrow_keys_by_focused_control() {
+        QFETCH(QString, control);
+        QFETCH(bool, routed);
         QWidget window;
-        auto* edit = new QLineEdit("abcdef", &window);
-        auto* plain = new QWidget(&window);  // ignores keys, so they travel up to its parents
-        plain->setFocusPolicy(Qt::StrongFocus);
-        plain->setGeometry(0, 40, 50, 20);
+        auto* layout = new QVBoxLayout(&window);
+        QWidget* focused = nullptr;
+        if (control == "push button") focused = new QPushButton("Pick");
+        if (control == "check box") focused = new QCheckBox("Use");
+        if (control == "plain widget") {  // ignores keys, so they travel up to its parents
+            focused = new QWidget;
+            focused->setFocusPolicy(Qt::StrongFocus);
+        }
+        if (control == "slider") focused = new QSlider(Qt::Horizontal);
+        if (control == "spin box") focused = new QSpinBox;
+        if (control == "line edit") focused = new QLineEdit("abcdef");
+        if (control == "text edit") focused = new QTextEdit("abcdef");
+        if (control == "list") focused = new QListWidget;
+        if (control == "drop-down") focused = new QComboBox;
+        if (control == "tab bar") {
+            auto* bar = new QTabBar;
+            bar->addTab("One");
+            bar->addTab("Two");
+            focused = bar;
+        }
+        if (control == "radio button") {
+            focused = new QRadioButton("Gold");
+            layout->addWidget(new QRadioButton("Silver"));
+        }
+        if (focused) layout->addWidget(focused);
         QList<int> keys;
         ArrowKeyRouter router(&window, [&keys](int key) { keys.append(key); });
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        edit->setFocus();
-        edit->setCursorPosition(3);
+        QWidget* target = &window;
+        if (focused) {
+            focused->setFocus();
+            QTRY_VERIFY(focused->hasFocus());
+            target = focused;
+        }
+        QTest::keyClick(target, Qt::Key_Right);
+        QTest::keyClick(target, Qt::Key_Left);
+        QTest::keyClick(target, Qt::Key_A);
+        QCOMPARE(keys, routed ? QList<int>({Qt::Key_Right, Qt::Key_Left}) : QList<int>());
+    }
 
-        QTest::keyClick(edit, Qt::Key_Left);
-        QCOMPARE(keys, QList<int>({Qt::Key_Left}));
-        QCOMPARE(edit->cursorPosition(), 2);  // the field still moves its cursor
-        QTest::keyClick(edit, Qt::Key_Right);
-        QTest::keyClick(edit, Qt::Key_A);
-        QCOMPARE(keys, QList<int>({Qt::Key_Left, Qt::Key_Right}));
-
-        // A key that the focus widget does not use passes every parent on its way up: still counted once.
-        plain->setFocus();
-        QTest::keyClick(plain, Qt::Key_Right);
-        QCOMPARE(keys.size(), 3);
-
-        // Another top-level window is left alone.
+    void arrow_keys_of_other_windows_are_left_alone() {
+        QWidget window;
+        QList<int> keys;
+        ArrowKeyRouter router(&window, [&keys](int key) { keys.append(key); });
         QWidget second;
-        auto* second_field = new QLineEdit("text", &second);
+        auto* button = new QPushButton("Pick", &second);
         second.show();
         QVERIFY(QTest::qWaitForWindowActive(&second));
-        second_field->setFocus();
-        QTest::keyClick(second_field, Qt::Key_Left);
-        QCOMPARE(keys.size(), 3);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Left);
+        QVERIFY(keys.isEmpty());
+    }
+
+    // Enter and Return click a focused button outside dialogs; in a dialog the default button takes them.
+    void enter_clicks_the_focused_button() {
+        ButtonEnterKeys enter_keys;
+        QWidget window;
+        auto* button = new QPushButton("Pick", &window);
+        auto* check = new QCheckBox("Use", &window);
+        check->move(0, 40);
+        QSignalSpy clicks(button, &QPushButton::clicked);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        QTRY_COMPARE(clicks.count(), 1);
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        QTRY_COMPARE(clicks.count(), 2);
+        check->setFocus();
+        QTest::keyClick(check, Qt::Key_Return);
+        QTRY_VERIFY(check->isChecked());
+
+        QDialog dialog;
+        auto* other = new QPushButton("Other", &dialog);
+        auto* ok = new QPushButton("OK", &dialog);
+        ok->move(0, 40);
+        ok->setDefault(true);
+        auto* box = new QCheckBox("Remember", &dialog);
+        box->move(0, 80);
+        QSignalSpy other_clicks(other, &QPushButton::clicked);
+        connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!box->isChecked());
+        QCOMPARE(other_clicks.count(), 0);
+    }
+
+    void ctrl_digits_choose_the_pages() {
+        QMainWindow window;
+        MainApplication app(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        for (int page : {3, 5, 0, 1}) {
+            QTest::keyClick(&window, Qt::Key(Qt::Key_1 + page), Qt::ControlModifier);
+            QCOMPARE(app.notebook->currentIndex(), page);
+        }
+    }
+
+    // A folder that cannot be written is named once at start; the tabs' own saves at start say nothing.
+    void unwritable_folder_is_named_once_at_start() {
+        set_folder_probe_override([](const QString&) { return false; });
+        QStringList boxes;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, [&boxes] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes << box->windowTitle() + "|" + box->text();
+                box->done(0);
+            }
+        });
+        watcher.start(10);
+        {
+            QMainWindow window;
+            MainApplication app(&window);
+            window.show();
+            QTRY_COMPARE(boxes.size(), 1);
+            for (const auto& object : tab_objects(app)) QVERIFY(object);  // all built, none said more
+            app._change_theme("Light Modern");
+            QCoreApplication::processEvents();
+        }
+        set_folder_probe_override({});
+        apply_theme(nullptr, "Dark Gold");
+        QCOMPARE(boxes, QStringList{"Folder Not Writable|" +
+                                    with_breakable_paths(unwritable_folder_reason(dir_.path()))});
     }
 
     void window_icon() {

@@ -47,6 +47,9 @@ class TestShellInstructions : public QObject {
                                       QString::fromUtf8("\U0001F4A5  Damage Sticker Creator"),
                                       QString::fromUtf8("\u25ce  Cap Circle Creator"),
                                       QString::fromUtf8("\U0001F6E1  Tank Icon Builder"),
+                                      QString::fromUtf8("\U0001F4E6  Mods Window"),
+                                      QString::fromUtf8("\U0001F3AE  Trying It Without the Game"),
+                                      QString::fromUtf8("\U0001F5BC  Picture Formats"),
                                       QString::fromUtf8("\U0001F4C1  Folder Reference"),
                                       QString::fromUtf8("\U0001F527  Troubleshooting")};
         QCOMPARE(h2s, expected);
@@ -59,6 +62,26 @@ class TestShellInstructions : public QObject {
         }
         QVERIFY(find_block(view, QString::fromUtf8("         \u2514  The new set is selected")).isValid());
         QVERIFY(view->toPlainText().contains(QString::fromUtf8("Mod doesn\u2019t appear in-game")));
+
+        // The sections on the window's own ways: the Mods window's three uses, the demo, the formats of
+        // each picture button, the res/ folder.
+        QStringList h3s;
+        for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
+            const QTextCharFormat f = first_char_format(b);
+            if (f.fontPointSize() == 10 && f.fontWeight() == QFont::Bold &&
+                f.foreground().color() == QColor(CURRENT.fg2))
+                h3s << b.text();
+        }
+        for (const char* heading : {"Install", "Remove", "Inspect", "The res/ Folder"})
+            QVERIFY2(h3s.contains(heading), heading);
+        const QString text = view->toPlainText();
+        for (const char* line : {"  \u2022  Shape Image, Dirt Texture, Wear Texture  PNG\n",
+                                 "  \u2022  Stripe Image, Background Image  PNG and JPEG\n", "choose demo/.",
+                                 "copy demo/vehicle.json to json/vehicle.json"})
+            QVERIFY2(text.contains(QString::fromUtf8(line)), line);
+        QVERIFY(!text.contains("WEBP pictures there"));
+        QVERIFY(!text.contains("even while typing in a field"));
+        QVERIFY(text.contains("Clear res/ folder in the toolbar deletes every icon in res/"));
     }
 
     void line_margins_and_colours() {

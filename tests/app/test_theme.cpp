@@ -1,17 +1,25 @@
 // The palettes, the palette in force and the named styles of the generated sheet.
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QSpinBox>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 #include <set>
 
+#include "app/common/image_helpers.h"
 #include "app/common/theme_engine.h"
 #include "app/tabs/marks/tab_moe_creator.h"
 
@@ -33,6 +41,15 @@ QRect knob_rect(OpenSlider* slider) {
     QStyleOptionSlider option;
     slider->initStyleOption(&option);
     return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+}
+
+// Where a check box or radio button draws its indicator.
+QRect indicator_rect(QAbstractButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+    return button->style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
 }
 
 }  // namespace
@@ -184,6 +201,119 @@ class TestTheme : public QObject {
             const QColor frame = canvas->grab().toImage().pixelColor(0, canvas->height() / 2);
             QVERIFY2(contrast_ratio(frame, QColor(t.bg)) >= 3.0, name);
             QCOMPARE(canvas->pixmap().size(), QSize(256, 256));
+        }
+        apply_theme(nullptr, "Dark Gold");
+    }
+
+    // Every kind of focusable control shows a ring that stands out from its own fill and from the surface
+    // around it when it has the keyboard focus, in every theme.
+    void focus_ring_on_every_control() {
+        for (const NamedTheme& theme : THEMES) {
+            QWidget window;
+            const ThemePalette t = apply_theme(&window, theme.name);
+            const QByteArray name = theme.name.toUtf8();
+            window.resize(420, 640);
+            auto* box = new QGroupBox("Group", &window);  // bg2, like most controls' surface
+            box->setGeometry(0, 0, 420, 560);
+            auto place = [&](QWidget* w, int y, int height = 32) {
+                w->setParent(box);
+                w->setGeometry(10, y, 200, height);
+                return w;
+            };
+            auto* plain = new QPushButton("Cancel");
+            auto* accent = new QPushButton("Create");
+            set_widget_style(accent, "Accent.TButton");
+            auto* colour = new QPushButton;
+            apply_color_button_style(colour, "#3366cc", "Stripe Color");
+            auto* combo = new QComboBox;
+            combo->addItems({"Few", "Many"});
+            auto* check = new QCheckBox("Use");
+            auto* radio = new QRadioButton("Gold");
+            auto* slider = new OpenSlider(Qt::Horizontal);
+            slider->setRange(0, 100);
+            slider->setValue(50);
+            auto* spin = new QSpinBox;
+            auto* line = new QLineEdit("name");
+            auto* list = new QListWidget;
+            list->addItems({"one", "two"});
+            auto* tabs = new QTabBar(&window);  // on the window's bg, as the tab control is
+            tabs->addTab("  One  ");
+            tabs->addTab("  Two  ");
+            tabs->setGeometry(10, 580, 300, 50);
+            int y = 30;
+            for (QWidget* w : std::initializer_list<QWidget*>{plain, accent, colour, combo, check, radio,
+                                                              slider, spin, line})
+                place(w, y), y += 42;
+            place(list, y, 80);
+            window.show();
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+
+            struct Probe {
+                QWidget* widget;
+                std::function<QPoint()> ring;  // a pixel of the ring, in the widget
+                QString fill;                  // the control's own fill inside the ring
+                QString around;                // the surface it sits on
+            };
+            const auto top_middle = [](QWidget* w) { return [w] { return QPoint(w->width() / 2, 0); }; };
+            const Probe probes[] = {
+                {plain, top_middle(plain), t.btn_bg, t.bg2},
+                {accent, top_middle(accent), t.accent, t.bg2},
+                {colour, top_middle(colour), "#3366cc", t.bg2},
+                {combo, top_middle(combo), t.btn_bg, t.bg2},
+                {check,
+                 [&] { return QPoint(indicator_rect(check).center().x(), indicator_rect(check).top() + 1); },
+                 t.entry_bg, t.bg2},
+                {radio,
+                 [&] { return QPoint(indicator_rect(radio).center().x(), indicator_rect(radio).top() + 1); },
+                 t.entry_bg, t.bg2},
+                {slider, [&] { return QPoint(knob_rect(slider).left() + 1, knob_rect(slider).center().y()); },
+                 slider_knob_colour(t), t.bg2},
+                {spin, top_middle(spin), t.entry_bg, t.bg2},
+                {line, top_middle(line), t.entry_bg, t.bg2},
+                {list, top_middle(list), t.entry_bg, t.bg2},
+                {tabs, [&] { return QPoint(tabs->tabRect(0).center().x(), tabs->tabRect(0).top() + 1); },
+                 t.accent, t.bg},
+            };
+            for (const Probe& probe : probes) {
+                const QByteArray what = name + " " + probe.widget->metaObject()->className();
+                probe.widget->setFocus(Qt::TabFocusReason);
+                QTRY_VERIFY2(probe.widget->hasFocus(), what);
+                const QColor ring = probe.widget->grab().toImage().pixelColor(probe.ring());
+                // Where the fill itself stands out from the surface, the ring only has to stand out from it.
+                QVERIFY2(contrast_ratio(ring, QColor(probe.fill)) >= 3.0, what);
+                QVERIFY2(contrast_ratio(ring, QColor(probe.around)) >= 3.0 ||
+                             contrast_ratio(QColor(probe.fill), QColor(probe.around)) >= 3.0,
+                         what);
+            }
+        }
+        apply_theme(nullptr, "Dark Gold");
+    }
+
+    // Slider knobs stand out from their trough and the page; "Hint.TLabel" text (the sticker seed) stays
+    // readable on both page surfaces.
+    void knobs_and_hints_stand_out() {
+        for (const NamedTheme& theme : THEMES) {
+            const ThemePalette t = apply_theme(nullptr, theme.name);
+            const QByteArray name = theme.name.toUtf8();
+            QGroupBox box("Group");
+            box.resize(300, 120);
+            auto* slider = new OpenSlider(Qt::Horizontal, &box);
+            slider->setGeometry(10, 30, 200, 24);
+            slider->setRange(0, 100);
+            slider->setValue(50);
+            auto* hint = new QLabel("Seed: 12345", &box);
+            set_widget_style(hint, "Hint.TLabel");
+            const QImage img = slider->grab().toImage();
+            const QColor knob = img.pixelColor(knob_rect(slider).center());
+            const QColor groove = img.pixelColor(4, slider->height() / 2);
+            QCOMPARE(groove, QColor(t.bg3));
+            for (const QString& surface : {t.bg3, t.bg, t.bg2})
+                QVERIFY2(contrast_ratio(knob, QColor(surface)) >= 3.0, name);
+            const QColor text = hint->palette().color(hint->foregroundRole());
+            QCOMPARE(text, QColor(hint_colour(t)));
+            for (const QString& surface : {t.bg, t.bg2})
+                QVERIFY2(contrast_ratio(text, QColor(surface)) >= 3.0, name);
         }
         apply_theme(nullptr, "Dark Gold");
     }

@@ -110,6 +110,14 @@ TEST_F(BatchExport, FiltersSelectByVehicle) {
     }
 }
 
+// A picture whose name begins with a dot is an icon like any other.
+TEST_F(BatchExport, HiddenIconsAreRenderedToo) {
+    put_png(icon({200, 120, 40, 255}), extracted(".hidden.png"));
+    const BatchResult result = save_all_process(request(), ui);
+    EXPECT_EQ(result.saved, 10);
+    EXPECT_TRUE(QFileInfo::exists(output(SMALL, ".hidden.png")));
+}
+
 TEST_F(BatchExport, RendersWithTheVehiclesParameterSetAndBackground) {
     QDir().mkpath(dir.filePath("images/tier/Set A"));
     put_png(Image(16, 12, {0, 255, 0, 255}), dir.filePath("images/tier/Set A/10.png"));
@@ -224,7 +232,7 @@ TEST_F(BatchExport, StopsEarlyWithoutDataOrIcons) {
     ui.clear();
     EXPECT_FALSE(save_all_process(request(), ui).started);
     EXPECT_EQ(ui.summary(), QStringList{"warning|Warning|Extracted images folder does not exist:\n" + shown +
-                                        "\n\nPlease run 'Extract PKGs' first."});
+                                        "\n\nPlease run 'Extract PNGs' first."});
     EXPECT_TRUE(QFileInfo(dir.filePath("res")).isDir());
 }
 

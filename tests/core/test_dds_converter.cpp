@@ -76,6 +76,30 @@ TEST_F(DdsConverterTest, MissingConverterStartsNothing) {
     EXPECT_EQ(r.error, "Texconv.exe not found");
 }
 
+// A converter path longer than the system starts programs from is said to be that, not "file not found".
+TEST_F(DdsConverterTest, ConverterPathTooLongForTheSystem) {
+    QString deep = app_dir;
+    while (deep.size() < 4200) deep += "/a_folder_name_of_some_length";
+    const DdsConversionResult r = convert_png_to_dds(deep, png, out_dir);
+    EXPECT_FALSE(r.success);
+    EXPECT_TRUE(r.launch_failed);
+    EXPECT_TRUE(r.error.startsWith("Texconv cannot be started: its path has ")) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains("more than the system allows")) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QDir::toNativeSeparators(deep))) << r.error.toStdString();
+}
+
+// Failure messages name the converter and the files in the system's own separators.
+TEST_F(DdsConverterTest, CommandInMessagesUsesNativeSeparators) {
+    if (!fake_runs()) GTEST_SKIP() << tarrowind::testing::NO_SHELL_SCRIPTS;
+    install_fake(app_dir);
+    qputenv("FAKE_MODE", "fail_silent");
+    const DdsConversionResult r = convert_png_to_dds(app_dir, png, out_dir);
+    qunsetenv("FAKE_MODE");
+    EXPECT_TRUE(r.error.contains(QDir::toNativeSeparators(png))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QDir::toNativeSeparators(get_texconv_path(app_dir))))
+        << r.error.toStdString();
+}
+
 TEST_F(DdsConverterTest, CommandLineOrderAndOutputNaming) {
     if (!fake_runs()) GTEST_SKIP() << tarrowind::testing::NO_SHELL_SCRIPTS;
     install_fake(app_dir);

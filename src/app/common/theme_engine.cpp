@@ -142,12 +142,17 @@ QString own_sheet(const QString& style_name, const StyleOptions& o) {
     if (o.font_size) base += QString("font-size: %1pt; ").arg(*o.font_size);
     if (o.bold) base += QString("font-weight: %1; ").arg(*o.bold ? "bold" : "normal");
     if (is_label_style(style_name)) return QString("QLabel { %1}").arg(base);
+    // The focus ring is a pixel wider than the normal border, so the padding gives that pixel back.
+    const QString focus_padding =
+        o.padding ? QString("%1px").arg(std::max(0, *o.padding - 1)) : QStringLiteral("5px 9px");
     return QString(
                "QAbstractButton { %1}"
                "QAbstractButton:hover { background-color: %2; color: %3; }"
                "QAbstractButton:pressed { background-color: %4; color: %5; }"
-               "QAbstractButton:disabled { background-color: %6; color: %7; border: 1px solid %7; }")
-        .arg(base, t.btn_active, t.fg, t.accent, t.accent_fg, t.bg, disabled_colour(t));
+               "QAbstractButton:disabled { background-color: %6; color: %7; border: 1px solid %7; }"
+               "QAbstractButton:focus { border: 2px solid %8; padding: %9; }")
+        .arg(base, t.btn_active, t.fg, t.accent, t.accent_fg, t.bg, disabled_colour(t),
+             focus_colour(t, o.background.value_or(t.btn_bg), {t.bg, t.bg2}), focus_padding);
 }
 
 void restyle(QWidget* widget) {
@@ -247,6 +252,7 @@ QString build_style_sheet(const ThemePalette& t) {
     rule(QString("QLabel[tstyle=\"Header.TLabel\"] { color: %1; font-size: 14pt; font-weight: bold; }")
              .arg(t.accent));
     rule(QString("QLabel[tstyle=\"Sub.TLabel\"] { color: %1; font-size: 9pt; }").arg(t.fg2));
+    rule(QString("QLabel[tstyle=\"Hint.TLabel\"] { color: %1; }").arg(hint_colour(t)));
 
     // Buttons: TButton, then Accent.TButton, whose rules must follow to win.
     rule(QString("QPushButton, QToolButton { background-color: %1; color: %2; border: 1px solid %3; padding: "
@@ -274,6 +280,12 @@ QString build_style_sheet(const ThemePalette& t) {
     rule(QString("QPushButton[tstyle=\"Accent.TButton\"]:disabled { background-color: %1; color: %2; border: "
                  "1px solid %2; }")
              .arg(t.bg, faded));
+    // Keyboard focus: a ring a pixel wider than the border, in a colour that stands out from the control's
+    // fill and from the surfaces it sits on; the padding gives the extra pixel back so nothing moves.
+    rule(QString("QPushButton:focus, QToolButton:focus { border: 2px solid %1; padding: 5px 9px; }")
+             .arg(focus_colour(t, t.btn_bg, {t.bg, t.bg2})));
+    rule(QString("QPushButton[tstyle=\"Accent.TButton\"]:focus { border: 2px solid %1; padding: 6px 9px; }")
+             .arg(focus_colour(t, t.accent, {t.bg, t.bg2})));
 
     // Drop-down menu buttons.
     rule(QString("QComboBox { background-color: %1; color: %2; border: 1px solid %3; padding: 5px 8px; }")
@@ -282,6 +294,8 @@ QString build_style_sheet(const ThemePalette& t) {
     rule(
         "QComboBox::drop-down { border: none; width: 20px; subcontrol-origin: padding; subcontrol-position: "
         "center right; }");
+    rule(QString("QComboBox:focus { border: 2px solid %1; padding: 4px 7px; }")
+             .arg(focus_colour(t, t.btn_bg, {t.bg, t.bg2})));
     rule(QString("QComboBox::down-arrow { image: %1; }").arg(url(t.fg, 'd')));
     rule(QString("QComboBox::down-arrow:hover { image: %1; }").arg(url(t.accent, 'd')));
     rule(QString("QComboBox:disabled { background-color: %1; color: %2; border: 1px solid %2; }")
@@ -295,8 +309,10 @@ QString build_style_sheet(const ThemePalette& t) {
     rule(QString("QLineEdit, QAbstractSpinBox { background-color: %1; color: %2; border: 1px solid %3; "
                  "padding: 4px; }")
              .arg(t.entry_bg, t.fg, t.border));
-    rule(QString("QLineEdit:focus, QAbstractSpinBox:focus { border-color: %1; }").arg(t.accent));
     rule("QAbstractSpinBox { padding-right: 18px; }");
+    rule(QString("QLineEdit:focus, QAbstractSpinBox:focus { border: 2px solid %1; padding: 3px; }")
+             .arg(focus_colour(t, t.entry_bg, {t.bg, t.bg2})));
+    rule("QAbstractSpinBox:focus { padding-right: 17px; }");
     rule(QString("QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { background-color: %1; border: "
                  "none; "
                  "width: 16px; subcontrol-origin: padding; }")
@@ -329,23 +345,34 @@ QString build_style_sheet(const ThemePalette& t) {
              .arg(t.accent, t.entry_bg));
     rule(QString("QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: %1; }")
              .arg(t.bg3));
+    rule(QString("QCheckBox::indicator:focus, QRadioButton::indicator:focus { border: 2px solid %1; width: "
+                 "11px; height: 11px; }")
+             .arg(focus_colour(t, t.entry_bg, {t.bg, t.bg2})));
+    rule(QString("QCheckBox::indicator:checked:focus { border-color: %1; }")
+             .arg(focus_colour(t, t.accent, {t.bg, t.bg2})));
 
-    // Sliders: the knob in bg on a bg3 trough, accent while hovered. The knob's outline follows the
-    // contrast rule: `border` alone vanishes on the light and the darkest palettes. A slider that has the
-    // focus (and so takes the mouse wheel) shows its trough outlined in accent.
+    // Sliders: the knob filled in a colour that stands out from its bg3 trough and from the page, outlined
+    // so it keeps its shape; another such colour while hovered. A slider that has the focus (and so takes
+    // the mouse wheel) shows its trough outlined and its knob ringed.
+    const QString knob = slider_knob_colour(t);
+    const QString knob_hover =
+        standing_out(t, {t.accent_lt, t.fg, t.fg2, t.accent}, {t.bg3, t.bg, t.bg2}, knob);
     const QString knob_line = outline_colour(t, {t.bg, t.bg2});
+    const QString slider_ring = focus_colour(t, knob, {t.bg, t.bg2});
     rule(QString("QSlider::groove:horizontal { background-color: %1; border: 1px solid %2; height: 6px; }")
              .arg(t.bg3, t.border));
     rule(QString("QSlider::groove:vertical { background-color: %1; border: 1px solid %2; width: 6px; }")
              .arg(t.bg3, t.border));
-    rule(QString("QSlider::groove:focus { border-color: %1; }").arg(t.accent));
+    rule(QString("QSlider::groove:focus { border-color: %1; }").arg(slider_ring));
     rule(QString("QSlider::handle:horizontal { background-color: %1; border: 1px solid %2; width: 22px; "
                  "margin: -6px 0; }")
-             .arg(t.bg, knob_line));
+             .arg(knob, knob_line));
     rule(QString("QSlider::handle:vertical { background-color: %1; border: 1px solid %2; height: 22px; "
                  "margin: 0 -6px; }")
-             .arg(t.bg, knob_line));
-    rule(QString("QSlider::handle:hover { background-color: %1; }").arg(t.accent));
+             .arg(knob, knob_line));
+    rule(QString("QSlider::handle:hover { background-color: %1; }").arg(knob_hover));
+    rule(QString("QSlider::handle:horizontal:focus { border: 2px solid %1; width: 20px; }").arg(slider_ring));
+    rule(QString("QSlider::handle:vertical:focus { border: 2px solid %1; height: 20px; }").arg(slider_ring));
     rule(
         QString("QSlider::handle:disabled { background-color: %1; border: 1px solid %2; }").arg(t.bg, faded));
 
@@ -390,6 +417,8 @@ QString build_style_sheet(const ThemePalette& t) {
     rule(QString("QTabBar::tab:hover { background-color: %1; color: %2; }").arg(t.btn_active, t.fg));
     rule(QString("QTabBar::tab:selected { background-color: %1; color: %2; font-weight: bold; }")
              .arg(t.accent, t.accent_fg));
+    rule(QString("QTabBar::tab:selected:focus { border: 2px solid %1; padding: 7px 17px; }")
+             .arg(focus_colour(t, t.accent, {t.bg})));
 
     // Separators, menus, progress bars and item views.
     rule(QString("QFrame[frameShape=\"4\"] { background-color: %1; border: none; max-height: 1px; "
@@ -410,6 +439,8 @@ QString build_style_sheet(const ThemePalette& t) {
     rule(QString("QAbstractItemView, QTextEdit, QPlainTextEdit { background-color: %1; color: %2; "
                  "border: 1px solid %3; }")
              .arg(t.entry_bg, t.fg, t.border));
+    rule(QString("QAbstractItemView:focus, QTextEdit:focus, QPlainTextEdit:focus { border-color: %1; }")
+             .arg(focus_colour(t, t.entry_bg, {t.bg, t.bg2})));
     rule(QString(
              "QHeaderView::section { background-color: %1; color: %2; border: 1px solid %3; padding: 4px; }")
              .arg(t.btn_bg, t.fg, t.border));
@@ -437,6 +468,51 @@ QString outline_colour(const ThemePalette& t, std::initializer_list<QString> sur
     for (const QString& colour : {t.border, t.fg2})
         if (stands_out(colour)) return colour;
     return t.fg;
+}
+
+QString standing_out(const ThemePalette& t, std::initializer_list<QString> candidates,
+                     std::initializer_list<QString> surfaces, const QString& other_than) {
+    const auto weakest = [&](const QString& colour) {
+        double least = 21.0;
+        for (const QString& surface : surfaces)
+            least = std::min(least, contrast_ratio(QColor(colour), QColor(surface)));
+        return least;
+    };
+    QString best;
+    double best_weakest = 0.0;
+    for (const QString& colour : candidates) {
+        if (colour == other_than) continue;
+        const double w = weakest(colour);
+        if (w >= 3.0) return colour;
+        if (w > best_weakest) best = colour, best_weakest = w;
+    }
+    return best.isEmpty() ? t.fg : best;
+}
+
+QString focus_colour(const ThemePalette& t, const QString& fill, std::initializer_list<QString> around) {
+    // The ring borders the fill on its inside. Where the fill already stands out from the page, the
+    // control's edge is visible anyway and the ring has to stand out from the fill only.
+    std::vector<QString> surfaces{fill};
+    for (const QString& surface : around)
+        if (contrast_ratio(QColor(fill), QColor(surface)) < 3.0) surfaces.push_back(surface);
+    QString best;
+    double best_weakest = 0.0;
+    for (const QString& colour : {t.accent, t.fg, t.accent_lt, t.fg2, t.accent_fg, t.bg}) {
+        double weakest = 21.0;
+        for (const QString& surface : surfaces)
+            weakest = std::min(weakest, contrast_ratio(QColor(colour), QColor(surface)));
+        if (weakest >= 3.0) return colour;
+        if (weakest > best_weakest) best = colour, best_weakest = weakest;
+    }
+    return best;
+}
+
+QString slider_knob_colour(const ThemePalette& t) {
+    return standing_out(t, {t.accent, t.fg2, t.fg}, {t.bg3, t.bg, t.bg2});
+}
+
+QString hint_colour(const ThemePalette& t) {
+    return standing_out(t, {t.fg2, t.border, t.fg}, {t.bg, t.bg2});
 }
 
 QString disabled_colour(const ThemePalette& t) {

@@ -10,6 +10,7 @@
 //   QFrame HLine/VLine (TSeparator), QMenu, QProgressBar, item views. Labels, check boxes and plain container
 //   widgets are transparent, so they take the colour of the frame or group box they sit in.
 // - Named styles: `set_widget_style(widget, "Accent.TButton")` (also "Header.TLabel", "Sub.TLabel",
+// "Hint.TLabel",
 //   "Cancel.TButton" or any name of your own ending in ".TButton" / ".TLabel"). The name is stored in the
 //   widget's dynamic property "tstyle", which the sheet matches; the widget is re-polished at once.
 // - Styles of your own: `StyleOptions o; o.foreground = "#c0392b"; configure_style("Cancel.TButton", o);`
@@ -70,6 +71,17 @@ double contrast_ratio(const QColor& a, const QColor& b);
 // Outline of a control or picture that must stand out from every one of `surfaces` by 3:1: the palette's
 // `border` where it does, else `fg2`, else `fg`.
 QString outline_colour(const ThemePalette& t, std::initializer_list<QString> surfaces);
+// The first of `candidates` (skipping `other_than`) that stands out from every one of `surfaces` by 3:1;
+// when none does, the one that comes closest.
+QString standing_out(const ThemePalette& t, std::initializer_list<QString> candidates,
+                     std::initializer_list<QString> surfaces, const QString& other_than = {});
+// The keyboard focus ring of a control filled with `fill` that sits on `around`: it stands out by 3:1 from
+// the fill, and from the surroundings too where the fill alone does not.
+QString focus_colour(const ThemePalette& t, const QString& fill, std::initializer_list<QString> around);
+// The fill of slider knobs: clear of the trough (`bg3`) and of the page (`bg`, `bg2`).
+QString slider_knob_colour(const ThemePalette& t);
+// Secondary text that must stay readable at 3:1 on `bg` and `bg2`: the named style "Hint.TLabel".
+QString hint_colour(const ThemePalette& t);
 // Text and outline of disabled controls: `fg` faded toward `bg` as far as it stays readable (4.5:1 on `bg`
 // and `bg2`), so a disabled control looks different from an enabled one in every theme.
 QString disabled_colour(const ThemePalette& t);

@@ -2,16 +2,17 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImageReader>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,9 +20,11 @@
 #include <functional>
 
 #include "app/common/app_folder.h"
+#include "app/common/gui_interaction.h"
 #include "app/common/outcome_dialogs.h"
 #include "app/common/theme_engine.h"
 #include "app/common/wheel_guard.h"
+#include "app/common/window_fit.h"
 #include "app/mods/mods_window.h"
 #include "app/tabs/capcircle/tab_cap_circle.h"
 #include "app/tabs/guide/tab_change_log.h"
@@ -31,6 +34,8 @@
 #include "app/tabs/marks/tab_moe_creator.h"
 #include "app/tabs/stickers/tab_damage_sticker.h"
 #include "core/image/draw.h"
+#include "core/settings/stored_values.h"
+#include "core/support/folder_access.h"
 #include "core/support/interaction.h"
 
 namespace tarrowind {
@@ -44,35 +49,11 @@ void clear_page(QWidget* page) {
 }
 }  // namespace
 
-// ---- arrow keys ------------------------------------------------------------------------------------
-
-ArrowKeyRouter::ArrowKeyRouter(QWidget* window, std::function<void(int)> on_key)
-    : window_(window), on_key_(std::move(on_key)) {
-    qApp->installEventFilter(this);
-}
-
-ArrowKeyRouter::~ArrowKeyRouter() {
-    if (qApp) qApp->removeEventFilter(this);
-}
-
-bool ArrowKeyRouter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Left && key != Qt::Key_Right) return false;
-    // A key event that nobody accepts travels up the parent chain and passes this filter at every step;
-    // only its first receiver (the focus widget, or the window itself) counts.
-    auto* widget = static_cast<QWidget*>(watched);
-    QWidget* first_receiver = QApplication::focusWidget();
-    if (!first_receiver) first_receiver = widget->window();
-    if (widget != first_receiver || widget->window() != window_) return false;
-    on_key_(key);
-    return false;
-}
-
 // ---- window icon -----------------------------------------------------------------------------------
 
 std::optional<QString> set_window_icon_from(QWidget* window, const QString& path) {
-    if (!QFile::exists(path)) return QString("Could not load window icon: %1 not found").arg(path);
+    if (!QFile::exists(path))
+        return QString("Could not load window icon: %1 not found").arg(QDir::toNativeSeparators(path));
     QImageReader reader(path);
     if (reader.read().isNull()) return QString("Could not load window icon: %1").arg(reader.errorString());
     window->setWindowIcon(QIcon(path));
@@ -83,8 +64,9 @@ std::optional<QString> set_window_icon_from(QWidget* window, const QString& path
 
 MainApplication::MainApplication(QMainWindow* master_window) : master(master_window) {
     master->setWindowTitle(APP_NAME + " " + APP_VERSION);
-    master->resize(1280, 960);
-    master->setMinimumSize(1000, 750);
+    fit_window_to_screen(master, QSize(1280, 960), QSize(1000, 750));
+    const QString stored_theme = load_theme_name(application_folder());
+    if (find_theme(stored_theme)) theme_var = stored_theme;
     apply_theme(master, theme_var);
 
     if (const auto problem = set_window_icon_from(master, application_folder() + "/favicon.ico"))
@@ -117,11 +99,28 @@ MainApplication::MainApplication(QMainWindow* master_window) : master(master_win
 
     master->installEventFilter(this);  // the close request
     arrow_keys_ = std::make_unique<ArrowKeyRouter>(master, [this](int key) { _handle_tib_key(key); });
+    enter_keys_ = std::make_unique<ButtonEnterKeys>();
+    _bind_tab_shortcuts();
+
+    // Unpacked where the user may not write, the program says so once, as soon as the window shows; the
+    // tabs' own saves at start are refused without a word of their own.
+    if (const QString refusal = write_refusal(application_folder()); !refusal.isEmpty())
+        QTimer::singleShot(0, this,
+                           [this, refusal] { GuiInteraction(master).error("Folder Not Writable", refusal); });
+}
+
+// Ctrl+1 to Ctrl+6 choose the pages in tab order.
+void MainApplication::_bind_tab_shortcuts() {
+    for (int i = 0; i < notebook->count() && i < 9; ++i) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)), master);
+        connect(shortcut, &QShortcut::activated, this, [this, i] { notebook->setCurrentIndex(i); });
+    }
 }
 
 MainApplication::~MainApplication() {
     set_package_installer({});
     arrow_keys_.reset();
+    enter_keys_.reset();
     if (!closed_) on_closing();
     _destroy_tab_objects();
 }
@@ -150,9 +149,8 @@ void MainApplication::_build_header(QWidget* parent) {
     for (const NamedTheme& theme : THEMES) theme_selector->addItem(theme.name);
     theme_selector->setCurrentText(theme_var);
     theme_selector->setMaxVisibleItems(int(THEMES.size()));
-    // A theme change rebuilds every tab and drops unsaved settings, so it takes a pick from the open list;
-    // `activated` fires for every pick, also of the theme already in use, which rebuilds the tabs all the
-    // same.
+    // A theme change rebuilds every tab, so it takes a pick from the open list; `activated` fires for every
+    // pick, also of the theme already in use, which rebuilds the tabs all the same.
     make_pick_only(theme_selector);
     connect(theme_selector, &QComboBox::activated, this,
             [this](int index) { _change_theme(theme_selector->itemText(index)); });
@@ -241,6 +239,8 @@ void MainApplication::_build_tab_objects_after_first_paint() {
 
 // Builds the registry's objects of one kind (those before the first paint, or the others) in list order.
 void MainApplication::_build_tab_objects_where(bool before_first_paint) {
+    // A tab that saves as it starts must not repeat what the window says once about its folder.
+    QuietWriteRefusals quiet;
     const std::vector<TabEntry>& registry = tab_registry();
     for (size_t i = 0; i < registry.size(); ++i) {
         const TabEntry& entry = registry[i];
@@ -305,11 +305,22 @@ void MainApplication::_change_theme(const QString& theme_name) {
     theme_var = theme_name;
     if (theme_selector->currentText() != theme_name) theme_selector->setCurrentText(theme_name);
     _stop_watchers(WatcherStop::ThemeChange);
+    // A theme is cosmetic: what the user set up in each tab goes over to its rebuilt successor.
+    const std::vector<TabEntry>& registry = tab_registry();
+    std::vector<std::any> kept(registry.size());
+    for (size_t i = 0; i < registry.size(); ++i)
+        if (tabs_[i] && registry[i].take_state) kept[i] = registry[i].take_state(tabs_[i].get());
     // The old pages go before the new sheet is installed, so it restyles only what stays.
     _destroy_tab_objects();
     for (QWidget* page_frame : pages_) clear_page(page_frame);
     apply_theme(master, theme_name);
     _build_tab_objects();
+    for (size_t i = 0; i < registry.size(); ++i)
+        if (tabs_[i] && registry[i].give_state && kept[i].has_value())
+            registry[i].give_state(tabs_[i].get(), kept[i]);
+    GuiInteraction ui(master);
+    QuietWriteRefusals quiet;  // a folder that cannot be written was named at start
+    save_theme_name(application_folder(), theme_name, ui);
 }
 
 void MainApplication::_on_dds_set_created(const QString& base_filename) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/common/job_runner.h"
+#include "app/shell/keyboard.h"
 #include "app/shell/tab_registry.h"
 
 class QComboBox;
@@ -30,22 +31,6 @@ class ChangeLogTab;
 inline const QString APP_NAME = QStringLiteral("Tarrowind");
 inline const QString APP_VERSION = QStringLiteral("V4");
 
-// Hands Left and Right pressed anywhere inside `window` to `on_key`, once per press, whichever widget has
-// the focus; the key still reaches that widget, so a text field moves its cursor as well. Keys pressed in
-// other top-level windows are left alone.
-class ArrowKeyRouter : public QObject {
-  public:
-    ArrowKeyRouter(QWidget* window, std::function<void(int key)> on_key);
-    ~ArrowKeyRouter() override;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
-    QWidget* window_;
-    std::function<void(int)> on_key_;
-};
-
 // Loads the window icon from `path`; returns the console line to print when it cannot be loaded.
 std::optional<QString> set_window_icon_from(QWidget* window, const QString& path);
 
@@ -55,7 +40,9 @@ class MainApplication : public QObject, public TabHost {
     explicit MainApplication(QMainWindow* master);
     ~MainApplication() override;
 
-    // Switches the theme and rebuilds all seven tab objects, also when `theme_name` is already in force.
+    // Switches the theme and rebuilds all seven tab objects, also when `theme_name` is already in force;
+    // each rebuilt tab gets back the state (and undo history) of the one it replaces. The theme is kept in
+    // the settings document for the next start.
     void _change_theme(const QString& theme_name);
     // Selects a freshly written DDS set in the insignia browser that exists now.
     void _on_dds_set_created(const QString& base_filename);
@@ -64,6 +51,7 @@ class MainApplication : public QObject, public TabHost {
     void on_closing();
 
     QMainWindow* master;
+    // The theme stored at the last change, or "Dark Gold" when none (or an unknown one) is stored.
     QString theme_var = QStringLiteral("Dark Gold");
     QComboBox* theme_selector = nullptr;
     QTabWidget* notebook = nullptr;
@@ -97,6 +85,7 @@ class MainApplication : public QObject, public TabHost {
 
   private:
     void _build_header(QWidget* parent);
+    void _bind_tab_shortcuts();
     void _build_tabs();
     void _build_tab_objects();
     void _build_tab_objects_after_first_paint();
@@ -111,6 +100,7 @@ class MainApplication : public QObject, public TabHost {
     std::vector<QWidget*> pages_;                 // the page frames, one per captioned registry entry
     std::vector<std::unique_ptr<QObject>> tabs_;  // one per registry entry, null until built
     std::unique_ptr<ArrowKeyRouter> arrow_keys_;
+    std::unique_ptr<ButtonEnterKeys> enter_keys_;
     std::unique_ptr<QObject> first_paint_watch_;  // while the pages not on show wait for the first paint
     bool remaining_tabs_pending_ = false;
     bool closed_ = false;

@@ -1,6 +1,8 @@
 #include "app/shell/tab_registry.h"
 
 #include <QWidget>
+#include <optional>
+#include <type_traits>
 
 #include "app/tabs/capcircle/tab_cap_circle.h"
 #include "app/tabs/guide/tab_change_log.h"
@@ -19,17 +21,48 @@ const int INSIGNIA_STOP_WAIT_ON_CLOSE_MS = 1000;
 
 const QString MOE_CAPTION = QStringLiteral("  MOE Creator  ");
 
-// A tab whose class has `state()` and `set_state()` gets the two state hooks.
+// What a theme change keeps of a tab: its state and, for a tab with an undo history, that history.
+template <class State, class History>
+struct KeptState {
+    State state;
+    std::optional<History> history;
+};
+
+template <class Tab>
+concept HasHistory = requires(Tab& tab) {
+    tab.set_undo_history(tab.undo_history());
+};
+
+template <class Tab, bool = HasHistory<Tab>>
+struct HistoryOf {
+    using type = int;  // no history
+};
+template <class Tab>
+struct HistoryOf<Tab, true> {
+    using type = std::decay_t<decltype(std::declval<const Tab&>().undo_history())>;
+};
+
+// A tab whose class has `state()` and `set_state()` gets the two state hooks; one that also has
+// `undo_history()` and `set_undo_history()` keeps its history through them.
 template <class Tab>
 void add_state_hooks(TabEntry& entry) {
     if constexpr (requires(Tab & tab) { tab.set_state(tab.state()); }) {
+        using State = std::decay_t<decltype(std::declval<const Tab&>().state())>;
+        constexpr bool has_history = HasHistory<Tab>;
+        using Kept = KeptState<State, typename HistoryOf<Tab, has_history>::type>;
         entry.take_state = [](const QObject* object) -> std::any {
-            return static_cast<const Tab*>(object)->state();
+            const auto* tab = static_cast<const Tab*>(object);
+            Kept kept{tab->state(), std::nullopt};
+            if constexpr (has_history) kept.history = tab->undo_history();
+            return kept;
         };
-        entry.give_state = [](QObject* object, const std::any& state) {
-            using State = decltype(std::declval<const Tab&>().state());
-            if (const auto* value = std::any_cast<State>(&state))
-                static_cast<Tab*>(object)->set_state(*value);
+        entry.give_state = [](QObject* object, const std::any& taken) {
+            const auto* kept = std::any_cast<Kept>(&taken);
+            if (!kept) return;
+            auto* tab = static_cast<Tab*>(object);
+            tab->set_state(kept->state);
+            if constexpr (has_history)
+                if (kept->history) tab->set_undo_history(*kept->history);
         };
     }
 }

@@ -53,6 +53,7 @@ struct TabEntry {
     std::function<std::unique_ptr<QObject>(QWidget* frame, TabHost&)> build;
     // Optional hooks; an empty one means the tab has nothing of that kind.
     std::function<void(QObject*, WatcherStop)> stop_watchers;
+    // The tab's state (with its undo history, where it has one), to give to its successor after a rebuild.
     std::function<std::any(const QObject*)> take_state;
     std::function<void(QObject*, const std::any&)> give_state;
     std::function<void(QObject*, int qt_key)> handle_key;

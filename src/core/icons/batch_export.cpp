@@ -15,6 +15,7 @@
 #include "core/image/image_io.h"
 #include "core/image/image_ops.h"
 #include "core/support/allocator_tuning.h"
+#include "core/support/folder_access.h"
 
 namespace tarrowind {
 
@@ -163,10 +164,10 @@ class RenderPool {
     std::vector<std::thread> workers_;
 };
 
-// Every .png (any letter case) of the folder, sorted by the lower-cased name.
+// Every .png (any letter case) of the folder, hidden ones too, sorted by the lower-cased name.
 QStringList list_icons(const QString& folder) {
     QStringList names;
-    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name))
         if (name.endsWith(".png", Qt::CaseInsensitive)) names << name;
     std::stable_sort(names.begin(), names.end(),
                      [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
@@ -190,6 +191,7 @@ std::vector<SelectedIcon> select_icons(const BatchRequest& request, const QStrin
 
 BatchResult save_all_process(const BatchRequest& request, Interaction& ui) {
     BatchResult result;
+    if (!may_write_into(request.app_dir, ui)) return result;
     keep_image_memory_for_reuse();
     load_vehicle_data(request.app_dir, ui);
     if (vehicle_data()->empty()) {
@@ -215,7 +217,7 @@ BatchResult save_all_process(const BatchRequest& request, Interaction& ui) {
     const QString shown_folder = QDir::toNativeSeparators(folder);
     if (!QFileInfo(folder).isDir()) {
         ui.warning("Warning",
-                   QString("Extracted images folder does not exist:\n%1\n\nPlease run 'Extract PKGs' first.")
+                   QString("Extracted images folder does not exist:\n%1\n\nPlease run 'Extract PNGs' first.")
                        .arg(shown_folder));
         return result;
     }

@@ -13,6 +13,8 @@
 #include "core/image/image_ops.h"
 #include "core/packaging/zip_reader.h"
 #include "core/support/allocator_tuning.h"
+#include "core/support/code_point_order.h"
+#include "core/support/folder_access.h"
 
 namespace tarrowind {
 
@@ -72,6 +74,7 @@ QString extracted_dir(const QString& app_dir) {
 }
 
 int extract_from_pkgs(const ExtractionRequest& request, Interaction& ui) {
+    if (!may_write_into(request.app_dir, ui)) return 0;
     keep_image_memory_for_reuse();
     QString pkg_dir = request.pkg_dir;
     QStringList present = present_packages(pkg_dir);
@@ -109,18 +112,22 @@ int extract_from_pkgs(const ExtractionRequest& request, Interaction& ui) {
         auto zip = std::make_unique<ZipArchiveReader>();
         const ZipArchiveReader::OpenStatus status = zip->open(QDir(pkg_dir).filePath(name));
         if (status == ZipArchiveReader::OpenStatus::NotAnArchive) {
-            ui.error("Invalid File", QString("%1 is not a valid archive.").arg(path));
+            ui.error("Invalid File",
+                     QString("%1 is not a valid archive.").arg(QDir::toNativeSeparators(path)));
             return 0;
         }
         if (status != ZipArchiveReader::OpenStatus::Ok) {
-            ui.error("Error", QString("Failed to process %1: %2").arg(path, zip->error()));
+            ui.error("Error",
+                     QString("Failed to process %1: %2").arg(QDir::toNativeSeparators(path), zip->error()));
             return 0;
         }
         const qint64 count = zip->entry_count();
         for (qint64 i = 0; i < count; ++i) {
             const std::optional<QString> stored = zip->entry_name(i);
             if (!stored) {
-                ui.error("Error", QString("Failed to process %1: %2").arg(path, zip->error()));
+                ui.error(
+                    "Error",
+                    QString("Failed to process %1: %2").arg(QDir::toNativeSeparators(path), zip->error()));
                 return 0;
             }
             QString normalised = *stored;
@@ -166,7 +173,7 @@ int extract_from_pkgs(const ExtractionRequest& request, Interaction& ui) {
     ui.info("Done", QString("Extraction complete.\n%1 images saved to:\n%2")
                         .arg(written.size())
                         .arg(QDir::toNativeSeparators(out_dir)));
-    written.sort();
+    sort_by_code_point(written);
     if (request.on_complete) request.on_complete(written);
     return static_cast<int>(written.size());
 }

@@ -4,6 +4,7 @@
 #include "core/image/image_io.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QImageReader>
 #include <cstring>
@@ -125,7 +126,8 @@ QByteArray encode_png(const Image& img, int zlib_level) {
 
 QString save_png(const Image& img, const QString& path, int zlib_level, WriteFlush flush) {
     const QByteArray bytes = encode_png(img, zlib_level);
-    if (bytes.isEmpty()) return QStringLiteral("Cannot encode a PNG for %1").arg(path);
+    if (bytes.isEmpty())
+        return QStringLiteral("Cannot encode a PNG for %1").arg(QDir::toNativeSeparators(path));
     return write_file_whole(bytes, path, flush);
 }
 

@@ -4,11 +4,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <algorithm>
 #include <memory>
 
 #include "core/packaging/zip_reader.h"
+#include "core/support/code_point_order.h"
 #include "core/support/file_read.h"
+#include "core/support/folder_access.h"
 #include "core/support/interaction.h"
 #include "core/support/json_writer.h"
 
@@ -40,8 +41,8 @@ void write_manifest(const QString& output_folder, const QSet<QString>& nation_se
                     const QSet<QString>& custom_set) {
     QStringList nations(nation_set.begin(), nation_set.end());
     QStringList custom(custom_set.begin(), custom_set.end());
-    std::sort(nations.begin(), nations.end());
-    std::sort(custom.begin(), custom.end());
+    sort_by_code_point(nations);
+    sort_by_code_point(custom);
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
     doc["nations"] = nlohmann::ordered_json::array();
     doc["custom"] = nlohmann::ordered_json::array();
@@ -107,6 +108,8 @@ QSet<QString> collect_insignia_filenames(const QString& pkg_folder) {
 
 InsigniaExtraction run_extraction(const QString& pkg_folder, const QString& output_folder) {
     InsigniaExtraction result;
+    result.error = write_refusal(output_folder);
+    if (!result.error.isEmpty()) return result;
     if (!QDir().mkpath(output_folder)) {
         result.error = QString("Could not create the folder '%1'.").arg(output_folder);
         return result;

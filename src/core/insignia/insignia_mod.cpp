@@ -239,7 +239,9 @@ QString create_moe_from_set(const MoeModRequest& request, Interaction& ui, const
         ui.error("Error", QString("An error occurred during MOE mod creation: %1").arg(error));
     }
 
-    if (build.remove()) console_line(QString("Deleted temporary MOE build folder: %1").arg(build.path()));
+    if (build.remove())
+        console_line(
+            QString("Deleted temporary MOE build folder: %1").arg(QDir::toNativeSeparators(build.path())));
     return package;
 }
 

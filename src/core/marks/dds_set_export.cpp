@@ -8,6 +8,7 @@
 #include "core/marks/mark_renderer.h"
 #include "core/packaging/dds_converter.h"
 #include "core/packaging/mod_build.h"
+#include "core/support/folder_access.h"
 
 namespace tarrowind {
 
@@ -18,7 +19,8 @@ constexpr int LEVELS = 3;
 void delete_temp_png(const QString& path) {
     QFile file(path);
     if (file.exists() && !file.remove())
-        console_line(QString("Error deleting temp PNG %1: %2").arg(path, file.errorString()));
+        console_line(QString("Error deleting temp PNG %1: %2")
+                         .arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 // Replaces `final_path` with `produced`; an empty string or the error text. A converted file that cannot
@@ -29,9 +31,11 @@ QString move_into_place(const QString& produced, const QString& final_path) {
     QFile old(final_path);
     QFile file(produced);
     if (old.exists() && !old.remove())
-        error = QString("Cannot replace %1: %2").arg(final_path, old.errorString());
+        error = QString("Cannot replace %1: %2").arg(QDir::toNativeSeparators(final_path), old.errorString());
     else if (!file.rename(final_path))
-        error = QString("Cannot rename %1 to %2: %3").arg(produced, final_path, file.errorString());
+        error = QString("Cannot rename %1 to %2: %3")
+                    .arg(QDir::toNativeSeparators(produced), QDir::toNativeSeparators(final_path),
+                         file.errorString());
     if (!error.isEmpty()) QFile::remove(produced);
     return error;
 }
@@ -47,6 +51,7 @@ DdsSetResult create_dds_set(const QString& app_dir, const std::array<MarkSetting
                             const std::function<void(const QString&)>& on_created,
                             const std::function<bool(const QString& path)>& may_replace) {
     DdsSetResult result;
+    if (!may_write_into(app_dir, ui)) return result;
     const QDir app(app_dir);
     const QString out_dir = app.filePath("images/Insignia");
     const auto set_file = [&](const QString& set, int level) {
@@ -80,7 +85,7 @@ DdsSetResult create_dds_set(const QString& app_dir, const std::array<MarkSetting
     result.set_name = set;
 
     if (!QDir().mkpath(out_dir)) {
-        ui.error("Error", QString("Could not create the folder %1.").arg(out_dir));
+        ui.error("Error", QString("Could not create the folder %1.").arg(QDir::toNativeSeparators(out_dir)));
         return result;
     }
 
@@ -124,7 +129,8 @@ DdsSetResult create_dds_set(const QString& app_dir, const std::array<MarkSetting
     for (int level = 1; level <= LEVELS && all_converted; ++level) {
         const QString& png = pngs[level - 1];
         const QString png_name = QFileInfo(png).fileName();
-        console_line(QString("Converting '%1' to DDS in '%2'...").arg(png, out_dir));
+        console_line(QString("Converting '%1' to DDS in '%2'...")
+                         .arg(QDir::toNativeSeparators(png), QDir::toNativeSeparators(out_dir)));
         const DdsConversionResult converted =
             convert_png_to_dds(app_dir, png, convert_dir.path(), "dxt5", 9, QStringList{"--separate-alpha"});
         if (converted.launch_failed) {

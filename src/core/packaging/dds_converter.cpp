@@ -21,9 +21,20 @@ const QString CONVERTER_NAME = QStringLiteral("Texconv.exe");
 const QString CONVERTER_NAME = QStringLiteral("texconv");
 #endif
 
+#ifdef Q_OS_WIN
+// Windows starts no program whose path is longer than MAX_PATH (260 with the final NUL).
+const int MAX_PROGRAM_PATH = 259;
+#else
+const int MAX_PROGRAM_PATH = 4095;  // PATH_MAX with its NUL
+#endif
+
+// The command as the user would type it, paths in the system's own separators.
 QString quoted_command(const QString& program, const QStringList& args) {
-    QStringList parts{program};
-    for (const QString& a : args) parts << (a.contains(' ') ? '"' + a + '"' : a);
+    QStringList parts{QDir::toNativeSeparators(program)};
+    for (const QString& a : args) {
+        const QString shown = QDir::toNativeSeparators(a);
+        parts << (shown.contains(' ') ? '"' + shown + '"' : shown);
+    }
     return parts.join(' ');
 }
 
@@ -35,7 +46,7 @@ QStringList search_path() {
     value.resize(GetEnvironmentVariableW(L"PATH", value.data(), DWORD(value.size())));
     return QString::fromStdWString(value).split(QDir::listSeparator(), Qt::SkipEmptyParts);
 #else
-    return {};  // findExecutable reads PATH itself
+    return {};                      // findExecutable reads PATH itself
 #endif
 }
 
@@ -58,6 +69,18 @@ DdsConversionResult convert_png_to_dds(const QString& app_dir, const QString& pn
                                        const QStringList& extra_args) {
     DdsConversionResult result;
     const QString converter = get_texconv_path(app_dir);
+    const QString shown_converter = QDir::toNativeSeparators(QFileInfo(converter).absoluteFilePath());
+    if (shown_converter.size() > MAX_PROGRAM_PATH) {
+        result.launch_failed = true;
+        result.error = QStringLiteral(
+                           "Texconv cannot be started: its path has %1 characters, more than the "
+                           "system allows (%2):\n%3\n\nMove the Tarrowind folder to a folder with a "
+                           "shorter path.")
+                           .arg(shown_converter.size())
+                           .arg(MAX_PROGRAM_PATH)
+                           .arg(shown_converter);
+        return result;
+    }
     if (!QFileInfo(converter).isFile()) {
         result.error = QStringLiteral("Texconv.exe not found");
         return result;

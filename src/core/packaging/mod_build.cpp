@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/support/folder_access.h"
 #include "core/support/interaction.h"
 
 namespace tarrowind {
@@ -88,6 +89,11 @@ ModBuildFolder ModBuildFolder::unique(const QString& parent, const QString& pref
     if (check_file_name(prefix) != FileNameProblem::None) {
         folder.path_ = QDir(parent).absoluteFilePath(prefix);
         folder.error_ = QStringLiteral("'%1' is not a valid folder name.").arg(prefix);
+        return folder;
+    }
+    folder.error_ = write_refusal(parent);
+    if (!folder.error_.isEmpty()) {
+        folder.path_ = QDir(parent).absoluteFilePath(prefix);
         return folder;
     }
     QTemporaryDir dir(QDir(parent).absoluteFilePath(prefix + QStringLiteral("XXXXXX")));

@@ -11,6 +11,7 @@
 
 #include "core/packaging/zip_writer.h"
 #include "core/support/code_point_order.h"
+#include "core/support/folder_access.h"
 
 namespace tarrowind {
 
@@ -66,7 +67,9 @@ QString move_into_place(const QString& temp, const QString& output, bool replace
     const QString staged = output + QStringLiteral(".wottmp");
     if (staged == temp) return system_message(ec);
     QFile::remove(staged);
-    if (!QFile::copy(temp, staged)) return QStringLiteral("Cannot copy %1 to %2").arg(temp, staged);
+    if (!QFile::copy(temp, staged))
+        return QStringLiteral("Cannot copy %1 to %2")
+            .arg(QDir::toNativeSeparators(temp), QDir::toNativeSeparators(staged));
     std::filesystem::rename(std::filesystem::path(staged.toStdU16String()), to, ec);
     if (ec) {
         QFile::remove(staged);
@@ -83,6 +86,8 @@ PackageWriteClaim::PackageWriteClaim(const QString& output_path)
       lock_(std::make_unique<QLockFile>(output_path + QStringLiteral(".wottmp.lock"))) {
     // Only a dead owner makes a lock stale: a large package may take long to write.
     lock_->setStaleLockTime(0);
+    error_ = write_refusal(QFileInfo(output_path).absolutePath());
+    if (!error_.isEmpty()) return;
     if (lock_->tryLock(0)) return;
     switch (lock_->error()) {
         case QLockFile::LockFailedError:
@@ -106,6 +111,8 @@ PackResult write_res_package(const QString& build_dir, const QString& output_pat
     const QString temp =
         options.temp_path.isEmpty() ? output_path + QStringLiteral(".wottmp") : options.temp_path;
     PackResult result;
+    result.error = write_refusal(QFileInfo(output_path).absolutePath());
+    if (!result.error.isEmpty()) return result;
     // A mistyped build folder must not replace a good package with an empty one.
     if (!QFileInfo(build_dir).isDir()) {
         result.error =

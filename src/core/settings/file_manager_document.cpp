@@ -7,6 +7,7 @@
 #include "core/settings/file_manager.h"
 #include "core/settings/file_manager_tables.h"
 #include "core/support/file_read.h"
+#include "core/support/folder_access.h"
 #include "core/support/json_writer.h"
 
 namespace tarrowind {
@@ -104,10 +105,12 @@ DataFileLoad _load_data_file(const QString& app_dir, Interaction& ui) {
 }
 
 bool _save_data_file(const QString& app_dir, const OrderedJson& doc, Interaction& ui) {
+    if (!may_write_into(app_dir, ui)) return false;
     const QString path = data_file_path(app_dir);
     QString error;
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        error = QStringLiteral("Cannot create the folder %1").arg(QFileInfo(path).absolutePath());
+        error = QStringLiteral("Cannot create the folder %1")
+                    .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
     } else {
         error = write_file_checked(write_json(doc, 4, true), path);
     }

@@ -83,8 +83,9 @@ StickerExportResult save_images_to_root(const StickerExportRequest& request, Int
         const QString final_path = QDir(texture_dir).filePath(item.final_name);
         if (QFileInfo::exists(final_path)) QFile::remove(final_path);
         if (!QFile::rename(converted.dds_path, final_path))
-            return fail(interaction,
-                        QString("Could not rename %1 to %2").arg(converted.dds_path, final_path));
+            return fail(interaction, QString("Could not rename %1 to %2")
+                                         .arg(QDir::toNativeSeparators(converted.dds_path),
+                                              QDir::toNativeSeparators(final_path)));
     }
 
     QString name = base, output;

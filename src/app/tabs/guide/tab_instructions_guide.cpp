@@ -40,10 +40,14 @@ void InstructionsTab::_write_guide() {
             C("images/Insignia/"), N(", "), C("images/paint/"), N(" and "), C("json/"), N(").")});
     b(DOT, {N("Finished "), C(".wotmod"),
             N(" files are saved next to the application. Copy them into the game's "), C("mods\\<version>"),
-            N(" folder to use them.")});
+            N(" folder to use them, or let "), B("Mods\u2026"), N(" at the top right install them (see "),
+            B("Mods Window"), N(" below).")});
     b(DOT, {N("Sample images ship in "), C("images/BackGround/"), N(", "), C("images/Shape/"), N(", "),
             C("images/Distress/"), N(" and "), C("images/paint/"),
-            N("; put your own PNG, JPEG, BMP or WEBP pictures there as well.")});
+            N("; put your own pictures there as well (which formats each button takes: "),
+            B("Picture Formats"), N(" below).")});
+    b(DOT, {N("No game at hand? The "), C("demo/"), N(" folder lets you try every tab (see "),
+            B("Trying It Without the Game"), N(" below).")});
     gap();
 
     rule();
@@ -212,9 +216,18 @@ void InstructionsTab::_write_guide() {
     s(1, {N("Save one type, or only "), B("Tech Tree"), N(" or "), B("Carousel"), N(".")});
     s(2, {N("Press "), B("Create .wotmod"), N(" and give the package its own name.")});
     s(3, {N("Repeat for the next type or size.")});
-    b(WARNING, {WARN("Important: "), N("delete the "), C("res/"),
-                N(" folder between the cycles of workflow B, or the next package also holds the icons of the "
-                  "previous one.")});
+    b(WARNING,
+      {WARN("Important: "), N("clear the "), C("res/"), N(" folder ("), B("Clear res/ folder"),
+       N(") between the cycles of workflow B, or leave the old icons out when "), B("Create .wotmod"),
+       N(" asks; otherwise the next package also holds the icons of the previous one.")});
+    gap();
+    h3("The res/ Folder");
+    n({B("Create .wotmod"), N(" packages the icons in "), C("res/"),
+       N(". When it holds icons that the last batch did not write, the window says how many before packaging "
+         "and offers "),
+       B("Leave Them Out"), N(", "), B("Clear Them from res/"), N(" or "), B("Cancel"), N(".")});
+    b(DOT, {B("Clear res/ folder"), N(" in the toolbar deletes every icon in "), C("res/"),
+            N(" after a question, so the next batch starts from an empty folder.")});
     gap();
     h3("Colour Modes");
     b(DOT, {B("none"), N("  \u2014  the icon as the game draws it, only the sliders applied.")});
@@ -242,9 +255,83 @@ void InstructionsTab::_write_guide() {
     b(DOT, {B("HD (2x)"), N(" under "), B("Scale Mode"),
             N(" saves the icons at double size (240\u00d7192 and "
               "760\u00d7608).")});
+    b(DOT, {N("The left and right arrow keys step through the icons of the open folder from any tab, except "
+              "while the keyboard focus is in a slider, a number or text field, a list, a drop-down or the "
+              "tab row: those use the keys themselves.")});
+    b(DOT, {B("Ctrl+1"), N(" to "), B("Ctrl+6"), N(" choose the tabs; "), B("Enter"), N(" or "), B("Space"),
+            N(" press the button that has the focus; "), B("Ctrl+Z"), N(" and "), B("Ctrl+Y"),
+            N(" undo and redo in the MOE Creator, Damage Stickers and Cap Circle tabs.")});
+    gap();
+
+    rule();
+    gap();
+    h2("\U0001F4E6  Mods Window");
+    n({B("Mods\u2026"),
+       N(" at the top right of the window opens the packages you made and the ones installed "
+         "in the game, side by side.")});
+    gap();
+    h3("Install");
+    s(1,
+      {N("The first time, press "), B("Game Folder\u2026"), N(" and choose the game's folder (or its "),
+       C("res\\packages"), N(" folder). It is kept for the next start; the game version is read from its "),
+       C("version.xml"), N(".")});
+    s(2, {N("Choose a package of the application folder in the left-hand list and press "), B("Install"),
+          N(": it is copied into "), C("mods\\<version>\\"),
+          N(" of the game. You are asked before an "
+            "installed package of the same name is replaced.")});
+    sub({N("A package dropped on the window is installed the same way; the box that reports a finished "
+           "package offers "),
+         B("Install"), N(" as well.")});
+    gap();
+    h3("Remove");
+    b(DOT, {N("Choose a package in the right-hand list and press "), B("Remove"),
+            N("; it is deleted from the game's mods folder after a question. "), B("Open Folder"),
+            N(" shows that folder.")});
+    gap();
+    h3("Inspect");
     b(DOT,
-      {N("The left and right arrow keys step through the icons of the open folder from any tab, even while "
-         "typing in a field.")});
+      {N("Clicking a package lists its entries and shows a thumbnail of each texture, with what the game "
+         "would make of it: \"No problems found\" or what would keep it from loading.")});
+    b(DOT, {B("Inspect File\u2026"), N(" looks into any other "), C(".wotmod"),
+            N(" or ZIP file; a package dropped on the inspector is only shown, not installed.")});
+    gap();
+
+    rule();
+    gap();
+    h2("\U0001F3AE  Trying It Without the Game");
+    n({N("The "), C("demo/"),
+       N(" folder beside the application holds data drawn by Tarrowind itself, so every "
+         "tab can be tried without World of Tanks.")});
+    b(DOT, {C("demo/gui-part1.pkg"), N(", "), C("demo/gui-part2.pkg"),
+            N("  game-like packages with 33 tank icons of invented vehicles and a mark set for each of the "
+              "ten nations plus one custom set")});
+    b(DOT, {C("demo/vehicle.json"), N("  the vehicle list for those icons")});
+    b(DOT, {C("demo/game/"), N("  a small game folder to install packages into, just after a game update ("),
+            C("version.xml"), N(" names 1.27.1.0; "), C("mods/1.27.0.0/"),
+            N(" still holds two icon packages of the version before)")});
+    s(1, {N("Wherever a tab asks for the game's "), C("res\\packages"), N(" folder ("), B("Extract PNGs"),
+          N(", "), B("Extract In-Game Insignia from Game Files"), N("), choose "), C("demo/"), N(".")});
+    s(2, {N("For the Tank Icon Builder, copy "), C("demo/vehicle.json"), N(" to "), C("json/vehicle.json"),
+          N(" and start the program again.")});
+    s(3, {N("In the "), B("Mods\u2026"), N(" window press "), B("Game Folder\u2026"), N(" and choose "),
+          C("demo/game/"), N(".")});
+    n({N("The Damage Stickers and Cap Circle tabs need nothing from the game at all.")});
+    gap();
+
+    rule();
+    gap();
+    h2("\U0001F5BC  Picture Formats");
+    n({N("What each picture button takes:")});
+    b(DOT, {B("Stripe Image"), N(", "), B("Background Image"), N("  PNG and JPEG")});
+    b(DOT, {B("Shape Image"), N(", "), B("Dirt Texture"), N(", "), B("Wear Texture"), N("  PNG")});
+    b(DOT, {B("Load Custom Image"), N(" (Damage Stickers), "), B("Load User Image"),
+            N(" (Cap Circle)  PNG and "
+              "JPEG")});
+    b(DOT, {N("The Tank Icon Builder's "), B("Custom Image"), N(" background  PNG, JPEG, BMP and WEBP")});
+    b(DOT, {B("Open Image"), N(" (tank icons) and the Type Creator's template  PNG")});
+    n(
+        {N("A picture dropped on a picture button or a preview takes the same way as one picked with the "
+           "button.")});
     gap();
 
     rule();
@@ -260,6 +347,7 @@ void InstructionsTab::_write_guide() {
     b(DOT, {C("images/tier/"), N("  background sets by tier")});
     b(DOT, {C("images/type/"), N("  background sets by vehicle class (made with the Type Creator)")});
     b(DOT, {C("res/"), N("  the icon export tree that "), B("Create .wotmod"), N(" packages")});
+    b(DOT, {C("demo/"), N("  demo packages, vehicle list and game folder to try the program with")});
     gap();
 
     rule();
@@ -278,11 +366,13 @@ void InstructionsTab::_write_guide() {
             N("  \u2014  only rows 154 to 230 are used by the game; the guide lines mark them. Judge the "
               "result in "
               "the tiled strip.")});
-    b(DOT,
-      {B("Mod doesn\u2019t appear in-game"), N("  \u2014  copy the "), C(".wotmod"), N(" to "),
-       C("World_of_Tanks\\mods\\<version>\\"), N(", where <version> is the game's current version folder.")});
-    b(DOT, {B("Icons from a previous type appear in my new mod"), N("  \u2014  delete the "), C("res/"),
-            N(" folder before saving the next type.")});
+    b(DOT, {B("Mod doesn\u2019t appear in-game"), N("  \u2014  copy the "), C(".wotmod"), N(" to "),
+            C("World_of_Tanks\\mods\\<version>\\"),
+            N(", where <version> is the game's current version folder, or install it with "), B("Mods\u2026"),
+            N(", which finds that folder itself.")});
+    b(DOT, {B("Icons from a previous type appear in my new mod"), N("  \u2014  press "),
+            B("Clear res/ folder"), N(" before saving the next type, or choose "), B("Leave Them Out"),
+            N(" when "), B("Create .wotmod"), N(" warns about old icons.")});
     b(DOT,
       {B("vehicle.json not found"), N("  \u2014  press "), B("vehicle.json \u2193"),
        N(" in the Tank Icon Builder toolbar; it is saved as "), C("json/vehicle.json"),
