@@ -1,15 +1,22 @@
-// Saves a picture of every tab of the main window, in a few themes and at a few window sizes, for the
-// documentation. Usage: tarrowind-screenshots OUT_FOLDER
+// Saves a picture of every tab of the main window, in a few themes and at a few window sizes, and of the
+// Mods window over the demo game (an update to offer, a conflict, an icon package's coverage), for the
+// documentation. Usage: tarrowind-screenshots OUT_FOLDER [MODS_PICTURE]
 // Needs a display; scripts/take-screenshots.sh runs it under a private X server and shrinks the files.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMainWindow>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
+#include "app/common/app_folder.h"
+#include "app/mods/mods_window.h"
 #include "app/shell/main_application.h"
+#include "core/settings/game_folder_setting.h"
 
 using namespace tarrowind;
 
@@ -28,13 +35,52 @@ QString slug(QString text) {
     return text;
 }
 
+bool copy_tree(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + "/" + QDir(from).relativeFilePath(source);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target)) return false;
+    }
+    QDir().mkpath(to + "/mods");
+    return true;
+}
+
+// The Mods window over a copy of the demo game: the game was updated, the new version folder holds two
+// icon packages under new names (so the update is still offered, and they conflict), and one of them is
+// inspected with the game's icons at hand.
+int save_mods_window(const QString& picture) {
+    QTemporaryDir app_dir;
+    const QString game = app_dir.filePath("game");
+    if (!copy_tree(application_folder() + "/demo/game", game)) return 1;
+    const QString old_mods = game + "/mods/1.27.0.0", new_mods = game + "/mods/1.27.1.0";
+    QDir().mkpath(new_mods);
+    QFile::copy(old_mods + "/ICONS-Gold_Old.wotmod", new_mods + "/ICONS-Gold.wotmod");
+    QFile::copy(old_mods + "/ICONS-Steel_Few.wotmod", new_mods + "/ICONS-Steel.wotmod");
+    QFile::copy(old_mods + "/ICONS-Gold_Old.wotmod", app_dir.filePath("ICONS-Gold.wotmod"));
+    SilentInteraction silent;
+    if (!save_game_folder(app_dir.path(), game, silent)) return 1;
+
+    ModsWindow window(app_dir.path());
+    window.move(0, 0);
+    window.show();
+    settle(500);
+    window.inspect(new_mods + "/ICONS-Gold.wotmod");
+    settle(1500);
+    return window.grab().save(picture) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     TarrowindApplication app(argc, argv);
     if (argc < 2) {
-        QTextStream(stderr) << "usage: tarrowind-screenshots OUT_FOLDER\n";
+        QTextStream(stderr) << "usage: tarrowind-screenshots OUT_FOLDER [MODS_PICTURE]\n";
         return 2;
+    }
+    if (argc > 2 && save_mods_window(QString::fromLocal8Bit(argv[2])) != 0) {
+        QTextStream(stderr) << "could not save the Mods window\n";
+        return 1;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());

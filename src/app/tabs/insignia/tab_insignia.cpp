@@ -66,7 +66,8 @@ IngameInsignia::IngameInsignia(QWidget* host_frame)
     current_folder = default_folder();
     if (!QDir().mkpath(current_folder)) {
         // A write-protected application folder: the browser simply shows no sets.
-        console_line(QString("Could not create the insignia folder '%1'.").arg(current_folder));
+        console_line(QString("Could not create the insignia folder '%1'.")
+                         .arg(QDir::toNativeSeparators(current_folder)));
     }
     build_widgets(host_frame);
     load_dds_files();
@@ -305,7 +306,7 @@ void IngameInsignia::start_monitoring() {
     observer_ = std::make_unique<FolderWatcher>();
     if (!QFileInfo(current_folder).isDir()) {
         console_line(QString("Cannot start monitoring: Folder '%1' does not exist at observer start.")
-                         .arg(current_folder));
+                         .arg(QDir::toNativeSeparators(current_folder)));
         return;
     }
     // The watcher thread only posts; the 200 ms delay lets a burst of file operations settle.
@@ -319,19 +320,19 @@ void IngameInsignia::start_monitoring() {
             Qt::QueuedConnection);
     });
     if (error.isEmpty()) {
-        console_line(QString("Monitoring folder: %1").arg(current_folder));
+        console_line(QString("Monitoring folder: %1").arg(QDir::toNativeSeparators(current_folder)));
     } else {
-        interaction_->warning(
-            "Monitoring Error",
-            QString("Could not start monitoring folder '%1': %2").arg(current_folder, error));
+        interaction_->warning("Monitoring Error", QString("Could not start monitoring folder '%1': %2")
+                                                      .arg(QDir::toNativeSeparators(current_folder), error));
     }
 }
 
 void IngameInsignia::reload_and_refresh_if_relevant(const FolderWatcher::Event& event) {
     // A move is judged by its old path.
     if (!event.is_directory && !event.src_path.toLower().endsWith(".dds")) return;
-    console_line(QString("Relevant folder change detected: %1 on %2. Reloading.")
-                     .arg(FolderWatcher::event_type_name(event.type), event.src_path));
+    console_line(
+        QString("Relevant folder change detected: %1 on %2. Reloading.")
+            .arg(FolderWatcher::event_type_name(event.type), QDir::toNativeSeparators(event.src_path)));
     load_dds_files();
 }
 

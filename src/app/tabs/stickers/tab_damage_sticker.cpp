@@ -42,7 +42,6 @@ namespace {
 
 constexpr int PREVIEW_SIZE = 200;
 constexpr int THUMBNAIL_SIZE = 32;
-const QString SEED_STYLE = QStringLiteral("DamageSeed.TLabel");
 
 const std::array<QString, HIT_TYPE_COUNT> TOOLTIP_NAMES{"Ricochet", "HE hit", "Penetrating hit"};
 const std::array<QString, HIT_TYPE_COUNT> TOOLTIP_DESCRIPTIONS{
@@ -225,10 +224,7 @@ QWidget* DamageStickerGenerator::build_generator_box() {
 
     seed_label = new QLabel(seed_text(splat_seed));
     seed_label->setObjectName("seed_label");
-    StyleOptions grey;
-    grey.foreground = "#bebebe";
-    configure_style(SEED_STYLE, grey);
-    set_widget_style(seed_label, SEED_STYLE);
+    set_widget_style(seed_label, "Hint.TLabel");
     auto* seed_row = new QVBoxLayout;
     seed_row->setContentsMargins(0, 6, 0, 0);
     seed_row->addWidget(seed_label);
