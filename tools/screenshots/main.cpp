@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "app/common/app_folder.h"
+#include "app/common/theme_engine.h"
 #include "app/mods/mods_window.h"
 #include "app/shell/main_application.h"
 #include "core/settings/game_folder_setting.h"
@@ -61,12 +62,14 @@ int save_mods_window(const QString& picture) {
     SilentInteraction silent;
     if (!save_game_folder(app_dir.path(), game, silent)) return 1;
 
+    apply_theme(nullptr, "Dark Gold");
     ModsWindow window(app_dir.path());
     window.move(0, 0);
     window.show();
     settle(500);
     window.inspect(new_mods + "/ICONS-Gold.wotmod");
     settle(1500);
+    QDir().mkpath(QFileInfo(picture).absolutePath());
     return window.grab().save(picture) ? 0 : 1;
 }
 
