@@ -102,7 +102,7 @@ void TestModsWindow::install_inspect_and_remove_through_the_window() {
     answerer.messages.clear();
     QVERIFY(e2e::click(mods, "Install"));
     QTRY_COMPARE(answerer.messages.size(), 2);
-    QVERIFY(answerer.messages[0].startsWith("Replace Package: Good.wotmod is already installed in"));
+    QVERIFY(answerer.messages[0].startsWith("Replace: Replace Good.wotmod?\nIt is in "));
     QTRY_VERIFY(mods->findChild<QPushButton*>("install_button")->isEnabled());
 
     installed->setCurrentItem(item_named(installed, "Good.wotmod"));

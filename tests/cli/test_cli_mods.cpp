@@ -119,9 +119,8 @@ TEST(CliMods, InstallReadsTheVersionAndAsksBeforeReplacing) {
     write_file(tmp.filePath("A.wotmod"), "newer");
     const CliRun kept = cli(install);
     EXPECT_EQ(kept.code, 1);
-    EXPECT_TRUE(kept.out.contains("Replace Package: A.wotmod is already installed in "))
-        << kept.out.toStdString();
-    EXPECT_TRUE(kept.out.contains("Replace it? -> no"));
+    EXPECT_TRUE(kept.out.contains("Replace A.wotmod?")) << kept.out.toStdString();
+    EXPECT_TRUE(kept.out.contains(" -> no"));
     EXPECT_EQ(read_file(installed), "package");
 
     EXPECT_EQ(cli(install + QStringList{"--replace"}).code, 0);

@@ -201,8 +201,7 @@ TEST_F(Install, ReplacingAsksFirst) {
     EXPECT_EQ(refused.kept, 1);
     EXPECT_EQ(read_file(target + "/A.wotmod"), "old");
     EXPECT_EQ(ui.summary(),
-              QStringList({"yes_no|Replace Package|A.wotmod is already installed in " +
-                               QDir::toNativeSeparators(target) + ". Replace it?",
+              QStringList({"yes_no|Replace|Replace A.wotmod?\nIt is in " + QDir::toNativeSeparators(target),
                            "info|Done|Nothing installed: kept 1 installed package(s) unchanged."}));
 
     ui.clear();

@@ -17,13 +17,6 @@ std::function<void(const QString&)>& installer() {
 }
 }  // namespace
 
-bool confirm_replace(Interaction& ui, const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) return true;
-    return ui.ask_yes_no("Replace", QString("Replace %1?\nIt is in %2")
-                                        .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())));
-}
-
 void set_package_installer(std::function<void(const QString&)> install) {
     installer() = std::move(install);
 }

@@ -1,16 +1,14 @@
 #pragma once
 // The questions and boxes that end or guard a road the same way in every tab: the one question before a
-// file the user makes replaces another, and the success box of a finished package with its next steps.
+// file the user makes replaces another (`confirm_replace`, shared with the core's install), and the
+// success box of a finished package with its next steps.
 
 #include <QString>
 #include <functional>
 
+#include "core/support/interaction.h"
+
 namespace tarrowind {
-
-class Interaction;
-
-// "Replace {file}?" (Yes / No) when `path` exists; true when nothing is there or the user said Yes.
-bool confirm_replace(Interaction& ui, const QString& path);
 
 // What "Install" does in a package's success box: the window registers the Mods window's install, with
 // its questions. Without one the box offers "Open Folder" only.

@@ -83,10 +83,7 @@ InstallSummary install_packages(const QStringList& sources, const QString& targe
             error = QStringLiteral("the file was not found");
         } else if (existing.exists() && existing.canonicalFilePath() == info.canonicalFilePath()) {
             error = QStringLiteral("it is the installed package itself");
-        } else if (existing.exists() &&
-                   !ui.ask_yes_no(
-                       QStringLiteral("Replace Package"),
-                       QStringLiteral("%1 is already installed in %2. Replace it?").arg(name, shown_dir))) {
+        } else if (existing.exists() && !confirm_replace(ui, target)) {
             ++summary.kept;
             continue;
         } else {

@@ -36,8 +36,8 @@ struct InstallSummary {
 using CopyProgress = std::function<void(qint64 done, qint64 total, const QString& name)>;
 
 // Copies each package into `target_dir` (created when missing). An installed package of the same name
-// is replaced only after a yes to "Replace Package". Each failure is shown and the others go on; a
-// closing "Done" message sums up.
+// is replaced only after a yes to the replace question ("Replace {name}?"). Each failure is shown and the
+// others go on; a closing "Done" message sums up.
 InstallSummary install_packages(const QStringList& sources, const QString& target_dir, Interaction& ui,
                                 const CopyProgress& progress = {});
 

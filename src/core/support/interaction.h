@@ -36,6 +36,10 @@ class Interaction {
     void error(const QString& title, const QString& text) { message(Kind::Error, title, text); }
 };
 
+// The one question before something the user makes or installs replaces a file of the same name:
+// "Replace {file}?" (Yes / No), naming its folder. True when nothing is at `path` or the user said Yes.
+bool confirm_replace(Interaction& ui, const QString& path);
+
 // Shows nothing and answers every question with no or cancel: for work whose failures a later operation
 // reports (names listed for a menu), and for benchmarks and tests that need no person.
 class SilentInteraction : public Interaction {
