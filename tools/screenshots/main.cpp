@@ -1,6 +1,7 @@
-// Saves a picture of every tab of the main window, in a few themes and at a few window sizes, and of the
-// Mods window over the demo game (an update to offer, a conflict, an icon package's coverage), for the
-// documentation. Usage: tarrowind-screenshots OUT_FOLDER [MODS_PICTURE]
+// Saves a picture of every tab of the main window, in a few themes and at a few window sizes, for the
+// documentation; with a second folder also the Mods window over the demo game (an update to offer, a
+// conflict, an icon package's coverage) and the MOE creator's picture slots with pictures picked.
+// Usage: tarrowind-screenshots OUT_FOLDER [EXTRA_FOLDER]
 // Needs a display; scripts/take-screenshots.sh runs it under a private X server and shrinks the files.
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include "app/common/theme_engine.h"
 #include "app/mods/mods_window.h"
 #include "app/shell/main_application.h"
+#include "app/tabs/marks/tab_moe_creator.h"
 #include "core/settings/game_folder_setting.h"
 
 using namespace tarrowind;
@@ -73,6 +75,26 @@ int save_mods_window(const QString& picture) {
     return window.grab().save(picture) ? 0 : 1;
 }
 
+// The MOE creator with a picture in each of its five slots; the shape and the wear texture are picked but
+// their boxes unticked, so those slots say they are not in use yet.
+void pick_moe_pictures(MainApplication& shell) {
+    ImagePreviewGenerator* moe = shell.image_preview_generator_instance();
+    MoeCreatorState state = moe->state();
+    const QString images = application_folder() + "/images/";
+    for (MarkSettings* mark : {&state.marks[0], &state.marks[1], &state.marks[2], &state.controls}) {
+        mark->stripe_image_path = images + "BackGround/gold_bands.png";
+        mark->use_stripe_image = true;
+        mark->shape_image_path = images + "Shape/star.png";
+        mark->bg_image_path = images + "BackGround/desert_camo.png";
+        mark->use_bg_image = true;
+        mark->texture_image_path = images + "Distress/dirt_spots.png";
+        mark->dirt_intensity = 50;
+        mark->apply_dirt_effect = true;
+        mark->wear_texture_path = images + "Distress/scratches.png";
+    }
+    moe->set_state(state);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,7 +103,8 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "usage: tarrowind-screenshots OUT_FOLDER [MODS_PICTURE]\n";
         return 2;
     }
-    if (argc > 2 && save_mods_window(QString::fromLocal8Bit(argv[2])) != 0) {
+    const QString extra = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (!extra.isEmpty() && save_mods_window(extra + "/mods-window-update.png") != 0) {
         QTextStream(stderr) << "could not save the Mods window\n";
         return 1;
     }
@@ -110,6 +133,16 @@ int main(int argc, char** argv) {
                     return 1;
                 }
             }
+        }
+    }
+    if (!extra.isEmpty()) {
+        window.resize(1280, 960);
+        shell.notebook->setCurrentIndex(0);
+        for (const QString& theme : {QString("Dark Gold"), QString("Light Modern")}) {
+            shell._change_theme(theme);
+            pick_moe_pictures(shell);
+            settle(600);
+            if (!window.grab().save(extra + "/moe-slots-" + slug(theme) + ".png")) return 1;
         }
     }
     return 0;
