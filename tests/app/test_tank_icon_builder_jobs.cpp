@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <thread>
@@ -37,6 +38,7 @@ class TestTankIconBuilderJobs : public QObject, TankIconBuilderFixture {
     void batchWritesTheChosenSizesAndReportsDone();
     void extractionWithoutIconsReturnsToReady();
     void downloadWithoutApplicationIdAsksForIt();
+    void cancelStopsADownloadThatGetsNoAnswer();
     void themeChangeHandsJobsToTheNewTab();
     void rebuiltTabCancelsTheRunningBatch();
 };
@@ -217,6 +219,30 @@ void TestTankIconBuilderJobs::downloadWithoutApplicationIdAsksForIt() {
     QCOMPARE(asked, 2);
     QCOMPARE(load_web_api_settings(app()).application_id, QString("abc123"));
     QCOMPARE(load_web_api_settings(app()).host, QString("http://127.0.0.1:1"));
+}
+
+// A web API that takes the connection and never answers: Cancel beside the progress ends the download,
+// which writes nothing and shows no box; the label tells the outcome.
+void TestTankIconBuilderJobs::cancelStopsADownloadThatGetsNoAnswer() {
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    QVERIFY(save_web_api_settings(app(), {QString("http://127.0.0.1:%1").arg(silent.serverPort()), "abc123"},
+                                  *ui));
+    QWidget page;
+    auto tab = make_tab(page);
+    QPushButton* cancel = A::cancel_button(*tab);
+    QVERIFY(!cancel->isEnabled());
+    tab->_download_vehicle_json_threaded();
+    QVERIFY(cancel->isEnabled());
+    QCOMPARE(A::progress_label(*tab)->text(), QString("Downloading vehicle.json…"));
+    QTRY_VERIFY_WITH_TIMEOUT(silent.hasPendingConnections(), 10000);
+    cancel->click();
+    QCOMPARE(cancel->text(), QString("Cancelling…"));
+    QTRY_COMPARE_WITH_TIMEOUT(A::progress_label(*tab)->text(), QString("Cancelled"), 10000);
+    QVERIFY(!cancel->isEnabled());
+    QCOMPARE(cancel->text(), QString("Cancel"));
+    QVERIFY2(ui->titles.isEmpty(), qPrintable(ui->titles.join(", ")));
+    QVERIFY(!QFileInfo::exists(vehicle_json_path(app())));
 }
 
 void TestTankIconBuilderJobs::themeChangeHandsJobsToTheNewTab() {

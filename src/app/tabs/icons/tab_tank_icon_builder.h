@@ -34,6 +34,7 @@
 #include "core/icons/batch_export.h"
 #include "core/icons/icon_extraction.h"
 #include "core/icons/image_processor.h"
+#include "core/icons/vehicle_data.h"
 #include "core/image/image.h"
 #include "core/settings/column_params.h"
 #include "core/settings/file_manager.h"
@@ -287,6 +288,7 @@ class TankIconBuilderTab : public QObject {
     void _on_extraction_empty();
     void _check_thread_completion(bool cancelled);
     void _on_vehicle_json_done();
+    void _on_download_ended(const DownloadCancel& cancel);
     void _on_wotmod_done(const QString& name, const QString& error);
     std::optional<QStringList> icons_to_leave_out();
     std::optional<QString> ask_package_name();
@@ -329,6 +331,7 @@ class TankIconBuilderTab : public QObject {
     mutable std::shared_ptr<TibPreviewState> preview_state_;
     std::unique_ptr<FolderWatcher> _observer;
     std::shared_ptr<std::atomic<bool>> _cancel_event;
+    DownloadCancel _download_cancel;  // the running download's, set by Cancel like the batch's flag
     ModePresets _mode_presets;
 
     struct FlashState {
