@@ -20,6 +20,7 @@
 #include "core/icons/colour_modes.h"
 #include "core/image/image_io.h"
 #include "core/image/image_ops.h"
+#include "support/zip_fixture.h"
 #include "tank_icon_builder_fixture.h"
 
 using namespace tarrowind;
@@ -39,6 +40,7 @@ class TestTankIconBuilderJobs : public QObject, TankIconBuilderFixture {
     void extractionWithoutIconsReturnsToReady();
     void downloadWithoutApplicationIdAsksForIt();
     void cancelStopsADownloadThatGetsNoAnswer();
+    void extractionOffersTheIconsTheLastPackageMisses();
     void themeChangeHandsJobsToTheNewTab();
     void rebuiltTabCancelsTheRunningBatch();
 };
@@ -243,6 +245,83 @@ void TestTankIconBuilderJobs::cancelStopsADownloadThatGetsNoAnswer() {
     QCOMPARE(cancel->text(), QString("Cancel"));
     QVERIFY2(ui->titles.isEmpty(), qPrintable(ui->titles.join(", ")));
     QVERIFY(!QFileInfo::exists(vehicle_json_path(app())));
+}
+
+// After an extraction the newest icon package is checked against the extracted icons: the icons it lacks
+// in any of its size folders are offered, and the batch then renders only those. A package that holds
+// them all asks nothing; one that cannot be read says so.
+void TestTankIconBuilderJobs::extractionOffersTheIconsTheLastPackageMisses() {
+    QDir().mkpath(app() + "/json");
+    QFile vehicles(app() + "/json/vehicle.json");
+    QVERIFY(vehicles.open(QIODevice::WriteOnly));
+    vehicles.write(
+        R"({"data": {"1": {"tag": "alpha_tank"}, "2": {"tag": "bravo_tank"}, "3": {"tag": "charlie_tank"}}})");
+    vehicles.close();
+    QStringList extracted;
+    for (const QString name : {"alpha_tank.png", "bravo_tank.png", "charlie_tank.png"}) {
+        write_icon("images/extracted/" + name, make_icon(40, 32));
+        extracted << app() + "/images/extracted/" + name;
+    }
+    const auto write_package = [&](const QString& name, const std::vector<QByteArray>& entries) {
+        std::vector<testing::RawZipMember> members;
+        for (const QByteArray& entry : entries)
+            members.push_back(testing::honest_member("res/gui/maps/icons/vehicle/" + entry, "x"));
+        QFile file(app() + "/" + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(testing::build_zip(members));
+    };
+    const auto written = [&] {
+        QStringList files;
+        for (const QString folder : {"x120x96", "x380x304"})
+            for (const QString& name :
+                 QDir(app() + "/res/gui/maps/icons/vehicle/" + folder).entryList(QDir::Files))
+                files << folder + "/" + name;
+        return files;
+    };
+    QWidget page;
+    auto tab = make_tab(page);
+
+    // An older package beside a newer one that lacks bravo's carousel icon and all of charlie's.
+    write_package("ICONS-older.wotmod", {});
+    QFile older(app() + "/ICONS-older.wotmod");
+    QVERIFY(older.open(QIODevice::ReadWrite));
+    QVERIFY(older.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    older.close();
+    write_package("ICONS-last.wotmod",
+                  {"x120x96/alpha_tank.png", "x380x304/alpha_tank.png", "x120x96/bravo_tank.png"});
+    ui->choices = {1};  // "Not Now": nothing is rendered
+    A::extraction_done(*tab, extracted);
+    QCOMPARE(ui->questions.size(), 1);
+    QCOMPARE(ui->questions[0],
+             QString("ICONS-last.wotmod does not hold 2 of the 3 extracted icon(s), for example "
+                     "those of vehicles a game update added.\nRender only those 2 icon(s) now?"));
+    QCOMPARE(ui->choice_buttons[0], QStringList({"Render Missing Icons", "Not Now"}));
+    QVERIFY(!tab->batch_running());
+    A::extraction_done(*tab, extracted);  // the first button: render them
+    QVERIFY(tab->batch_running());
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->batch_running(), 30000);
+    QCOMPARE(written(), QStringList({"x120x96/bravo_tank.png", "x120x96/charlie_tank.png",
+                                     "x380x304/bravo_tank.png", "x380x304/charlie_tank.png"}));
+    QVERIFY(ui->texts.contains("Processed 4 images successfully."));
+
+    // A package that holds every extracted icon asks nothing.
+    write_package("ICONS-last.wotmod",
+                  {"x120x96/alpha_tank.png", "x120x96/bravo_tank.png", "x120x96/charlie_tank.png"});
+    ui->questions.clear();
+    A::extraction_done(*tab, extracted);
+    QVERIFY(ui->questions.isEmpty());
+
+    // A broken one is named in a warning, and nothing starts.
+    QFile broken(app() + "/ICONS-last.wotmod");
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a package");
+    broken.close();
+    ui->titles.clear();
+    A::extraction_done(*tab, extracted);
+    QVERIFY(ui->questions.isEmpty());
+    QCOMPARE(ui->titles, QStringList({"Missing Icons"}));
+    QVERIFY(ui->texts.last().startsWith("ICONS-last.wotmod cannot be read"));
+    QVERIFY(!tab->batch_running());
 }
 
 void TestTankIconBuilderJobs::themeChangeHandsJobsToTheNewTab() {

@@ -119,6 +119,8 @@ void tib_post_to_ui(std::function<void()> fn);
 // The files below res/ that the last batch of this run wrote (whichever tab started it); none before
 // the first batch. UI thread only.
 std::optional<QStringList>& tib_last_batch_written();
+// The icon package made this run (whichever tab made it); none before the first. UI thread only.
+std::optional<QString>& tib_last_package_made();
 
 class TankIconBuilderTab : public QObject {
     Q_OBJECT
@@ -280,7 +282,10 @@ class TankIconBuilderTab : public QObject {
     QList<BatchTarget> _target_folders_sizes() const;
     bool _build_proxy();
     void start_batch_with(const QList<BatchTarget>& targets, std::optional<bool> premium_filter,
-                          const QString& type_filter, const QString& label_text);
+                          const QString& type_filter, const QString& label_text,
+                          const std::optional<QStringList>& only_files = std::nullopt);
+    QString last_icon_package() const;
+    void offer_missing_icons(const QStringList& extracted);
     void _start_batch(const QString& label_text);
     void adopt_running_batch();
     void set_progress_busy(bool busy);

@@ -138,7 +138,9 @@ void TankIconBuilderTab::_on_extraction_done(const QStringList& files) {
     set_progress_busy(false);
     shared_->show_status("Ready");
     shared_->clear_file_name();
-    if (!files.isEmpty()) _load_default_image();
+    if (files.isEmpty()) return;
+    _load_default_image();
+    offer_missing_icons(files);
 }
 
 // An extraction that wrote nothing (cancelled prompt, no or broken packages, a failure) has told the user
@@ -234,7 +236,8 @@ bool TankIconBuilderTab::batch_running() const {
 
 void TankIconBuilderTab::start_batch_with(const QList<BatchTarget>& targets,
                                           std::optional<bool> premium_filter, const QString& type_filter,
-                                          const QString& label_text) {
+                                          const QString& label_text,
+                                          const std::optional<QStringList>& only_files) {
     if (batch_running()) {
         interaction_->warning("Batch Running",
                               "A batch save is already running.\nWait for it to finish or press Cancel.");
@@ -248,6 +251,7 @@ void TankIconBuilderTab::start_batch_with(const QList<BatchTarget>& targets,
     request.targets.assign(targets.begin(), targets.end());
     request.premium_filter = premium_filter;
     request.type_filter = type_filter;
+    request.only_files = only_files;
     request.premium = column_params(true);
     request.non_premium = column_params(false);
     request.background_mode = background_mode_var;
