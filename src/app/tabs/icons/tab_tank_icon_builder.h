@@ -256,6 +256,10 @@ class TankIconBuilderTab : public QObject {
     void set_folder_var(tib::SetKind kind, const QString& name);
     QString& folder_var(tib::SetKind kind);
     std::shared_ptr<const Image> background_for_preview() const;
+    std::shared_ptr<const Image> background_for_vehicle(const VehicleRecord& record) const;
+    // A file of the folder as the batch renders it with this column and its background.
+    Image render_for_ingame(bool premium, const QString& path);
+    void connect_ingame(bool premium);
     BackgroundPlacement preview_placement() const;
 
     // Preview, navigation, start-up data.
