@@ -94,6 +94,7 @@ struct TibTestAccess {
     static const std::optional<Image>& preview_image(Tab& t) { return t._preview_img; }
     static const QStringList& filtered_files(Tab& t) { return t.filtered_files; }
     static bool watching(Tab& t) { return t._observer != nullptr; }
+    static void extraction_done(Tab& t, const QStringList& files) { t._on_extraction_done(files); }
 };
 
 }  // namespace tarrowind

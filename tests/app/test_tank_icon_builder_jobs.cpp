@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "core/icons/colour_modes.h"
 #include "core/image/image_io.h"
 #include "core/image/image_ops.h"
+#include "support/zip_fixture.h"
 #include "tank_icon_builder_fixture.h"
 
 using namespace tarrowind;
@@ -37,6 +39,8 @@ class TestTankIconBuilderJobs : public QObject, TankIconBuilderFixture {
     void batchWritesTheChosenSizesAndReportsDone();
     void extractionWithoutIconsReturnsToReady();
     void downloadWithoutApplicationIdAsksForIt();
+    void cancelStopsADownloadThatGetsNoAnswer();
+    void extractionOffersTheIconsTheLastPackageMisses();
     void themeChangeHandsJobsToTheNewTab();
     void rebuiltTabCancelsTheRunningBatch();
 };
@@ -217,6 +221,107 @@ void TestTankIconBuilderJobs::downloadWithoutApplicationIdAsksForIt() {
     QCOMPARE(asked, 2);
     QCOMPARE(load_web_api_settings(app()).application_id, QString("abc123"));
     QCOMPARE(load_web_api_settings(app()).host, QString("http://127.0.0.1:1"));
+}
+
+// A web API that takes the connection and never answers: Cancel beside the progress ends the download,
+// which writes nothing and shows no box; the label tells the outcome.
+void TestTankIconBuilderJobs::cancelStopsADownloadThatGetsNoAnswer() {
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    QVERIFY(save_web_api_settings(app(), {QString("http://127.0.0.1:%1").arg(silent.serverPort()), "abc123"},
+                                  *ui));
+    QWidget page;
+    auto tab = make_tab(page);
+    QPushButton* cancel = A::cancel_button(*tab);
+    QVERIFY(!cancel->isEnabled());
+    tab->_download_vehicle_json_threaded();
+    QVERIFY(cancel->isEnabled());
+    QCOMPARE(A::progress_label(*tab)->text(), QString("Downloading vehicle.json…"));
+    QTRY_VERIFY_WITH_TIMEOUT(silent.hasPendingConnections(), 10000);
+    cancel->click();
+    QCOMPARE(cancel->text(), QString("Cancelling…"));
+    QTRY_COMPARE_WITH_TIMEOUT(A::progress_label(*tab)->text(), QString("Cancelled"), 10000);
+    QVERIFY(!cancel->isEnabled());
+    QCOMPARE(cancel->text(), QString("Cancel"));
+    QVERIFY2(ui->titles.isEmpty(), qPrintable(ui->titles.join(", ")));
+    QVERIFY(!QFileInfo::exists(vehicle_json_path(app())));
+}
+
+// After an extraction the newest icon package is checked against the extracted icons: the icons it lacks
+// in any of its size folders are offered, and the batch then renders only those. A package that holds
+// them all asks nothing; one that cannot be read says so.
+void TestTankIconBuilderJobs::extractionOffersTheIconsTheLastPackageMisses() {
+    QDir().mkpath(app() + "/json");
+    QFile vehicles(app() + "/json/vehicle.json");
+    QVERIFY(vehicles.open(QIODevice::WriteOnly));
+    vehicles.write(
+        R"({"data": {"1": {"tag": "alpha_tank"}, "2": {"tag": "bravo_tank"}, "3": {"tag": "charlie_tank"}}})");
+    vehicles.close();
+    QStringList extracted;
+    for (const QString name : {"alpha_tank.png", "bravo_tank.png", "charlie_tank.png"}) {
+        write_icon("images/extracted/" + name, make_icon(40, 32));
+        extracted << app() + "/images/extracted/" + name;
+    }
+    const auto write_package = [&](const QString& name, const std::vector<QByteArray>& entries) {
+        std::vector<testing::RawZipMember> members;
+        for (const QByteArray& entry : entries)
+            members.push_back(testing::honest_member("res/gui/maps/icons/vehicle/" + entry, "x"));
+        QFile file(app() + "/" + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(testing::build_zip(members));
+    };
+    const auto written = [&] {
+        QStringList files;
+        for (const QString folder : {"x120x96", "x380x304"})
+            for (const QString& name :
+                 QDir(app() + "/res/gui/maps/icons/vehicle/" + folder).entryList(QDir::Files))
+                files << folder + "/" + name;
+        return files;
+    };
+    QWidget page;
+    auto tab = make_tab(page);
+
+    // An older package beside a newer one that lacks bravo's carousel icon and all of charlie's.
+    write_package("ICONS-older.wotmod", {});
+    QFile older(app() + "/ICONS-older.wotmod");
+    QVERIFY(older.open(QIODevice::ReadWrite));
+    QVERIFY(older.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    older.close();
+    write_package("ICONS-last.wotmod",
+                  {"x120x96/alpha_tank.png", "x380x304/alpha_tank.png", "x120x96/bravo_tank.png"});
+    ui->choices = {1};  // "Not Now": nothing is rendered
+    A::extraction_done(*tab, extracted);
+    QCOMPARE(ui->questions.size(), 1);
+    QCOMPARE(ui->questions[0],
+             QString("ICONS-last.wotmod does not hold 2 of the 3 extracted icon(s), for example "
+                     "those of vehicles a game update added.\nRender only those 2 icon(s) now?"));
+    QCOMPARE(ui->choice_buttons[0], QStringList({"Render Missing Icons", "Not Now"}));
+    QVERIFY(!tab->batch_running());
+    A::extraction_done(*tab, extracted);  // the first button: render them
+    QVERIFY(tab->batch_running());
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->batch_running(), 30000);
+    QCOMPARE(written(), QStringList({"x120x96/bravo_tank.png", "x120x96/charlie_tank.png",
+                                     "x380x304/bravo_tank.png", "x380x304/charlie_tank.png"}));
+    QVERIFY(ui->texts.contains("Processed 4 images successfully."));
+
+    // A package that holds every extracted icon asks nothing.
+    write_package("ICONS-last.wotmod",
+                  {"x120x96/alpha_tank.png", "x120x96/bravo_tank.png", "x120x96/charlie_tank.png"});
+    ui->questions.clear();
+    A::extraction_done(*tab, extracted);
+    QVERIFY(ui->questions.isEmpty());
+
+    // A broken one is named in a warning, and nothing starts.
+    QFile broken(app() + "/ICONS-last.wotmod");
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a package");
+    broken.close();
+    ui->titles.clear();
+    A::extraction_done(*tab, extracted);
+    QVERIFY(ui->questions.isEmpty());
+    QCOMPARE(ui->titles, QStringList({"Missing Icons"}));
+    QVERIFY(ui->texts.last().startsWith("ICONS-last.wotmod cannot be read"));
+    QVERIFY(!tab->batch_running());
 }
 
 void TestTankIconBuilderJobs::themeChangeHandsJobsToTheNewTab() {

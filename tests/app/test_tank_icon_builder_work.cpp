@@ -5,7 +5,13 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "app/common/qt_image.h"
+#include "app/tabs/icons/tab_tank_icon_builder_column.h"
+#include "app/tabs/icons/tab_tank_icon_builder_ingame.h"
+#include "core/icons/column_recolour.h"
+#include "core/icons/icon_ingame_view.h"
 #include "core/icons/icon_package.h"
+#include "core/icons/image_processor.h"
 #include "support/zip_listing.h"
 #include "tank_icon_builder_fixture.h"
 
@@ -38,6 +44,45 @@ class TestTankIconBuilderWork : public QObject, TankIconBuilderFixture {
   private slots:
     void init() { set_up(); }
     void cleanup() { tear_down(); }
+
+    // The "In game" view of a column follows its sliders: its picture is the core's view of the column's
+    // render of the open icon, beside its neighbours rendered with the same column.
+    void ingameViewFollowsTheColumn() {
+        set_vehicle_data(build_vehicle_table({{"alpha_tank", false, "ussr", "heavyTank", 8, "Alpha"},
+                                              {"bravo_tank", true, "germany", "mediumTank", 9, "Bravo"}}));
+        QStringList files;
+        uint8_t shade = 90;
+        for (const QString name : {"alpha_tank.png", "bravo_tank.png", "charlie_tank.png"}) {
+            write_icon("images/extracted/" + name, make_icon(76, 60, shade += 30));
+            files << app() + "/images/extracted/" + name;
+        }
+        QWidget page;
+        auto tab = make_tab(page);
+        page.resize(1280, 960);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        tib::ColumnPanel& premium = A::column(*tab, true);
+        premium.widget()->findChild<QPushButton*>("ingame_toggle")->click();
+        QVERIFY(tab->_load_image(files[1]));
+        A::strength_slider(*tab, true, 1)->set(40);
+
+        const RecolourParams params = recolour_params(tab->column_params(true));
+        const auto render = [&](const QString& path) { return apply_filter(load_image(path).image, params); };
+        const IngameNeighbourNames names = ingame_neighbour_names(files, 1);
+        const auto cells = [&](const QStringList& paths) {
+            std::vector<IngameCell> out;
+            for (const QString& path : paths) {
+                const QString name = QFileInfo(path).fileName();
+                out.push_back(ingame_cell(render(path), get_vehicle_info_by_filename(name), name, false));
+            }
+            return out;
+        };
+        const QImage expected =
+            to_qimage(render_ingame_view(render(files[1]), get_vehicle_info_by_filename("bravo_tank.png"),
+                                         "bravo_tank.png", cells(names.before), cells(names.after), false))
+                .convertToFormat(QImage::Format_ARGB32);
+        QTRY_COMPARE(premium.ingame()->picture().convertToFormat(QImage::Format_ARGB32), expected);
+    }
 
     void undoAndRedoStepThroughUserActions() {
         write_icon("icons/a.png", make_icon(76, 61));

@@ -429,6 +429,71 @@ class TestTypeCreator : public QObject {
         QVERIFY(other->canvases[0]->text().contains("template"));
     }
 
+    // Each action is one step (a preset applied is one, however many colours it sets; a cancelled pick
+    // none); the keys walk back and forth, the previews follow, and a new action drops what could be redone.
+    void undo_and_redo_step_through_the_actions() {
+        write_store(app->path(), Json::parse(R"([{"name": "Classic",
+            "colors": [[46, 204, 113], [241, 196, 15], [231, 76, 60], [52, 152, 219], [155, 89, 182]]}])"));
+        open_window();
+        const QString templ = write_png("template.png", soft_diamond(90, 70));
+        std::vector<TypeCreatorState> states{tab->state()};
+        std::vector<Image> heavy{Image()};
+        const auto took_step = [&] {
+            states.push_back(tab->state());
+            heavy.push_back(tab->tk_images[2]);
+        };
+        answer_file_dialog(templ);
+        tab->_load_image();
+        took_step();
+        answer_colour_dialog(QColor(70, 80, 90));
+        tab->_pick_color(2, "heavyTank");
+        took_step();
+        answer_colour_dialog(std::nullopt);
+        tab->_pick_color(0, "lightTank");
+        tab->_apply_preset();
+        took_step();
+        QCOMPARE(tab->undo_history().undo_depth(), std::size_t(3));
+        QCOMPARE(window->toolTip(), QString::fromUtf8("Undo: 3 steps \u00b7 Redo: 0 steps"));
+
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        for (int i = 2; i >= 0; --i) {
+            QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY2(tab->state() == states[i], qPrintable(QString::number(i)));
+            QVERIFY2(tab->tk_images[2] == heavy[i], qPrintable(QString::number(i)));
+        }
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);  // nothing left to undo
+        QVERIFY(tab->state() == states[0]);
+        QVERIFY(!tab->save_all_button->isEnabled());
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(tab->state() == states[1]);
+        QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(tab->state() == states[2]);
+        QVERIFY(tab->tk_images[2] == heavy[2]);
+        QCOMPARE(window->toolTip(), QString::fromUtf8("Undo: 2 steps \u00b7 Redo: 1 step"));
+
+        // Choosing the preset already selected changes nothing; a new colour is a step and drops the redo.
+        choose(*tab, 0);
+        QCOMPARE(tab->undo_history().undo_depth(), std::size_t(2));
+        answer_colour_dialog(QColor(1, 2, 3));
+        tab->_pick_color(4, "spg");
+        QCOMPARE(tab->undo_history().undo_depth(), std::size_t(3));
+        QCOMPARE(tab->undo_history().redo_depth(), std::size_t(0));
+        QVERIFY(ui->shown.isEmpty());
+
+        // A fresh window given the state and the history carries on where this one stopped.
+        auto* other_window = new QWidget(nullptr, Qt::Window);
+        const std::unique_ptr<QWidget> owner(other_window);
+        auto* other = new TankRecolorInnerTab(other_window);
+        other->set_interaction(ui);
+        other->set_state(tab->state());
+        other->set_undo_history(tab->undo_history());
+        other->undo();
+        QVERIFY(other->state() == states[2]);
+        QVERIFY(other->tk_images[2] == heavy[2]);
+    }
+
     void open_type_creator_opens_independent_windows() {
         QWidget main_window;
         open_type_creator(&main_window);

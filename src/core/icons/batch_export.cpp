@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -177,8 +178,12 @@ QStringList list_icons(const QString& folder) {
 std::vector<SelectedIcon> select_icons(const BatchRequest& request, const QString& folder,
                                        const QStringList& names) {
     const auto table = vehicle_data();
+    QSet<QString> only;
+    if (request.only_files)
+        for (const QString& file : *request.only_files) only.insert(QFileInfo(file).fileName().toLower());
     std::vector<SelectedIcon> selected;
     for (const QString& name : names) {
+        if (request.only_files && !only.contains(name.toLower())) continue;
         VehicleRecord vehicle = get_vehicle_info_by_filename(*table, name);
         if (request.premium_filter && vehicle.is_premium != *request.premium_filter) continue;
         if (!request.type_filter.isEmpty() && vehicle.type != request.type_filter) continue;

@@ -40,6 +40,8 @@ struct BatchRequest {
     std::vector<BatchTarget> targets;
     std::optional<bool> premium_filter;  // only premium (true) or only non-premium vehicles (false)
     QString type_filter;                 // exact vehicle type; empty for all
+    // Only the extracted icons of these file names (folders ignored, letter case too); absent for all.
+    std::optional<QStringList> only_files;
     // The column a vehicle's icon is rendered with: premium vehicles the premium one, all others the other.
     ColumnParams premium = PREMIUM_COLUMN_DEFAULTS;
     ColumnParams non_premium = NON_PREMIUM_COLUMN_DEFAULTS;

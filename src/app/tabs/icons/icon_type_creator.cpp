@@ -15,6 +15,7 @@
 #include "app/common/file_dialogs.h"
 #include "app/common/gui_interaction.h"
 #include "app/common/qt_image.h"
+#include "app/common/undo_shortcuts.h"
 #include "core/image/image_io.h"
 #include "core/image/image_ops.h"
 #include "core/packaging/mod_build.h"
@@ -49,6 +50,39 @@ TankRecolorInnerTab::TankRecolorInnerTab(QWidget* window)
     presets = load_type_creator_presets(app_dir, *ui_);
     _build_ui();
     _refresh_preset_menu();
+    install_undo_shortcuts(
+        root, [this] { undo(); }, [this] { redo(); });
+    history_.reset(state());
+    root->setToolTip(history_.depth_text());
+}
+
+// ---- undo -----------------------------------------------------------------------------------------
+
+void TankRecolorInnerTab::record_step() {
+    if (restoring_) return;
+    history_.record(state());
+    root->setToolTip(history_.depth_text());
+}
+
+void TankRecolorInnerTab::show_state(const std::optional<State>& state) {
+    if (!state) return;
+    restoring_ = true;
+    set_state(*state);
+    restoring_ = false;
+    root->setToolTip(history_.depth_text());
+}
+
+void TankRecolorInnerTab::undo() {
+    show_state(history_.undo());
+}
+
+void TankRecolorInnerTab::redo() {
+    show_state(history_.redo());
+}
+
+void TankRecolorInnerTab::set_undo_history(const UndoHistory<State>& history) {
+    history_ = history;
+    root->setToolTip(history_.depth_text());
 }
 
 void TankRecolorInnerTab::set_interaction(std::shared_ptr<Interaction> interaction) {
@@ -172,7 +206,9 @@ void TankRecolorInnerTab::_load_image() {
     const QString path = ask_open_file(root, QStringLiteral("Open Template Image"),
                                        QStringLiteral("PNG files (*.png);;All files (*.*)"));
     if (path.isEmpty()) return;
-    if (load_template(path)) _update_previews();
+    if (!load_template(path)) return;
+    _update_previews();
+    record_step();
 }
 
 bool TankRecolorInnerTab::load_template(const QString& path) {
@@ -218,6 +254,7 @@ void TankRecolorInnerTab::_pick_color(int index, const QString& type) {
     if (!chosen.isValid()) return;
     set_choice(index, Rgb{chosen.red(), chosen.green(), chosen.blue()});
     _update_previews();
+    record_step();
 }
 
 void TankRecolorInnerTab::_save_all() {
@@ -254,7 +291,10 @@ void TankRecolorInnerTab::_refresh_preset_menu() {
     bool any = false;
     // Entries without a usable name (hand-edited files) stay in the list but cannot be offered.
     for (const QString& name : presets.names()) {
-        preset_menu->addAction(name, this, [this, name] { set_preset_var(name); });
+        preset_menu->addAction(name, this, [this, name] {
+            set_preset_var(name);
+            record_step();
+        });
         last = name;
         any = true;
     }
@@ -270,6 +310,7 @@ void TankRecolorInnerTab::_apply_preset() {
     for (int i = 0; i < TANK_TYPE_COUNT; ++i)
         if ((*colors)[i]) set_choice(i, *(*colors)[i]);
     _update_previews();
+    record_step();
 }
 
 void TankRecolorInnerTab::_save_preset() {
@@ -279,6 +320,7 @@ void TankRecolorInnerTab::_save_preset() {
     save_type_creator_presets(app_dir, presets, *ui_);
     _refresh_preset_menu();
     set_preset_var(*name);
+    record_step();
 }
 
 void TankRecolorInnerTab::_update_preset() {
@@ -302,6 +344,7 @@ void TankRecolorInnerTab::_delete_preset() {
     presets.remove(preset_var);
     save_type_creator_presets(app_dir, presets, *ui_);
     _refresh_preset_menu();
+    record_step();
 }
 
 }  // namespace tarrowind

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/common/undo_history.h"
 #include "core/icons/type_icon_recolour.h"
 #include "core/image/image.h"
 #include "core/settings/file_manager.h"
@@ -45,6 +46,13 @@ class TankRecolorInnerTab : public QObject {
     // Shows the state and redraws the previews from it; a template that no longer opens is reported and
     // leaves none loaded.
     void set_state(const State& state);
+
+    // Every user action is one step (a template loaded, a colour picked, a preset chosen, applied, saved
+    // or deleted); Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo. The depth shows in the window's tooltip.
+    const UndoHistory<State>& undo_history() const { return history_; }
+    void set_undo_history(const UndoHistory<State>& history);
+    void undo();
+    void redo();
 
     // Commands.
     void _load_image();
@@ -85,8 +93,12 @@ class TankRecolorInnerTab : public QObject {
     void set_choice(int index, const std::optional<Rgb>& colour);
     bool load_template(const QString& path);
     void show_placeholders();
+    void record_step();
+    void show_state(const std::optional<State>& state);
 
     QString template_path_;
+    UndoHistory<State> history_;
+    bool restoring_ = false;  // an undo or redo putting a state in place records no step
 
     std::shared_ptr<Interaction> ui_;
 };

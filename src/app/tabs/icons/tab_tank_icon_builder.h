@@ -34,6 +34,7 @@
 #include "core/icons/batch_export.h"
 #include "core/icons/icon_extraction.h"
 #include "core/icons/image_processor.h"
+#include "core/icons/vehicle_data.h"
 #include "core/image/image.h"
 #include "core/settings/column_params.h"
 #include "core/settings/file_manager.h"
@@ -118,6 +119,8 @@ void tib_post_to_ui(std::function<void()> fn);
 // The files below res/ that the last batch of this run wrote (whichever tab started it); none before
 // the first batch. UI thread only.
 std::optional<QStringList>& tib_last_batch_written();
+// The icon package made this run (whichever tab made it); none before the first. UI thread only.
+std::optional<QString>& tib_last_package_made();
 
 class TankIconBuilderTab : public QObject {
     Q_OBJECT
@@ -253,6 +256,10 @@ class TankIconBuilderTab : public QObject {
     void set_folder_var(tib::SetKind kind, const QString& name);
     QString& folder_var(tib::SetKind kind);
     std::shared_ptr<const Image> background_for_preview() const;
+    std::shared_ptr<const Image> background_for_vehicle(const VehicleRecord& record) const;
+    // A file of the folder as the batch renders it with this column and its background.
+    Image render_for_ingame(bool premium, const QString& path);
+    void connect_ingame(bool premium);
     BackgroundPlacement preview_placement() const;
 
     // Preview, navigation, start-up data.
@@ -279,7 +286,10 @@ class TankIconBuilderTab : public QObject {
     QList<BatchTarget> _target_folders_sizes() const;
     bool _build_proxy();
     void start_batch_with(const QList<BatchTarget>& targets, std::optional<bool> premium_filter,
-                          const QString& type_filter, const QString& label_text);
+                          const QString& type_filter, const QString& label_text,
+                          const std::optional<QStringList>& only_files = std::nullopt);
+    QString last_icon_package() const;
+    void offer_missing_icons(const QStringList& extracted);
     void _start_batch(const QString& label_text);
     void adopt_running_batch();
     void set_progress_busy(bool busy);
@@ -287,6 +297,7 @@ class TankIconBuilderTab : public QObject {
     void _on_extraction_empty();
     void _check_thread_completion(bool cancelled);
     void _on_vehicle_json_done();
+    void _on_download_ended(const DownloadCancel& cancel);
     void _on_wotmod_done(const QString& name, const QString& error);
     std::optional<QStringList> icons_to_leave_out();
     std::optional<QString> ask_package_name();
@@ -329,6 +340,7 @@ class TankIconBuilderTab : public QObject {
     mutable std::shared_ptr<TibPreviewState> preview_state_;
     std::unique_ptr<FolderWatcher> _observer;
     std::shared_ptr<std::atomic<bool>> _cancel_event;
+    DownloadCancel _download_cancel;  // the running download's, set by Cancel like the batch's flag
     ModePresets _mode_presets;
 
     struct FlashState {

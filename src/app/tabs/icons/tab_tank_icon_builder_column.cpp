@@ -7,11 +7,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "app/tabs/icons/tab_tank_icon_builder.h"
+#include "app/tabs/icons/tab_tank_icon_builder_ingame.h"
 #include "app/tabs/icons/tab_tank_icon_builder_widgets.h"
 
 namespace tarrowind::tib {
@@ -45,14 +48,41 @@ ColumnPanel::ColumnPanel(QWidget* parent, bool premium, const QStringList& modes
     nav->setContentsMargins(4, 2, 4, 2);
     step_button_ = button(premium ? "◀  Prev" : "Next  ▶", col);
     connect(step_button_, &QPushButton::clicked, this, &ColumnPanel::step_clicked);
+    auto* ingame_toggle = button("In &game", col);
+    ingame_toggle->setObjectName("ingame_toggle");
+    ingame_toggle->setCheckable(true);
     if (premium) {
+        nav->addWidget(ingame_toggle);
         nav->addStretch(1);
         nav->addWidget(step_button_);
     } else {
         nav->addWidget(step_button_);
         nav->addStretch(1);
+        nav->addWidget(ingame_toggle);
     }
     box->addLayout(nav);
+
+    // The view is wider than a column at its real sizes; it scrolls sideways instead of widening the page.
+    auto* ingame_area = new QScrollArea(col);
+    ingame_area->setObjectName("ingame_area");
+    ingame_area->setFrameShape(QFrame::NoFrame);
+    ingame_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ingame_area->setWidgetResizable(false);
+    ingame_ = new TankIconIngameView(ingame_area);
+    ingame_area->setWidget(ingame_);
+    ingame_area->setMinimumWidth(10);
+    ingame_area->setVisible(false);
+    const auto fit_height = [ingame_area, this] {
+        ingame_->adjustSize();
+        ingame_area->setFixedHeight(ingame_->sizeHint().height() +
+                                    ingame_area->horizontalScrollBar()->sizeHint().height());
+    };
+    connect(ingame_, &TankIconIngameView::resized, this, fit_height);
+    connect(ingame_toggle, &QPushButton::toggled, ingame_area, [ingame_area, fit_height](bool on) {
+        ingame_area->setVisible(on);
+        if (on) fit_height();
+    });
+    box->addWidget(ingame_area);
 
     auto* controls = new QGroupBox(col);
     auto* cbox = new QVBoxLayout(controls);

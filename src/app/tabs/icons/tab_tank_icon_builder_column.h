@@ -22,6 +22,8 @@ class QWidget;
 
 namespace tarrowind {
 
+class TankIconIngameView;
+
 class PreviewCanvas;
 class ValueSlider;
 struct TibTestAccess;
@@ -37,6 +39,8 @@ class ColumnPanel : public QObject {
 
     QWidget* widget() const { return root_; }
     PreviewCanvas* canvas() const { return canvas_; }
+    // The column's render at the game's sizes, shown while its "In game" toggle is on.
+    TankIconIngameView* ingame() const { return ingame_; }
 
     // The column as its controls read now.
     ColumnParams params() const;
@@ -89,6 +93,7 @@ class ColumnPanel : public QObject {
     bool premium_;
     QPointer<QWidget> root_;
     PreviewCanvas* canvas_ = nullptr;
+    TankIconIngameView* ingame_ = nullptr;
     QPushButton* step_button_ = nullptr;
     QComboBox* mode_menu_ = nullptr;
     QPushButton *save_btn_ = nullptr, *update_btn_ = nullptr, *delete_btn_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -53,11 +54,21 @@ void TankIconIngameView::refresh_neighbours() {
     pending_.clear();
     for (int i = 0; i < int(names.before.size()); ++i) pending_ << names.before[i] << names.after[i];
     redraw();
+    if (render_ && !pending_.isEmpty() && isVisible()) next_->start();
+}
+
+void TankIconIngameView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (stale_) redraw();
     if (render_ && !pending_.isEmpty()) next_->start();
 }
 
+QImage TankIconIngameView::picture() const {
+    return picture_->pixmap().toImage();
+}
+
 void TankIconIngameView::render_next_neighbour() {
-    if (pending_.isEmpty() || !render_) return;
+    if (pending_.isEmpty() || !render_ || !isVisible()) return;
     const int done = int(before_.size() + after_.size()) - int(pending_.size());
     const QString path = pending_.takeFirst();
     const Image rendered = render_(path);
@@ -78,12 +89,16 @@ bool TankIconIngameView::hd() const {
 }
 
 void TankIconIngameView::redraw() {
+    stale_ = !isVisible();
+    if (stale_) return;
     if (rendered_.is_null()) {
         picture_->clear();
         return;
     }
+    const QSize before = picture_->pixmap().size();
     picture_->setPixmap(to_pixmap(render_ingame_view(rendered_, get_vehicle_info_by_filename(path_),
                                                      QFileInfo(path_).fileName(), before_, after_, hd())));
+    if (picture_->pixmap().size() != before) emit resized();
 }
 
 }  // namespace tarrowind

@@ -11,6 +11,7 @@
 #include "core/icons/icon_ingame_view.h"
 
 class QCheckBox;
+class QImage;
 class QLabel;
 class QTimer;
 
@@ -35,8 +36,16 @@ class TankIconIngameView : public QWidget {
     void set_hd(bool hd);
     bool hd() const;
 
+    // The picture on show (null before the first source).
+    QImage picture() const;
+
   signals:
     void hd_changed(bool hd);
+    void resized();  // the picture took another size (HD on or off, the first source)
+
+  protected:
+    // Hidden, the view draws nothing; shown, it catches up.
+    void showEvent(QShowEvent* event) override;
 
   private:
     void redraw();
@@ -52,6 +61,7 @@ class TankIconIngameView : public QWidget {
     QLabel* picture_ = nullptr;
     QCheckBox* hd_ = nullptr;
     QTimer* next_ = nullptr;
+    bool stale_ = false;  // a change arrived while hidden
 };
 
 }  // namespace tarrowind

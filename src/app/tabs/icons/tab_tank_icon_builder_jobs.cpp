@@ -138,7 +138,9 @@ void TankIconBuilderTab::_on_extraction_done(const QStringList& files) {
     set_progress_busy(false);
     shared_->show_status("Ready");
     shared_->clear_file_name();
-    if (!files.isEmpty()) _load_default_image();
+    if (files.isEmpty()) return;
+    _load_default_image();
+    offer_missing_icons(files);
 }
 
 // An extraction that wrote nothing (cancelled prompt, no or broken packages, a failure) has told the user
@@ -157,10 +159,35 @@ void TankIconBuilderTab::_download_vehicle_json_threaded() {
         edit_web_api_settings();
         if (load_web_api_settings(APP_BASE).application_id.trimmed().isEmpty()) return;
     }
-    jobs_->start("Vehicle data download", interaction_, [app = APP_BASE, self = self_](Interaction& ui) {
-        download_vehicle_json(
-            app, ui, [self] { post_to(self, [](TankIconBuilderTab& tab) { tab._on_vehicle_json_done(); }); });
-    });
+    // The progress display shows the download, and its Cancel stops it; the outcome shows in the label.
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    _download_cancel = cancel;
+    set_progress_busy(true);
+    shared_->show_status("Downloading vehicle.json…");
+    shared_->clear_file_name();
+    shared_->offer_cancel();
+    jobs_->start(
+        "Vehicle data download", interaction_,
+        [app = APP_BASE, self = self_, cancel](Interaction& ui) {
+            download_vehicle_json(
+                app, ui,
+                [self] { post_to(self, [](TankIconBuilderTab& tab) { tab._on_vehicle_json_done(); }); },
+                cancel);
+        },
+        [self = self_, cancel](bool) {
+            if (TankIconBuilderTab* tab = *self) tab->_on_download_ended(cancel);
+        });
+}
+
+// The download's thread has ended. A batch started meanwhile owns the display, so only its end resets it.
+void TankIconBuilderTab::_on_download_ended(const DownloadCancel& cancel) {
+    if (_download_cancel != cancel) return;
+    _download_cancel.reset();
+    if (_cancel_event) return;
+    set_progress_busy(false);
+    shared_->show_status(cancel->load() ? "Cancelled" : "Ready");
+    shared_->clear_file_name();
+    shared_->withdraw_cancel();
 }
 
 void TankIconBuilderTab::_on_vehicle_json_done() {
@@ -209,7 +236,8 @@ bool TankIconBuilderTab::batch_running() const {
 
 void TankIconBuilderTab::start_batch_with(const QList<BatchTarget>& targets,
                                           std::optional<bool> premium_filter, const QString& type_filter,
-                                          const QString& label_text) {
+                                          const QString& label_text,
+                                          const std::optional<QStringList>& only_files) {
     if (batch_running()) {
         interaction_->warning("Batch Running",
                               "A batch save is already running.\nWait for it to finish or press Cancel.");
@@ -223,6 +251,7 @@ void TankIconBuilderTab::start_batch_with(const QList<BatchTarget>& targets,
     request.targets.assign(targets.begin(), targets.end());
     request.premium_filter = premium_filter;
     request.type_filter = type_filter;
+    request.only_files = only_files;
     request.premium = column_params(true);
     request.non_premium = column_params(false);
     request.background_mode = background_mode_var;
@@ -254,6 +283,7 @@ void TankIconBuilderTab::_start_batch(const QString& label_text) {
 
 void TankIconBuilderTab::_cancel_batch() {
     if (_cancel_event) *_cancel_event = true;
+    if (_download_cancel) *_download_cancel = true;
     shared_->show_cancelling();
 }
 

@@ -112,6 +112,7 @@ QWidget* TankIconBuilderTab::_build_np_column(QWidget* parent) {
 
 void TankIconBuilderTab::connect_column(ColumnPanel& panel) {
     const bool premium = &panel == premium_column_.get();
+    connect_ingame(premium);
     connect(&panel, &ColumnPanel::mode_chosen, this,
             [this, premium](const QString& name) { user_action([&] { set_mode_var(premium, name); }); });
     connect(&panel, &ColumnPanel::values_moved, this, &TankIconBuilderTab::_schedule_preview);

@@ -71,6 +71,7 @@ void TankIconBuilderTab::_create_wotmod_threaded() {
         [app = APP_BASE, name = *name, options, self = self_](Interaction&) {
             const IconPackageResult result = create_wotmod_worker(app, name, {}, options);
             tib_post_to_ui([self, app, result] {
+                if (result.success) tib_last_package_made() = QDir(app).filePath(result.file_name);
                 if (TankIconBuilderTab* tab = *self) {
                     tab->_on_wotmod_done(result.file_name, result.success ? QString() : result.error);
                     return;

@@ -12,6 +12,7 @@
 #include "app/common/qt_image.h"
 #include "app/tabs/icons/tab_tank_icon_builder.h"
 #include "app/tabs/icons/tab_tank_icon_builder_column.h"
+#include "app/tabs/icons/tab_tank_icon_builder_ingame.h"
 #include "app/tabs/icons/tab_tank_icon_builder_shared.h"
 #include "app/tabs/icons/tab_tank_icon_builder_toolbar.h"
 #include "core/icons/column_recolour.h"
@@ -70,6 +71,8 @@ struct TibPreviewState {
     };
     std::shared_ptr<const Image> source;  // a copy of the loaded icon, shared with the render threads
     Shown shown[2];                       // premium, non-premium
+    QString shown_path;                   // the icon the in-game views were last given, and its index
+    int shown_index = -1;
     QString custom_path;
     QDateTime custom_modified;
     qint64 custom_size = -1;
@@ -101,10 +104,17 @@ Image framed(const Image& img, int cw, int ch) {
     return frame_img;
 }
 
+// The column's full render and the canvas picture made from it.
+struct Rendered {
+    Image full;
+    QImage picture;
+};
+
 // Runs on the UI thread or a render thread: reads only the job.
-QImage render_job(const PreviewJob& job) {
-    return to_qimage(
-        framed(apply_filter(*job.source, job.params, job.background, job.placement), job.width, job.height));
+Rendered render_job(const PreviewJob& job) {
+    Image full = apply_filter(*job.source, job.params, job.background, job.placement);
+    QImage picture = to_qimage(framed(full, job.width, job.height));
+    return {std::move(full), std::move(picture)};
 }
 
 }  // namespace
@@ -118,7 +128,15 @@ std::shared_ptr<const Image> TankIconBuilderTab::background_for_preview() const 
     const BackgroundMode mode = background_mode_var;
     if (mode == BackgroundMode::Nation || mode == BackgroundMode::Tier || mode == BackgroundMode::Type) {
         if (_preview_file_path.isEmpty()) return nullptr;
-        const VehicleRecord record = get_vehicle_info_by_filename(QFileInfo(_preview_file_path).fileName());
+        return background_for_vehicle(get_vehicle_info_by_filename(QFileInfo(_preview_file_path).fileName()));
+    }
+    return background_for_vehicle({});
+}
+
+// The background the batch gives a vehicle's icon under the mode in force.
+std::shared_ptr<const Image> TankIconBuilderTab::background_for_vehicle(const VehicleRecord& record) const {
+    const BackgroundMode mode = background_mode_var;
+    if (mode == BackgroundMode::Nation || mode == BackgroundMode::Tier || mode == BackgroundMode::Type) {
         if (mode == BackgroundMode::Nation)
             return get_nation_background(record.nation, selected_nation_folder_var, NATION_FOLDERS_DIR);
         if (mode == BackgroundMode::Tier)
@@ -158,6 +176,19 @@ BackgroundPlacement TankIconBuilderTab::preview_placement() const {
     return placement;
 }
 
+Image TankIconBuilderTab::render_for_ingame(bool premium, const QString& path) {
+    const ImageLoadResult source = load_image(path);
+    if (!source.ok()) return Image();
+    const VehicleRecord record = get_vehicle_info_by_filename(QFileInfo(path).fileName());
+    return apply_filter(source.image, variant_params(premium), background_for_vehicle(record),
+                        preview_placement());
+}
+
+void TankIconBuilderTab::connect_ingame(bool premium) {
+    column(premium).ingame()->set_renderer(
+        [this, premium](const QString& path) { return render_for_ingame(premium, path); });
+}
+
 Image TankIconBuilderTab::render_variant(bool premium, bool with_background) {
     const RecolourParams params = variant_params(premium);
     if (!with_background) return apply_filter(*_preview_img, params);
@@ -183,16 +214,27 @@ void TankIconBuilderTab::update_preview() {
     }
     // Both columns changed: the premium one renders on a thread of its own meanwhile, while the user can
     // see them (a hidden page, as at start, leaves the other processor to the rest of the program).
-    std::future<QImage> premium;
+    std::future<Rendered> premium;
     if (stale[0] && stale[1] && canvases[0]->isVisible())
         premium = std::async(std::launch::async, render_job, jobs[0]);
-    QImage pictures[2];
+    Rendered pictures[2];
     if (stale[1]) pictures[1] = render_job(jobs[1]);
     if (stale[0]) pictures[0] = premium.valid() ? premium.get() : render_job(jobs[0]);
     for (int i = 0; i < 2; ++i) {
-        if (stale[i]) state.shown[i] = {jobs[i], QPixmap::fromImage(pictures[i])};
+        if (stale[i]) {
+            state.shown[i] = {jobs[i], QPixmap::fromImage(pictures[i].picture)};
+            TankIconIngameView* ingame = column(i == 0).ingame();
+            ingame->set_source(pictures[i].full, _preview_file_path);
+            // A change of the column or the background: the neighbours as well; a new icon: the folder.
+            if (state.shown_path != _preview_file_path || state.shown_index != current_index)
+                ingame->set_folder(filtered_files, current_index);
+            else
+                ingame->refresh_neighbours();
+        }
         canvases[i]->show_picture(state.shown[i].picture);
     }
+    state.shown_path = _preview_file_path;
+    state.shown_index = current_index;
 }
 
 // Before the canvas has been laid out it has no real size yet; assume the carousel size.
