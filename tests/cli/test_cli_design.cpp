@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "cli_run.h"
 #include "core/capcircle/cap_circle_design.h"
 #include "core/image/image_io.h"
 #include "core/marks/mark_design.h"
@@ -16,24 +17,13 @@
 #include "support/test_files.h"
 
 using namespace tarrowind;
+using tarrowind::testing::cli;
+using tarrowind::testing::CliRun;
 using tarrowind::testing::read_file;
 using tarrowind::testing::RecordingInteraction;
 using tarrowind::testing::write_file;
 
 namespace {
-
-struct CliRun {
-    int code = -1;
-    QString out, err;
-};
-
-CliRun cli(const QStringList& args) {
-    QProcess p;
-    p.start(QString(TARROWIND_APP_DIR) + "/tarrowind-cli", args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 // One design of each kind that differs from the tab's defaults.
 nlohmann::ordered_json sample_design(DesignKind kind) {

@@ -6,30 +6,19 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "cli_run.h"
 #include "core/image/image_io.h"
 #include "core/packaging/wotmod_packer.h"
 #include "support/converter_files.h"
 #include "support/test_files.h"
 #include "support/zip_listing.h"
 
+using tarrowind::testing::cli;
+using tarrowind::testing::CliRun;
 using tarrowind::testing::read_file;
 using tarrowind::testing::write_file;
 
 namespace {
-
-struct CliRun {
-    int code = -1;
-    QString out, err;
-};
-
-CliRun cli(const QStringList& args) {
-    QProcess p;
-    p.start(QString(TARROWIND_APP_DIR) + "/tarrowind-cli", args);
-    p.waitForFinished(60000);
-    // Windows consoles end lines with CR LF.
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).replace("\r\n", "\n"),
-            QString::fromUtf8(p.readAllStandardError()).replace("\r\n", "\n")};
-}
 
 TEST(CliMods, UpdateConflictsAndCoverageOnTheDemoGame) {
     QTemporaryDir tmp;

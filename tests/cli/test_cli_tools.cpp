@@ -11,27 +11,11 @@
 #include <unistd.h>
 #endif
 
+#include "cli_run.h"
 #include "core/image/image_io.h"
 
-namespace {
-
-struct CliRun {
-    int code = -1;
-    QString out, err;
-    bool crashed = false;
-};
-
-CliRun cli(const QStringList& args,
-           const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QString(TARROWIND_APP_DIR) + "/tarrowind-cli", args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError()), p.exitStatus() != QProcess::NormalExit};
-}
-
-}  // namespace
+using tarrowind::testing::cli;
+using tarrowind::testing::CliRun;
 
 TEST(CliTools, ImageCommandsWriteWhatTheySay) {
     QTemporaryDir tmp;
