@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -124,16 +125,17 @@ int main(int argc, char** argv) {
     const QStringList size = QString::fromLocal8Bit(argv[1]).split('x');
     screen_size = QSize(size.value(0).toInt(), size.value(1).toInt());
     screen_scale = QString::fromLocal8Bit(argv[2]).toDouble();
-    QTemporaryDir config_dir;
-    const QString config = config_dir.filePath("screen.json");
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly)) return 2;
+    // The platform reads its argument as Latin-1, so the file goes into the current folder and is named
+    // relative to it: the temporary folder may have any letters in its name.
+    QTemporaryFile file(QDir::current().filePath("screen-XXXXXX.json"));
+    if (!file.open()) return 2;
+    const QString config = QFileInfo(file.fileName()).fileName();
     file.write(QString(R"({"screens": [{"name": "fit", "x": 0, "y": 0, "width": %1, "height": %2,
                         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
                    .arg(screen_size.width())
                    .arg(screen_size.height())
                    .toUtf8());
-    file.close();
+    file.flush();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
     qputenv("QT_SCALE_FACTOR", argv[2]);
     argv[2] = argv[0];  // the test options follow the program's name
