@@ -1,7 +1,7 @@
-// The main window on the screens its users have: run once per screen set-up, given as arguments
-// "WIDTHxHEIGHT SCALE" (the offscreen platform takes the screen from a configuration file, the scale from
-// QT_SCALE_FACTOR). The whole window lies in the screen's available area and every page's main action can
-// be brought into view by the page's own scrolling.
+// The main window and the Mods window on the screens their users have: run once per screen set-up, given as
+// arguments "WIDTHxHEIGHT SCALE" (the offscreen platform takes the screen from a configuration file, the
+// scale from QT_SCALE_FACTOR). The whole window lies in the screen's available area and every page's main
+// action can be brought into view by the page's own scrolling.
 
 #include <QAbstractButton>
 #include <QMainWindow>
@@ -15,6 +15,7 @@
 
 #include "app/common/app_folder.h"
 #include "app/common/theme_engine.h"
+#include "app/mods/mods_window.h"
 #include "app/shell/main_application.h"
 
 using namespace tarrowind;
@@ -58,6 +59,29 @@ class TestWindowFit : public QObject {
                  (QSizeF(screen_size) / screen_scale).toSize());
     }
     void cleanupTestCase() { set_application_folder_override({}); }
+
+    // The Mods window opens at 1180 x 800 where that fits, never larger than the available area.
+    void mods_window_fits() {
+        QMainWindow window;
+        MainApplication app(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ModsWindow* mods = show_mods_window(dir_.path(), &window);
+        QVERIFY(QTest::qWaitForWindowExposed(mods));
+        QCoreApplication::processEvents();
+        const QRect available = mods->screen()->availableGeometry();
+        QVERIFY2(available.contains(mods->frameGeometry()),
+                 qPrintable(QString("Mods window %1x%2 at %3,%4 on %5x%6")
+                                .arg(mods->frameGeometry().width())
+                                .arg(mods->frameGeometry().height())
+                                .arg(mods->x())
+                                .arg(mods->y())
+                                .arg(available.width())
+                                .arg(available.height())));
+        const QSize room = available.size() - (mods->frameGeometry().size() - mods->size());
+        QCOMPARE(mods->size(), QSize(1180, 800).boundedTo(room));
+        mods->close();
+    }
 
     void main_window_fits_and_every_main_action_is_reachable_data() {
         QTest::addColumn<int>("page");
