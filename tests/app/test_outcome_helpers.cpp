@@ -1,6 +1,6 @@
-// What the roads of every tab share: the undo history over a state value, the start folders of the file
-// dialogs, dropped files, paths that break only at their separators, the replace question and the success box
-// of a finished package.
+// What the roads of every tab share: the undo history over a state value and its plumbing in a tab, the
+// start folders of the file dialogs, dropped files, paths that break only at their separators, the replace
+// question and the success box of a finished package.
 
 #include <QTemporaryDir>
 #include <QTextBoundaryFinder>
@@ -11,6 +11,7 @@
 #include "app/common/file_drops.h"
 #include "app/common/outcome_dialogs.h"
 #include "app/common/path_text.h"
+#include "app/common/tab_undo.h"
 #include "app/common/undo_history.h"
 #include "core/settings/stored_values.h"
 #include "support/recording_interaction.h"
@@ -80,6 +81,67 @@ class TestOutcomeHelpers : public QObject {
         QCOMPARE(history.undo(), std::nullopt);
         QCOMPARE(history.redo(), std::optional<QString>("b"));
         QCOMPARE(history.depth_text(), QString::fromUtf8("Undo: 1 step \u00b7 Redo: 1 step"));
+    }
+
+    // A tab whose one control is a slider that records on every change, as a user's move would. Putting a
+    // state back passes the slider through an in-between value, as a tab's controls do one by one: only
+    // the hold keeps that from becoming a step of its own (and dropping the redo).
+    void tab_undo_puts_states_back_without_recording_them() {
+        QSlider slider;
+        QString depth;
+        TabUndo<int> undo([&] { return slider.value(); },
+                          [&](const int& v) {
+                              slider.setValue(0);
+                              slider.setValue(v);
+                          },
+                          [&](const QString& text) { depth = text; });
+        QObject::connect(&slider, &QSlider::valueChanged, &slider, [&] { undo.record(); });
+        slider.setValue(5);  // the start-up state is set before the history starts: no step
+        undo.start();
+        QCOMPARE(undo.history().current(), 5);
+        QCOMPARE(depth, QString::fromUtf8("Undo: 0 steps \u00b7 Redo: 0 steps"));
+
+        slider.setValue(6);
+        slider.setValue(7);
+        undo.undo();
+        QCOMPARE(slider.value(), 6);
+        QVERIFY(!undo.applying());
+        QCOMPARE(int(undo.history().redo_depth()), 1);
+        undo.undo();
+        undo.redo();
+        QCOMPARE(slider.value(), 6);
+        QCOMPARE(depth, QString::fromUtf8("Undo: 1 step \u00b7 Redo: 1 step"));
+
+        // Holds nest: recording resumes when the outer one ends.
+        {
+            const auto outer = undo.hold();
+            { const auto inner = undo.hold(); }
+            slider.setValue(9);
+            QVERIFY(undo.applying());
+        }
+        QCOMPARE(undo.history().current(), 6);
+        undo.record();
+        QCOMPARE(undo.history().current(), 9);
+        QCOMPARE(int(undo.history().redo_depth()), 0);
+    }
+
+    // The steps of one drag merge; the slider's release ends the drag, so the next drag is a step apart.
+    void tab_undo_ends_a_drag_on_release() {
+        QSlider slider;
+        TabUndo<int> undo([&] { return slider.value(); }, [&](const int& v) { slider.setValue(v); },
+                          [](const QString&) {});
+        undo.start();
+        undo.end_gesture_on_release(&slider, &slider);
+        for (const int position : {1, 2, 3}) {
+            slider.setValue(position);
+            undo.record(1);
+        }
+        emit slider.sliderReleased();
+        slider.setValue(4);
+        undo.record(1);
+        QCOMPARE(int(undo.history().undo_depth()), 2);
+        undo.undo();
+        QCOMPARE(slider.value(), 3);
     }
 
     void picture_dialogs_start_in_their_own_folder_then_where_the_user_was() {

@@ -143,8 +143,7 @@ NewCapCircleGenerator::NewCapCircleGenerator(QWidget* page) : root(page) {
     install_undo_shortcuts(
         root, [this] { undo(); }, [this] { redo(); });
     set_state({});
-    history_.reset(state());
-    undo_status->setText(history_.depth_text());
+    undo_.start();
 }
 
 // ---- widgets ------------------------------------------------------------------------------------
@@ -154,7 +153,7 @@ QWidget* NewCapCircleGenerator::build_settings_box() {
     auto* grid = static_cast<QGridLayout*>(box->layout());
     const auto redraw = [this] {
         draw_pattern();
-        record_step();
+        undo_.record();
     };
     const Settings defaults;
 
@@ -243,7 +242,7 @@ QWidget* NewCapCircleGenerator::build_edges_box() {
     auto* grid = static_cast<QGridLayout*>(box->layout());
     const auto redraw = [this] {
         draw_pattern();
-        record_step();
+        undo_.record();
     };
     const EdgeSettings defaults;
 
@@ -443,29 +442,7 @@ void NewCapCircleGenerator::put_design(const nlohmann::ordered_json& design) {
     const DesignRead read = design_from_json(design);
     if (!read.error.isEmpty()) return;  // the design bar has refused it already
     set_state({read.settings, read.user_image_name});
-    record_step();
-}
-
-// ---- undo and redo -------------------------------------------------------------------------------
-
-void NewCapCircleGenerator::record_step() {
-    history_.record(state());
-    undo_status->setText(history_.depth_text());
-}
-
-void NewCapCircleGenerator::set_undo_history(const UndoHistory<State>& history) {
-    history_ = history;
-    undo_status->setText(history_.depth_text());
-}
-
-void NewCapCircleGenerator::undo() {
-    if (const std::optional<State> before = history_.undo()) set_state(*before);
-    undo_status->setText(history_.depth_text());
-}
-
-void NewCapCircleGenerator::redo() {
-    if (const std::optional<State> after = history_.redo()) set_state(*after);
-    undo_status->setText(history_.depth_text());
+    undo_.record();
 }
 
 // ---- actions --------------------------------------------------------------------------------------
@@ -476,20 +453,20 @@ void NewCapCircleGenerator::_choose_color(QPushButton* button, const QString& ca
     *setting = chosen.name();  // "#rrggbb", lower case
     apply_color_button_style(button, *setting, caption);
     draw_pattern();
-    record_step();
+    undo_.record();
 }
 
 void NewCapCircleGenerator::reset_to_defaults() {
     install_wheel_guard(root);
     set_state({});
-    record_step();
+    undo_.record();
 }
 
 void NewCapCircleGenerator::clear_user_image() {
     user_image = Image();
     user_image_name.clear();
     draw_pattern();
-    record_step();
+    undo_.record();
 }
 
 void NewCapCircleGenerator::load_user_image() {
@@ -506,7 +483,7 @@ void NewCapCircleGenerator::_load_user_image_file(const QString& path) {
         user_image = Image();
         user_image_name.clear();
         draw_pattern();
-        record_step();
+        undo_.record();
         QMessageBox::critical(root, "Error", "Could not load image: " + loaded.error);
         return;
     }
@@ -516,7 +493,7 @@ void NewCapCircleGenerator::_load_user_image_file(const QString& path) {
     user_image_enabled_var->setChecked(true);
     user_image_enabled_var->blockSignals(false);
     draw_pattern();
-    record_step();
+    undo_.record();
 }
 
 void NewCapCircleGenerator::create_mod() {

@@ -3,12 +3,13 @@
 // image, weathered edges), the texture over a checkerboard and the active zone tiled as the game repeats
 // it on the right, and "Create Mod", which packs the texture as CapCircle-{name}.wotmod.
 
+#include <QLabel>
 #include <QObject>
 #include <QString>
 #include <QWidget>
 #include <nlohmann/json.hpp>
 
-#include "app/common/undo_history.h"
+#include "app/common/tab_undo.h"
 #include "app/tabs/capcircle/tab_cap_circle_state.h"
 #include "core/capcircle/cap_circle_renderer.h"
 #include "core/image/image.h"
@@ -18,7 +19,6 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLayout;
-class QLabel;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
@@ -40,10 +40,10 @@ class NewCapCircleGenerator : public QObject {
 
     // One step per user action; Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo. The shell keeps the history
     // across a theme change.
-    const UndoHistory<State>& undo_history() const { return history_; }
-    void set_undo_history(const UndoHistory<State>& history);
-    void undo();
-    void redo();
+    const UndoHistory<State>& undo_history() const { return undo_.history(); }
+    void set_undo_history(const UndoHistory<State>& history) { undo_.set_history(history); }
+    void undo() { undo_.undo(); }
+    void redo() { undo_.redo(); }
 
     // The settings the controls hold right now; spin box text that is not a number in range falls back
     // to the last valid value, so neither the previews nor the export can fail on it.
@@ -110,14 +110,14 @@ class NewCapCircleGenerator : public QObject {
     QLayout* build_user_image_slot();
     void attach_tooltips();
     void show_user_image_slot();
-    // Notes the state after a user action as one step.
-    void record_step();
     QPushButton* _make_color_button(QGridLayout* grid, const QString& caption, QString* setting,
                                     const QString& initial, int row, int column, int span = 1);
     void _choose_color(QPushButton* button, const QString& caption, QString* setting);
     void restyle_color_buttons();
 
-    UndoHistory<State> history_;
+    // One step per user action, noted through undo_.record().
+    TabUndo<State> undo_{[this] { return state(); }, [this](const State& s) { set_state(s); },
+                         [this](const QString& depth) { undo_status->setText(depth); }};
     QWidget* left_column_ = nullptr;
     QBoxLayout* views_ = nullptr;
 };

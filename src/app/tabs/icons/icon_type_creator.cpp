@@ -52,37 +52,7 @@ TankRecolorInnerTab::TankRecolorInnerTab(QWidget* window)
     _refresh_preset_menu();
     install_undo_shortcuts(
         root, [this] { undo(); }, [this] { redo(); });
-    history_.reset(state());
-    root->setToolTip(history_.depth_text());
-}
-
-// ---- undo -----------------------------------------------------------------------------------------
-
-void TankRecolorInnerTab::record_step() {
-    if (restoring_) return;
-    history_.record(state());
-    root->setToolTip(history_.depth_text());
-}
-
-void TankRecolorInnerTab::show_state(const std::optional<State>& state) {
-    if (!state) return;
-    restoring_ = true;
-    set_state(*state);
-    restoring_ = false;
-    root->setToolTip(history_.depth_text());
-}
-
-void TankRecolorInnerTab::undo() {
-    show_state(history_.undo());
-}
-
-void TankRecolorInnerTab::redo() {
-    show_state(history_.redo());
-}
-
-void TankRecolorInnerTab::set_undo_history(const UndoHistory<State>& history) {
-    history_ = history;
-    root->setToolTip(history_.depth_text());
+    undo_.start();
 }
 
 void TankRecolorInnerTab::set_interaction(std::shared_ptr<Interaction> interaction) {
@@ -208,7 +178,7 @@ void TankRecolorInnerTab::_load_image() {
     if (path.isEmpty()) return;
     if (!load_template(path)) return;
     _update_previews();
-    record_step();
+    undo_.record();
 }
 
 bool TankRecolorInnerTab::load_template(const QString& path) {
@@ -254,7 +224,7 @@ void TankRecolorInnerTab::_pick_color(int index, const QString& type) {
     if (!chosen.isValid()) return;
     set_choice(index, Rgb{chosen.red(), chosen.green(), chosen.blue()});
     _update_previews();
-    record_step();
+    undo_.record();
 }
 
 void TankRecolorInnerTab::_save_all() {
@@ -293,7 +263,7 @@ void TankRecolorInnerTab::_refresh_preset_menu() {
     for (const QString& name : presets.names()) {
         preset_menu->addAction(name, this, [this, name] {
             set_preset_var(name);
-            record_step();
+            undo_.record();
         });
         last = name;
         any = true;
@@ -310,7 +280,7 @@ void TankRecolorInnerTab::_apply_preset() {
     for (int i = 0; i < TANK_TYPE_COUNT; ++i)
         if ((*colors)[i]) set_choice(i, *(*colors)[i]);
     _update_previews();
-    record_step();
+    undo_.record();
 }
 
 void TankRecolorInnerTab::_save_preset() {
@@ -320,7 +290,7 @@ void TankRecolorInnerTab::_save_preset() {
     save_type_creator_presets(app_dir, presets, *ui_);
     _refresh_preset_menu();
     set_preset_var(*name);
-    record_step();
+    undo_.record();
 }
 
 void TankRecolorInnerTab::_update_preset() {
@@ -344,7 +314,7 @@ void TankRecolorInnerTab::_delete_preset() {
     presets.remove(preset_var);
     save_type_creator_presets(app_dir, presets, *ui_);
     _refresh_preset_menu();
-    record_step();
+    undo_.record();
 }
 
 }  // namespace tarrowind

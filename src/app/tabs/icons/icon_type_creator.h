@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/common/undo_history.h"
+#include "app/common/tab_undo.h"
 #include "core/icons/type_icon_recolour.h"
 #include "core/image/image.h"
 #include "core/settings/file_manager.h"
@@ -49,10 +49,10 @@ class TankRecolorInnerTab : public QObject {
 
     // Every user action is one step (a template loaded, a colour picked, a preset chosen, applied, saved
     // or deleted); Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo. The depth shows in the window's tooltip.
-    const UndoHistory<State>& undo_history() const { return history_; }
-    void set_undo_history(const UndoHistory<State>& history);
-    void undo();
-    void redo();
+    const UndoHistory<State>& undo_history() const { return undo_.history(); }
+    void set_undo_history(const UndoHistory<State>& history) { undo_.set_history(history); }
+    void undo() { undo_.undo(); }
+    void redo() { undo_.redo(); }
 
     // Commands.
     void _load_image();
@@ -93,12 +93,11 @@ class TankRecolorInnerTab : public QObject {
     void set_choice(int index, const std::optional<Rgb>& colour);
     bool load_template(const QString& path);
     void show_placeholders();
-    void record_step();
-    void show_state(const std::optional<State>& state);
 
     QString template_path_;
-    UndoHistory<State> history_;
-    bool restoring_ = false;  // an undo or redo putting a state in place records no step
+    // An undo or redo putting a state in place records no step.
+    TabUndo<State> undo_{[this] { return state(); }, [this](const State& s) { set_state(s); },
+                         [this](const QString& depth) { root->setToolTip(depth); }};
 
     std::shared_ptr<Interaction> ui_;
 };

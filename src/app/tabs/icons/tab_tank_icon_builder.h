@@ -29,7 +29,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/common/undo_history.h"
+#include "app/common/tab_undo.h"
 #include "app/tabs/icons/tab_tank_icon_builder_state.h"
 #include "core/icons/batch_export.h"
 #include "core/icons/icon_extraction.h"
@@ -151,10 +151,10 @@ class TankIconBuilderTab : public QObject {
     // Every user action is one step (a slider drag one, a configuration load one); Ctrl+Z undoes,
     // Ctrl+Shift+Z and Ctrl+Y redo. The icon on show is not part of a step. The depth shows in the page's
     // tooltip.
-    const UndoHistory<State>& undo_history() const { return history_; }
-    void set_undo_history(const UndoHistory<State>& history);
-    void undo();
-    void redo();
+    const UndoHistory<State>& undo_history() const { return undo_.history(); }
+    void set_undo_history(const UndoHistory<State>& history) { undo_.set_history(history); }
+    void undo() { undo_.undo(); }
+    void redo() { undo_.redo(); }
 
     // ---- the two columns
     // A column as its controls read now: mode, the five strength sliders, the four adjustments, the colours.
@@ -236,8 +236,6 @@ class TankIconBuilderTab : public QObject {
     // Undo history.
     State design_state() const;
     void user_action(const std::function<void()>& action);
-    void record_step(int gesture = 0);
-    void show_undo_depth();
     void install_history();
     void show_design(const State& design);
 
@@ -355,9 +353,10 @@ class TankIconBuilderTab : public QObject {
     std::chrono::steady_clock::time_point clock_origin_;
     bool mode_watches_ = false;  // mode writes apply nothing until construction has attached the watches
     bool config_watch_ = false;
-    UndoHistory<State> history_;
-    bool history_ready_ = false;  // nothing is recorded before the page shows its start-up state
-    bool acting_ = false;         // an action or a state being put in place: its inner changes are no steps
+    // Started once the page shows its start-up state. Held off through an action or a state being put in
+    // place: their inner changes are no steps.
+    TabUndo<State> undo_{[this] { return design_state(); }, [this](const State& s) { show_design(s); },
+                         [this](const QString& depth) { frame->setToolTip(depth); }};
 };
 
 }  // namespace tarrowind

@@ -29,8 +29,7 @@ TankIconBuilderState TankIconBuilderTab::state() const {
 void TankIconBuilderTab::set_state(const State& s) {
     // Each part would render on its own; the previews are drawn once, from the whole state. Nothing set
     // here is a user's step.
-    const bool was_acting = acting_;
-    acting_ = true;
+    const auto held = undo_.hold();
     previews_held_ = true;
     for (const bool premium : {true, false}) {
         const ColumnParams& values = premium ? s.premium : s.non_premium;
@@ -60,7 +59,6 @@ void TankIconBuilderTab::set_state(const State& s) {
     _preview_after_id->stop();
     previews_held_ = false;
     update_preview();
-    acting_ = was_acting;
 }
 
 // No icon: empty canvases, no folder to step through, nothing watched.

@@ -112,8 +112,7 @@ ImagePreviewGenerator::ImagePreviewGenerator(QWidget* page,
         page, [this] { undo(); }, [this] { redo(); });
     _redraw_all();
     show_pictures();
-    history_.reset(state());
-    show_depth();
+    undo_.start();
 }
 
 ImagePreviewGenerator::~ImagePreviewGenerator() = default;
@@ -147,7 +146,7 @@ void ImagePreviewGenerator::build_upper_frame(QWidget* upper) {
     shape_menu->setCurrentText(controls.shape_type);
     connect(shape_menu, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         _propagate("shape_type", text);
-        record();
+        undo_.record();
     });
     shape_grid->addWidget(shape_menu, 0, 1);
     add_slider(shape_grid, 1, 0, "Shape Size:", "shape_size", 10, 55);
@@ -193,7 +192,7 @@ void ImagePreviewGenerator::build_upper_frame(QWidget* upper) {
     reset_button = new QPushButton("&Reset to Defaults", dds);
     connect(reset_button, &QPushButton::clicked, this, [this] {
         reset_to_defaults();
-        record();
+        undo_.record();
     });
     dds_grid->addWidget(reset_button, 4, 0);
     dds_grid->setVerticalSpacing(5);
@@ -235,7 +234,7 @@ void ImagePreviewGenerator::add_slider(QGridLayout* grid, int row, int col, cons
     value_boxes[field] = box;
     connect(slider, &QSlider::valueChanged, this,
             [this, field, slider](int value) { on_slider_moved(field, value, slider->isSliderDown()); });
-    connect(slider, &QSlider::sliderReleased, this, [this] { history_.end_gesture(); });
+    undo_.end_gesture_on_release(slider, this);
     connect(box, &QSpinBox::valueChanged, slider, &QSlider::setValue);
 }
 
@@ -364,7 +363,7 @@ QGroupBox* ImagePreviewGenerator::build_barrel_frame(QWidget* parent) {
     connect(group, &QButtonGroup::idClicked, this, [this](int level) {
         _3d_mark_var = level;
         _refresh_3d_preview();
-        record();
+        undo_.record();
     });
     layout->addLayout(choice);
 
@@ -390,9 +389,9 @@ QGroupBox* ImagePreviewGenerator::build_barrel_frame(QWidget* parent) {
         const QSignalBlocker block(_3d_thickness_box);
         _3d_thickness_box->setValue(_3d_thickness_var);
         _schedule_3d_refresh();
-        record(_3d_thickness_slider->isSliderDown() ? 100 : 0);
+        undo_.record(_3d_thickness_slider->isSliderDown() ? 100 : 0);
     });
-    connect(_3d_thickness_slider, &QSlider::sliderReleased, this, [this] { history_.end_gesture(); });
+    undo_.end_gesture_on_release(_3d_thickness_slider, this);
     connect(_3d_thickness_box, &QDoubleSpinBox::valueChanged, this, [this](double value) {
         _3d_thickness_slider->setValue(static_cast<int>(std::lround(value * 1000)));
     });

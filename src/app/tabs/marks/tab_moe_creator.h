@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "app/common/file_dialogs.h"
-#include "app/common/undo_history.h"
+#include "app/common/tab_undo.h"
 #include "app/tabs/marks/tab_moe_creator_state.h"
 #include "core/image/image.h"
 #include "core/marks/mark_renderer_settings.h"
@@ -53,10 +53,10 @@ class ImagePreviewGenerator : public QObject {
     void set_state(const State& state);
 
     // One step per user action over the state; Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y on the page.
-    const UndoHistory<State>& undo_history() const;
-    void set_undo_history(const UndoHistory<State>& history);
-    void undo();
-    void redo();
+    const UndoHistory<State>& undo_history() const { return undo_.history(); }
+    void set_undo_history(const UndoHistory<State>& history) { undo_.set_history(history); }
+    void undo() { undo_.undo(); }
+    void redo() { undo_.redo(); }
 
     // Editing: stores `value` under `key` in every active level, re-renders those levels and schedules the
     // barrel refresh.
@@ -144,9 +144,6 @@ class ImagePreviewGenerator : public QObject {
     void show_pictures();
     void on_slider_moved(const QString& field, int value, bool dragging);
     void on_box_toggled(const QString& field, bool on);
-    // Notes the state after a user action; `gesture` merges the steps of one slider drag.
-    void record(int gesture = 0);
-    void show_depth();
 
     QPointer<QWidget> root;
     std::function<void(const QString&)> on_dds_set_created;
@@ -157,7 +154,11 @@ class ImagePreviewGenerator : public QObject {
         DialogPurpose purpose;
     };
     QMap<QString, PictureDialog> picture_dialogs_;
-    UndoHistory<State> history_;
+    // Notes the state after a user action; a gesture key merges the steps of one slider drag.
+    TabUndo<State> undo_{[this] { return state(); }, [this](const State& s) { set_state(s); },
+                         [this](const QString& depth) {
+                             if (root) root->setToolTip(depth);
+                         }};
 };
 
 }  // namespace tarrowind

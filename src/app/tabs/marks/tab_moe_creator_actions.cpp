@@ -84,7 +84,7 @@ void ImagePreviewGenerator::_draw_to_canvas(int idx, const Image& picture) {
 void ImagePreviewGenerator::_toggle_mark(int idx) {
     _mark_active[idx - 1] = !_mark_active[idx - 1];
     show_active(idx);
-    record();
+    undo_.record();
 }
 
 void ImagePreviewGenerator::_set_position(int idx) {
@@ -92,7 +92,7 @@ void ImagePreviewGenerator::_set_position(int idx) {
     if (!checked) return;
     _mark_settings[idx - 1].stripe_position = checked->property("value").toString();
     if (_render_mark(idx)) _schedule_3d_refresh();
-    record();
+    undo_.record();
 }
 
 void ImagePreviewGenerator::_pick_color(const QString& attr, const QString& label) {
@@ -105,7 +105,7 @@ void ImagePreviewGenerator::_set_color(const QString& attr, const QString& hex_c
     controls.set(attr, hex_color);
     _apply_button_style(color_buttons[attr], hex_color, color_captions_[attr]);
     _propagate(attr, hex_color);
-    record();
+    undo_.record();
 }
 
 void ImagePreviewGenerator::choose_picture(const QString& attr) {
@@ -117,14 +117,14 @@ void ImagePreviewGenerator::choose_picture(const QString& attr) {
 void ImagePreviewGenerator::_set_picture(const QString& attr, const QString& path) {
     _propagate(attr, path);
     show_pictures();
-    record();
+    undo_.record();
 }
 
 void ImagePreviewGenerator::clear_picture(const QString& attr) {
     // The background path is a plain text; the other four are absent when unset.
     _propagate(attr, attr == "bg_image_path" ? MarkSettings::Value(QString()) : MarkSettings::Value());
     show_pictures();
-    record();
+    undo_.record();
 }
 
 void ImagePreviewGenerator::show_pictures() {
@@ -142,7 +142,7 @@ void ImagePreviewGenerator::on_slider_moved(const QString& field, int value, boo
         box->setValue(value);
     }
     _propagate(field, value);
-    record(dragging ? int(MarkSettings::field_names().indexOf(field)) + 1 : 0);
+    undo_.record(dragging ? int(MarkSettings::field_names().indexOf(field)) + 1 : 0);
 }
 
 void ImagePreviewGenerator::on_box_toggled(const QString& field, bool on) {
@@ -156,35 +156,7 @@ void ImagePreviewGenerator::on_box_toggled(const QString& field, bool on) {
     }
     _propagate(field, on);
     show_pictures();
-    record();
-}
-
-void ImagePreviewGenerator::record(int gesture) {
-    history_.record(state(), gesture);
-    show_depth();
-}
-
-void ImagePreviewGenerator::show_depth() {
-    if (root) root->setToolTip(history_.depth_text());
-}
-
-void ImagePreviewGenerator::undo() {
-    if (const std::optional<State> before = history_.undo()) set_state(*before);
-    show_depth();
-}
-
-void ImagePreviewGenerator::redo() {
-    if (const std::optional<State> after = history_.redo()) set_state(*after);
-    show_depth();
-}
-
-const UndoHistory<ImagePreviewGenerator::State>& ImagePreviewGenerator::undo_history() const {
-    return history_;
-}
-
-void ImagePreviewGenerator::set_undo_history(const UndoHistory<State>& history) {
-    history_ = history;
-    show_depth();
+    undo_.record();
 }
 
 void ImagePreviewGenerator::choose_stripe_image() {
@@ -269,7 +241,7 @@ void ImagePreviewGenerator::put_design(const nlohmann::ordered_json& design) {
     // The controls show the largest level's values: it carries every stripe.
     next.controls = read.marks[2];
     set_state(next);
-    record();
+    undo_.record();
 }
 
 void ImagePreviewGenerator::create_dds_set() {

@@ -78,8 +78,7 @@ DamageStickerGenerator::DamageStickerGenerator(QWidget* page) : root(page), spla
     for (QLabel* label : image_labels) accept_file_drops(label, picture_suffixes(), take_drop);
     install_undo_shortcuts(
         root, [this] { undo(); }, [this] { redo(); });
-    history_.reset(state());
-    undo_status->setText(history_.depth_text());
+    undo_.start();
 }
 
 DamageStickerGenerator::State DamageStickerGenerator::state() const {
@@ -88,7 +87,7 @@ DamageStickerGenerator::State DamageStickerGenerator::state() const {
 }
 
 void DamageStickerGenerator::set_state(const State& state) {
-    restoring_ = true;
+    const auto held = undo_.hold();
     splat_size_var->setCurrentText(state.splat.size);
     splat_satellites_var->setCurrentText(state.splat.splatter);
     splat_drips_var->setCurrentText(state.splat.drips);
@@ -97,7 +96,6 @@ void DamageStickerGenerator::set_state(const State& state) {
     colors = state.colors;
     update_button_styles();
     _reload_image_list(state.current_image.isEmpty() ? std::nullopt : std::optional(state.current_image));
-    restoring_ = false;
 }
 
 nlohmann::ordered_json DamageStickerGenerator::design() const {
@@ -115,28 +113,7 @@ void DamageStickerGenerator::put_design(const nlohmann::ordered_json& design) {
         !read.design.image_path.isEmpty() && QDir(picture.absolutePath()) == QDir(image_folder);
     set_state({read.design.splat, read.design.splat_seed, read.design.colors,
                in_folder ? picture.fileName() : QString()});
-    record_step();
-}
-
-void DamageStickerGenerator::record_step() {
-    if (restoring_) return;
-    history_.record(state());
-    undo_status->setText(history_.depth_text());
-}
-
-void DamageStickerGenerator::set_undo_history(const UndoHistory<State>& history) {
-    history_ = history;
-    undo_status->setText(history_.depth_text());
-}
-
-void DamageStickerGenerator::undo() {
-    if (const std::optional<State> before = history_.undo()) set_state(*before);
-    undo_status->setText(history_.depth_text());
-}
-
-void DamageStickerGenerator::redo() {
-    if (const std::optional<State> after = history_.redo()) set_state(*after);
-    undo_status->setText(history_.depth_text());
+    undo_.record();
 }
 
 // ---- widgets -----------------------------------------------------------------------------------
@@ -213,7 +190,7 @@ QWidget* DamageStickerGenerator::build_generator_box() {
         combo->setObjectName(object_name);
         combo->addItems(values);
         combo->setCurrentText(shown);
-        connect(combo, &QComboBox::currentIndexChanged, this, [this] { record_step(); });
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] { undo_.record(); });
         grid->addWidget(combo, row, 1);
         return combo;
     };
@@ -359,7 +336,7 @@ void DamageStickerGenerator::generate_and_add_splat() {
         return;
     }
     _reload_image_list(name);
-    record_step();
+    undo_.record();
 }
 
 void DamageStickerGenerator::randomize_and_generate() {
@@ -442,7 +419,7 @@ void DamageStickerGenerator::change_image(int direction) {
     const int count = static_cast<int>(image_files.size());
     current_image_index = ((current_image_index + direction) % count + count) % count;
     display_images();
-    record_step();
+    undo_.record();
 }
 
 // ---- colours --------------------------------------------------------------------------------------
@@ -474,14 +451,14 @@ void DamageStickerGenerator::open_color_picker(int index) {
     colors[index] = {chosen.red(), chosen.green(), chosen.blue()};
     update_button_styles();
     display_images();
-    record_step();
+    undo_.record();
 }
 
 void DamageStickerGenerator::reset_colors() {
     colors = DEFAULT_STICKER_COLORS;
     update_button_styles();
     display_images();
-    record_step();
+    undo_.record();
 }
 
 // ---- loading and export ----------------------------------------------------------------------------
@@ -504,7 +481,7 @@ void DamageStickerGenerator::_load_image_file(const QString& path) {
         return;
     }
     _reload_image_list(target);
-    record_step();
+    undo_.record();
 }
 
 void DamageStickerGenerator::save_images_to_root() {

@@ -3,6 +3,7 @@
 // pictures there, pick one colour per hit type, preview the three tinted stickers over a checkerboard and
 // package them as a damage sticker mod.
 
+#include <QLabel>
 #include <QObject>
 #include <QStringList>
 #include <QWidget>
@@ -10,14 +11,13 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "app/common/undo_history.h"
+#include "app/common/tab_undo.h"
 #include "app/tabs/stickers/tab_damage_sticker_state.h"
 #include "core/image/image.h"
 #include "core/stickers/sticker_export.h"
 
 class QBoxLayout;
 class QComboBox;
-class QLabel;
 class QLayout;
 class QPushButton;
 
@@ -39,10 +39,10 @@ class DamageStickerGenerator : public QObject {
 
     // One step per user action; Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo. The shell keeps the history
     // across a theme change.
-    const UndoHistory<State>& undo_history() const { return history_; }
-    void set_undo_history(const UndoHistory<State>& history);
-    void undo();
-    void redo();
+    const UndoHistory<State>& undo_history() const { return undo_.history(); }
+    void set_undo_history(const UndoHistory<State>& history) { undo_.set_history(history); }
+    void undo() { undo_.undo(); }
+    void redo() { undo_.redo(); }
 
     // Splat generation.
     Image _make_splat_image() const;
@@ -112,12 +112,11 @@ class DamageStickerGenerator : public QObject {
     SplatSettings splat_settings() const;
     QString current_image_path() const;
     void show_picture_slot(const Image* picture);
-    // Notes the state after a user action as one step; nothing while a state is being put in place.
-    void record_step();
 
-    UndoHistory<State> history_;
+    // One step per user action, noted through undo_.record(); nothing while a state is being put in place.
+    TabUndo<State> undo_{[this] { return state(); }, [this](const State& s) { set_state(s); },
+                         [this](const QString& depth) { undo_status->setText(depth); }};
     QBoxLayout* top_row_ = nullptr;
-    bool restoring_ = false;
 };
 
 }  // namespace tarrowind
