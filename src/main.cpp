@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/shell/main_application.h"
+#include "core/support/file_read.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ void prefer_directwrite([[maybe_unused]] int argc, [[maybe_unused]] char** argv)
 }  // namespace
 
 int main(int argc, char** argv) {
+    tarrowind::report_oversized_writes_as_errors();
     prefer_directwrite(argc, argv);
     tarrowind::TarrowindApplication app(argc, argv);
     std::unique_ptr<QMainWindow> window;

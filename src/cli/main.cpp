@@ -18,6 +18,7 @@
 #endif
 
 #include "cli/cli_command.h"
+#include "core/support/file_read.h"
 
 namespace tarrowind {
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     // Its lines are UTF-8, which spells every folder name; a console shows them so only in that code page.
     SetConsoleOutputCP(CP_UTF8);
 #endif
+    tarrowind::report_oversized_writes_as_errors();
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();

@@ -90,6 +90,28 @@ TEST(CliMods, PackRefusesABuildFolderThatIsNotThere) {
               QStringList{"Good.wotmod"});
 }
 
+#ifdef Q_OS_UNIX
+// A file size limit (`ulimit -f`, a quota) stands in for a full disk: the write fails with the system's
+// reason instead of the program being ended by its signal, and nothing is left behind.
+TEST(CliMods, PackBeyondTheFileSizeLimitFailsAndLeavesNothing) {
+    QTemporaryDir tmp;
+    QByteArray noise(3 << 20, Qt::Uninitialized);
+    for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919) >> 3);
+    write_file(tmp.filePath("build/res/x/big.bin"), noise);
+    write_file(tmp.filePath("Good.wotmod"), "good package");
+    QProcess shell;
+    shell.start("sh", {"-c", "ulimit -f 1000; exec \"$0\" pack \"$1\" \"$2\"",
+                       QString(TARROWIND_APP_DIR) + "/tarrowind-cli", tmp.filePath("build"),
+                       tmp.filePath("Good.wotmod")});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    EXPECT_EQ(shell.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(shell.exitCode(), 1);
+    EXPECT_TRUE(shell.readAllStandardError().contains("File too large"));
+    EXPECT_EQ(read_file(tmp.filePath("Good.wotmod")), "good package");
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Good.wotmod"});
+}
+#endif
+
 TEST(CliMods, InstallReadsTheVersionAndAsksBeforeReplacing) {
     QTemporaryDir tmp;
     write_file(tmp.filePath("game/version.xml"),

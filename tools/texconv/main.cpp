@@ -100,6 +100,7 @@ bool convert_file(const QString& src, const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tarrowind::report_oversized_writes_as_errors();
     QCoreApplication app(argc, argv);
     const ParseResult parsed = parse_command_line(app.arguments().mid(1));
     if (!parsed.error.isEmpty()) {

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <system_error>
 
@@ -132,6 +133,12 @@ QString write_file_checked(const QByteArray& bytes, const QString& path, WriteFl
     const QString error = write_whole_file(bytes, path, flush);
     if (error.isEmpty()) return {};
     return QStringLiteral("Cannot write %1: %2").arg(path, error);
+}
+
+void report_oversized_writes_as_errors() {
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 }  // namespace tarrowind

@@ -50,4 +50,9 @@ QString write_whole_file(const QByteArray& bytes, const QString& path, WriteFlus
 QString write_file_checked(const QByteArray& bytes, const QString& path,
                            WriteFlush flush = WriteFlush::ToDisk);
 
+// A write beyond the process's file size limit fails with "File too large" instead of ending the program
+// (the signal the system sends by default), so every writer reports it and cleans up as on a full disk.
+// Called once at the start of each program.
+void report_oversized_writes_as_errors();
+
 }  // namespace tarrowind
