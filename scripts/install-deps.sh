@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6opengl6-dev libgl1-mesa-dev
   libzip-dev zipcmp zipmerge ziptool zlib1g-dev libdeflate-dev libstb-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation fonts-noto-color-emoji xvfb xauth imagemagick xdotool unzip python3-pil
+  fonts-liberation fonts-dejavu-core fonts-noto-color-emoji xvfb xauth imagemagick xdotool unzip python3-pil
 )
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine xz-utils zip

@@ -215,9 +215,14 @@ echo "TLS test server on 127.0.0.1:$TARROWIND_TLS_PORT: $(head -1 "$TLS_DIR/serv
 WINEPATH=$(winepath -w "$BUILD_DIR/runtime")
 export WINEPATH
 
+# The offscreen platform of a Windows Qt ships no fonts and draws with whatever it finds; the widget tests
+# that measure layouts get the font the Linux lane draws with (the real windows platform, with the prefix's
+# fonts, is looked at by the GUI check below).
+export QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu
 step "Test suite under Wine (ctest -j $JOBS)"
 ctest_status=0
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" || ctest_status=$?
+unset QT_QPA_FONTDIR
 # Checks that a test skipped under Windows, each with its reason (from the tests' own output; Windows
 # programs end their lines with CR LF).
 echo "Checks not run under Wine:"

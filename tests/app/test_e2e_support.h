@@ -26,21 +26,12 @@
 #include "app/shell/main_application.h"
 #include "file_dialog_answer.h"
 #include "support/converter_files.h"
+#include "support/test_files.h"
 #include "support/zip_listing.h"
 
 namespace e2e {
 
-inline bool copy_tree(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::copy(source, target)) return false;
-    }
-    return true;
-}
+using tarrowind::testing::copy_tree;
 
 // A fresh application folder with the shipped demo data, sample pictures and texture converter. It is also
 // the current folder while it lives, because package build folders are made in the current folder.

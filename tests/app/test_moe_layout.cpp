@@ -36,6 +36,18 @@ bool shown_whole(QScrollArea* area, QWidget* widget) {
     return area->viewport()->rect().contains(on_viewport);
 }
 
+QString where(QScrollArea* area, QWidget* widget) {
+    const QRect r(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+    return QString("%1 %2x%3 at %4,%5 in a viewport of %6x%7")
+        .arg(widget->metaObject()->className())
+        .arg(r.width())
+        .arg(r.height())
+        .arg(r.x())
+        .arg(r.y())
+        .arg(area->viewport()->width())
+        .arg(area->viewport()->height());
+}
+
 }  // namespace
 
 class TestMoeLayout : public QObject {
@@ -99,7 +111,7 @@ class TestMoeLayout : public QObject {
 
         if (size.width() >= 1280) {
             for (QWidget* target : targets)
-                QVERIFY2(shown_whole(area, target), qPrintable(target->metaObject()->className()));
+                QVERIFY2(shown_whole(area, target), qPrintable(where(area, target)));
             // No gap between the lowest settings group and the previews below them.
             int settings_bottom = 0;
             for (QGroupBox* group : area->widget()->findChildren<QGroupBox*>())

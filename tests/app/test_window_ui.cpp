@@ -204,9 +204,17 @@ class TestWindowUi : public QObject {
             scroll = qobject_cast<QScrollArea*>(up);
         QVERIFY(scroll);
         for (QWidget* w : progress) {
+            QCoreApplication::processEvents();  // the scroll range follows the last layout
             scroll->ensureWidgetVisible(w, 0, 0);
+            QCoreApplication::processEvents();
             const QRect shown = w->visibleRegion().boundingRect();
-            QVERIFY2(shown.size() == w->size(), qPrintable(w->metaObject()->className()));
+            QVERIFY2(shown.size() == w->size(),
+                     qPrintable(QString("%1 %2: %3x%4 of %5x%6 shown")
+                                    .arg(w->metaObject()->className(), w->objectName())
+                                    .arg(shown.width())
+                                    .arg(shown.height())
+                                    .arg(w->width())
+                                    .arg(w->height())));
         }
     }
 

@@ -23,7 +23,7 @@ namespace {
 TEST(CliMods, UpdateConflictsAndCoverageOnTheDemoGame) {
     QTemporaryDir tmp;
     const QString game = tmp.filePath("game");
-    ASSERT_TRUE(QProcess::execute("cp", {"-r", QString(TARROWIND_APP_DIR) + "/demo/game", game}) == 0);
+    ASSERT_TRUE(tarrowind::testing::copy_tree(QString(TARROWIND_APP_DIR) + "/demo/game", game));
     const CliRun dry = cli({"update-mods", "--game-dir", game, "--dry-run"});
     EXPECT_EQ(dry.code, 0) << dry.err.toStdString();
     EXPECT_TRUE(

@@ -53,13 +53,16 @@ void TankIconBuilderTab::_build_icon_builder_tab(QWidget* parent) {
     QWidget* shared = shared_->groups();
     left_box->addWidget(shared);
     QWidget* sliders = shared_->background_sliders();
-    left_box->addWidget(shared_->build_progress(left));
+    QWidget* progress = shared_->build_progress(left);
+    left_box->addWidget(progress);
     left_box->addStretch(1);
     // One width for every background mode (the right part with its sliders shows for all but "None"),
-    // so no column moves when it comes or goes.
+    // so no column moves when it comes or goes; wide enough for the progress line's fixed file name width
+    // in any font.
     QWidget* background = sliders->parentWidget();
-    const int widest = std::max(
-        {210, shared->sizeHint().width(), background->sizeHint().width() + sliders->sizeHint().width()});
+    const int widest = std::max({210, shared->sizeHint().width(),
+                                 background->sizeHint().width() + sliders->sizeHint().width(),
+                                 progress->sizeHint().width()});
     left->setFixedWidth(widest);
     main->addWidget(left);
     main->addSpacing(6);
