@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -19,6 +20,7 @@
 
 #include "app/common/app_folder.h"
 #include "app/common/design_bar.h"
+#include "app/common/picture_slot.h"
 #include "app/common/qt_image.h"
 #include "app/common/theme_engine.h"
 #include "app/common/tooltip_helper.h"
@@ -229,13 +231,13 @@ class TestCapCircleTab : public QObject {
     // dropped on the button, the slot or a preview takes the road of a picked one.
     void user_image_slot_and_drops() {
         NewCapCircleGenerator tab(page.get());
-        QCOMPARE(tab.user_image_caption->text(), QString("No image loaded"));
-        QVERIFY(!tab.clear_user_image_button->isEnabled());
+        QCOMPARE(tab.user_image_slot->name_label()->text(), QString("No image loaded"));
+        QVERIFY(!tab.user_image_slot->clear_button()->isEnabled());
         const QString picture = red_picture();
         for (QWidget* target : {static_cast<QWidget*>(tab.load_user_image_button),
-                                static_cast<QWidget*>(tab.user_image_thumbnail),
+                                static_cast<QWidget*>(tab.user_image_slot->thumbnail()),
                                 static_cast<QWidget*>(tab.canvas), static_cast<QWidget*>(tab.tile_canvas)}) {
-            tab.clear_user_image_button->click();
+            tab.user_image_slot->clear_button()->click();
             QVERIFY(tab.user_image.is_null());
             QMimeData data;
             data.setUrls({QUrl::fromLocalFile(picture)});
@@ -246,12 +248,13 @@ class TestCapCircleTab : public QObject {
             QApplication::sendEvent(target, &drop);
             QVERIFY2(!tab.user_image.is_null(), qPrintable(target->objectName()));
         }
-        QCOMPARE(tab.user_image_caption->text(), QString("red.png"));
-        QCOMPARE(tab.user_image_thumbnail->pixmap().toImage().pixel(16, 16), qRgb(255, 0, 0));
+        QCOMPARE(tab.user_image_slot->name_label()->text(), QString("red.png"));
+        QCOMPARE(tab.user_image_slot->thumbnail()->pixmap().toImage().pixel(16, 16), qRgb(255, 0, 0));
         tab.user_image_enabled_var->click();
-        QCOMPARE(tab.user_image_caption->text(), QString("red.png (not in use: tick \"Show User Image\")"));
-        tab.clear_user_image_button->click();
-        QCOMPARE(tab.user_image_caption->text(), QString("No image loaded"));
+        QCOMPARE(tab.user_image_slot->name_label()->text(),
+                 QString("red.png (not in use: tick \"Show User Image\")"));
+        tab.user_image_slot->clear_button()->click();
+        QCOMPARE(tab.user_image_slot->name_label()->text(), QString("No image loaded"));
         QCOMPARE(tab.state().user_image_name, QString());
     }
 
@@ -282,7 +285,7 @@ class TestCapCircleTab : public QObject {
         }
         tab->redo();
         tab->redo();
-        QCOMPARE(tab->user_image_caption->text(), QString("red.png"));
+        QCOMPARE(tab->user_image_slot->name_label()->text(), QString("red.png"));
         QCOMPARE(tab->pattern_var->currentText(), QString("Dots"));
 
         const CapCircleState state = tab->state();
@@ -291,7 +294,7 @@ class TestCapCircleTab : public QObject {
         tab = std::make_unique<NewCapCircleGenerator>(page.get());
         tab->set_state(state);
         tab->set_undo_history(history);
-        QCOMPARE(tab->user_image_caption->text(), QString("red.png"));
+        QCOMPARE(tab->user_image_slot->name_label()->text(), QString("red.png"));
         tab->redo();
         QVERIFY(tab->state() == states[3]);
         tab->undo();
@@ -355,7 +358,7 @@ class TestCapCircleTab : public QObject {
         };
         choose("Brick wall");
         QVERIFY(tab.state() == saved);
-        QCOMPARE(tab.user_image_caption->text(), QString("red.png"));
+        QCOMPARE(tab.user_image_slot->name_label()->text(), QString("red.png"));
         QCOMPARE(tab.undo_history().undo_depth(), depth + 1);
         tab.undo();
         QVERIFY(tab.state() == defaults);

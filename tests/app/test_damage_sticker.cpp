@@ -17,6 +17,7 @@
 
 #include "app/common/app_folder.h"
 #include "app/common/design_bar.h"
+#include "app/common/picture_slot.h"
 #include "app/common/qt_image.h"
 #include "app/common/theme_engine.h"
 #include "app/tabs/stickers/tab_damage_sticker.h"
@@ -315,16 +316,17 @@ class TestDamageSticker : public QObject {
         QCOMPARE(save_png(half_sticker(), elsewhere.filePath(".secret.png")), QString());
         tab->_load_image_file(elsewhere.filePath(".secret.png"));
         QCOMPARE(tab->image_files[tab->current_image_index], QString(".secret.png"));
-        QCOMPARE(tab->picture_caption->text(), QString(".secret.png"));
+        QCOMPARE(tab->picture_slot->name_label()->text(), QString(".secret.png"));
     }
 
     // A picture dropped on a preview, the slot or "Load Custom Image" takes the road of a picked one.
     void dropped_pictures_are_loaded_like_picked_ones() {
         auto tab = make_tab();
         QTemporaryDir elsewhere;
-        const std::vector<std::pair<QString, QWidget*>> targets = {{"one.png", tab->image_labels[1]},
-                                                                   {"two.png", tab->picture_thumbnail},
-                                                                   {"three.png", tab->load_button}};
+        const std::vector<std::pair<QString, QWidget*>> targets = {
+            {"one.png", tab->image_labels[1]},
+            {"two.png", tab->picture_slot->thumbnail()},
+            {"three.png", tab->load_button}};
         for (const auto& [name, target] : targets) {
             QCOMPARE(save_png(Image(8, 8, Rgba{10, 20, 30, 255}), elsewhere.filePath(name)), QString());
             QMimeData data;
@@ -336,7 +338,7 @@ class TestDamageSticker : public QObject {
             QApplication::sendEvent(target, &drop);
             QCOMPARE(tab->image_files[tab->current_image_index], name);
             QVERIFY(QFile::exists(paint(name)));
-            QCOMPARE(tab->picture_caption->text(), name);
+            QCOMPARE(tab->picture_slot->name_label()->text(), name);
         }
     }
 

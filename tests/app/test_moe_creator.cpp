@@ -18,8 +18,8 @@
 
 #include "app/common/app_folder.h"
 #include "app/common/design_bar.h"
+#include "app/common/picture_slot.h"
 #include "app/common/theme_engine.h"
-#include "app/tabs/marks/picture_slot.h"
 #include "app/tabs/marks/tab_moe_creator.h"
 #include "core/image/image_io.h"
 #include "core/marks/barrel_render.h"

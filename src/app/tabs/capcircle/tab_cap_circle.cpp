@@ -26,6 +26,7 @@
 #include "app/common/gui_interaction.h"
 #include "app/common/image_helpers.h"
 #include "app/common/outcome_dialogs.h"
+#include "app/common/picture_slot.h"
 #include "app/common/qt_image.h"
 #include "app/common/scroll_page.h"
 #include "app/common/theme_engine.h"
@@ -135,9 +136,8 @@ NewCapCircleGenerator::NewCapCircleGenerator(QWidget* page) : root(page) {
     install_wheel_guard(root);
     root->installEventFilter(this);
     attach_tooltips();
-    for (QWidget* target :
-         {static_cast<QWidget*>(load_user_image_button), static_cast<QWidget*>(user_image_thumbnail),
-          static_cast<QWidget*>(canvas), static_cast<QWidget*>(tile_canvas)})
+    for (QWidget* target : {static_cast<QWidget*>(load_user_image_button), static_cast<QWidget*>(canvas),
+                            static_cast<QWidget*>(tile_canvas)})
         accept_file_drops(target, picture_suffixes(),
                           [this](const QString& path) { _load_user_image_file(path); });
     install_undo_shortcuts(
@@ -188,7 +188,7 @@ QWidget* NewCapCircleGenerator::build_settings_box() {
     user_image_enabled_var = new QCheckBox("Show User Image");
     user_image_enabled_var->setObjectName("user_image_enabled_var");
     place(grid, user_image_enabled_var, 5, 1, 1, 10, 0, false);
-    grid->addLayout(build_user_image_slot(), 6, 0, 1, 2);
+    grid->addWidget(build_user_image_slot(), 6, 0, 1, 2);
 
     place(grid, new QLabel("Image Repeat:"), 7, 0, 1, 2, 2, false);
     image_repeats_var = make_spin(1, 10);
@@ -218,23 +218,23 @@ QWidget* NewCapCircleGenerator::build_settings_box() {
     return box;
 }
 
-QLayout* NewCapCircleGenerator::build_user_image_slot() {
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 4, 0, 4);
-    user_image_thumbnail = new QLabel;
-    user_image_thumbnail->setObjectName("user_image_thumbnail");
-    user_image_thumbnail->setFixedSize(THUMBNAIL_SIZE, THUMBNAIL_SIZE);
-    user_image_thumbnail->setAlignment(Qt::AlignCenter);
-    user_image_caption = new QLabel;
-    user_image_caption->setObjectName("user_image_caption");
-    user_image_caption->setWordWrap(true);
-    clear_user_image_button = new QPushButton("Clear");
-    clear_user_image_button->setObjectName("clear_user_image_button");
-    connect(clear_user_image_button, &QPushButton::clicked, this, [this] { clear_user_image(); });
-    row->addWidget(user_image_thumbnail);
-    row->addWidget(user_image_caption, 1);
-    row->addWidget(clear_user_image_button);
-    return row;
+PictureSlot* NewCapCircleGenerator::build_user_image_slot() {
+    PictureSlot::Setup setup;
+    setup.suffixes = picture_suffixes();
+    setup.take = [this](const QString& path) { _load_user_image_file(path); };
+    setup.clear = [this] { clear_user_image(); };
+    setup.clear_caption = "Clear";
+    setup.empty_text = "No image loaded";
+    setup.unused_note = "(not in use: tick \"Show User Image\")";
+    setup.thumbnail_size = THUMBNAIL_SIZE;
+    user_image_slot = new PictureSlot(std::move(setup));
+    user_image_slot->layout()->setContentsMargins(0, 4, 0, 4);
+    user_image_slot->layout()->setSpacing(0);
+    user_image_slot->thumbnail()->setObjectName("user_image_thumbnail");
+    user_image_slot->name_label()->setObjectName("user_image_caption");
+    user_image_slot->name_label()->setWordWrap(true);
+    user_image_slot->clear_button()->setObjectName("clear_user_image_button");
+    return user_image_slot;
 }
 
 QWidget* NewCapCircleGenerator::build_edges_box() {
@@ -415,22 +415,9 @@ void NewCapCircleGenerator::draw_pattern() {
     canvas->setPixmap(to_pixmap(previews.preview));
     tile_canvas->setPixmap(to_pixmap(previews.tiled));
     ring_view->set_source(generate_image(settings));
-    show_user_image_slot();
-}
-
-void NewCapCircleGenerator::show_user_image_slot() {
     const bool loaded = !user_image.is_null();
-    Image picture = make_checkerboard(THUMBNAIL_SIZE, THUMBNAIL_SIZE, 8);
-    if (loaded) {
-        const Image small = thumbnail(user_image, THUMBNAIL_SIZE, THUMBNAIL_SIZE);
-        alpha_composite(picture, small, (THUMBNAIL_SIZE - small.width()) / 2,
-                        (THUMBNAIL_SIZE - small.height()) / 2);
-    }
-    user_image_thumbnail->setPixmap(to_pixmap(picture));
-    QString caption = loaded ? user_image_name : QString("No image loaded");
-    if (loaded && !user_image_enabled_var->isChecked()) caption += " (not in use: tick \"Show User Image\")";
-    user_image_caption->setText(caption);
-    clear_user_image_button->setEnabled(loaded);
+    user_image_slot->show_image(loaded ? &user_image : nullptr, loaded ? user_image_name : QString(),
+                                user_image_enabled_var->isChecked());
 }
 
 nlohmann::ordered_json NewCapCircleGenerator::design() const {

@@ -18,7 +18,6 @@ class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
-class QLayout;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
@@ -26,6 +25,7 @@ class QSpinBox;
 namespace tarrowind {
 
 class CapCircleRingView;
+class PictureSlot;
 class DesignBar;
 
 class NewCapCircleGenerator : public QObject {
@@ -86,9 +86,7 @@ class NewCapCircleGenerator : public QObject {
     QPushButton* reset_button = nullptr;
     QPushButton* create_mod_button = nullptr;
     // The user image's slot: thumbnail, file name (or why it is not shown) and a way to clear it.
-    QLabel* user_image_thumbnail = nullptr;
-    QLabel* user_image_caption = nullptr;
-    QPushButton* clear_user_image_button = nullptr;
+    PictureSlot* user_image_slot = nullptr;
     QLabel* undo_status = nullptr;  // the history's depth
     QLabel* canvas = nullptr;       // the whole texture, 256x256
     QLabel* tile_canvas = nullptr;  // the zone strip, 1280 wide, inside tile_scroll
@@ -107,9 +105,8 @@ class NewCapCircleGenerator : public QObject {
     QWidget* build_ring_box();
     // The preview and the ring side by side where the page is wide enough, else one under the other.
     void arrange_views();
-    QLayout* build_user_image_slot();
+    PictureSlot* build_user_image_slot();
     void attach_tooltips();
-    void show_user_image_slot();
     QPushButton* _make_color_button(QGridLayout* grid, const QString& caption, QString* setting,
                                     const QString& initial, int row, int column, int span = 1);
     void _choose_color(QPushButton* button, const QString& caption, QString* setting);

@@ -22,12 +22,12 @@
 #include "app/common/file_drops.h"
 #include "app/common/gui_interaction.h"
 #include "app/common/image_helpers.h"
+#include "app/common/picture_slot.h"
 #include "app/common/scroll_page.h"
 #include "app/common/theme_engine.h"
 #include "app/common/tooltip_helper.h"
 #include "app/common/undo_shortcuts.h"
 #include "app/common/wheel_guard.h"
-#include "app/tabs/marks/picture_slot.h"
 #include "core/marks/barrel_render.h"
 #include "core/marks/mark_design.h"
 #include "core/marks/mark_renderer.h"
@@ -263,10 +263,14 @@ void ImagePreviewGenerator::add_picture_button(QGridLayout* grid, int row, int c
                                                const QString& field, const QString& title,
                                                const QString& filter, DialogPurpose purpose) {
     picture_dialogs_[field] = {title, filter, purpose};
-    auto* slot = new PictureSlot(
-        caption, filter_suffixes(filter), [this, field] { choose_picture(field); },
-        [this, field](const QString& path) { _set_picture(field, path); },
-        [this, field] { clear_picture(field); }, grid->parentWidget());
+    PictureSlot::Setup setup;
+    setup.pick_caption = caption;
+    setup.pick = [this, field] { choose_picture(field); };
+    setup.suffixes = filter_suffixes(filter);
+    setup.take = [this, field](const QString& path) { _set_picture(field, path); };
+    setup.clear = [this, field] { clear_picture(field); };
+    setup.unused_note = "(not in use yet)";
+    auto* slot = new PictureSlot(std::move(setup), grid->parentWidget());
     grid->addWidget(slot, row, col);
     picture_slots[field] = slot;
     picture_buttons[field] = slot->button();

@@ -22,6 +22,7 @@
 #include "app/common/gui_interaction.h"
 #include "app/common/image_helpers.h"
 #include "app/common/outcome_dialogs.h"
+#include "app/common/picture_slot.h"
 #include "app/common/qt_image.h"
 #include "app/common/scroll_page.h"
 #include "app/common/theme_engine.h"
@@ -74,7 +75,6 @@ DamageStickerGenerator::DamageStickerGenerator(QWidget* page) : root(page), spla
 
     const auto take_drop = [this](const QString& path) { _load_image_file(path); };
     accept_file_drops(load_button, picture_suffixes(), take_drop);
-    accept_file_drops(picture_thumbnail, picture_suffixes(), take_drop);
     for (QLabel* label : image_labels) accept_file_drops(label, picture_suffixes(), take_drop);
     install_undo_shortcuts(
         root, [this] { undo(); }, [this] { redo(); });
@@ -225,16 +225,16 @@ QWidget* DamageStickerGenerator::build_generator_box() {
     load_row->addWidget(load_button);
     grid->addLayout(load_row, 6, 0, 1, 2);
 
-    auto* slot = new QHBoxLayout;
-    slot->setContentsMargins(0, 4, 0, 0);
-    picture_thumbnail = new QLabel;
-    picture_thumbnail->setObjectName("picture_thumbnail");
-    picture_thumbnail->setFixedSize(THUMBNAIL_SIZE, THUMBNAIL_SIZE);
-    picture_caption = new QLabel;
-    picture_caption->setObjectName("picture_caption");
-    slot->addWidget(picture_thumbnail);
-    slot->addWidget(picture_caption, 1);
-    grid->addLayout(slot, 7, 0, 1, 2);
+    PictureSlot::Setup setup;
+    setup.suffixes = picture_suffixes();
+    setup.take = [this](const QString& path) { _load_image_file(path); };
+    setup.empty_text = "No picture in images/paint/";
+    setup.thumbnail_size = THUMBNAIL_SIZE;
+    picture_slot = new PictureSlot(std::move(setup));
+    picture_slot->layout()->setContentsMargins(0, 4, 0, 0);
+    picture_slot->thumbnail()->setObjectName("picture_thumbnail");
+    picture_slot->name_label()->setObjectName("picture_caption");
+    grid->addWidget(picture_slot, 7, 0, 1, 2);
     return box;
 }
 
@@ -312,7 +312,7 @@ void DamageStickerGenerator::attach_tooltips() {
     for (int i = 0; i < HIT_TYPE_COUNT; ++i)
         new Tooltip(picker_buttons[i], QString("Click to choose the colour for the %1 decal\n(%2)")
                                            .arg(TOOLTIP_NAMES[i], TOOLTIP_DESCRIPTIONS[i]));
-    new Tooltip(picture_thumbnail,
+    new Tooltip(picture_slot->thumbnail(),
                 "The picture in use. Drop a PNG or JPG here, on the previews\nor on "
                 "Load Custom Image to add it to images/paint/.");
 }
@@ -381,7 +381,8 @@ void DamageStickerGenerator::display_images() {
     const QString path = current_image_path();
     ImageLoadResult loaded;
     if (!path.isEmpty()) loaded = load_image(path);
-    show_picture_slot(loaded.ok() ? &loaded.image : nullptr);
+    picture_slot->show_image(loaded.ok() ? &loaded.image : nullptr,
+                             path.isEmpty() ? QString() : QFileInfo(path).fileName(), true);
     plate->set_source(loaded.ok() ? loaded.image : Image(), colors);
     if (path.isEmpty() || !loaded.ok()) {
         const QPixmap bare = to_pixmap(checker);
@@ -399,19 +400,6 @@ void DamageStickerGenerator::display_images() {
             resize_lanczos(replace_color_with_selected(loaded.image, colors[i]), PREVIEW_SIZE, PREVIEW_SIZE);
         image_labels[i]->setPixmap(to_pixmap(alpha_composited(checker, tinted)));
     }
-}
-
-void DamageStickerGenerator::show_picture_slot(const Image* picture) {
-    Image shown = make_checkerboard(THUMBNAIL_SIZE, THUMBNAIL_SIZE, 8);
-    if (picture) {
-        const Image small = thumbnail(*picture, THUMBNAIL_SIZE, THUMBNAIL_SIZE);
-        alpha_composite(shown, small, (THUMBNAIL_SIZE - small.width()) / 2,
-                        (THUMBNAIL_SIZE - small.height()) / 2);
-    }
-    picture_thumbnail->setPixmap(to_pixmap(shown));
-    const QString path = current_image_path();
-    picture_caption->setText(path.isEmpty() ? QString("No picture in images/paint/")
-                                            : QFileInfo(path).fileName());
 }
 
 void DamageStickerGenerator::change_image(int direction) {

@@ -25,6 +25,7 @@ namespace tarrowind {
 
 class DamageStickerPlate;
 class DesignBar;
+class PictureSlot;
 
 class DamageStickerGenerator : public QObject {
     Q_OBJECT
@@ -88,8 +89,7 @@ class DamageStickerGenerator : public QObject {
     // Says why the current picture is not shown; hidden while it is.
     QLabel* status_label = nullptr;
     // The picture in use: its thumbnail and file name, under "Load Custom Image".
-    QLabel* picture_thumbnail = nullptr;
-    QLabel* picture_caption = nullptr;
+    PictureSlot* picture_slot = nullptr;
     QPushButton* load_button = nullptr;
     QPushButton* save_button = nullptr;
     QLabel* undo_status = nullptr;        // the history's depth
@@ -111,7 +111,6 @@ class DamageStickerGenerator : public QObject {
     void read_image_files();
     SplatSettings splat_settings() const;
     QString current_image_path() const;
-    void show_picture_slot(const Image* picture);
 
     // One step per user action, noted through undo_.record(); nothing while a state is being put in place.
     TabUndo<State> undo_{[this] { return state(); }, [this](const State& s) { set_state(s); },
