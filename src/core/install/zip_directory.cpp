@@ -4,15 +4,13 @@
 #include <QHash>
 #include <algorithm>
 
+#include "core/packaging/zip_format.h"
+
 namespace tarrowind {
 
 namespace {
 
-constexpr uint32_t END_SIGNATURE = 0x06054b50;
-constexpr uint32_t END64_LOCATOR_SIGNATURE = 0x07064b50;
-constexpr uint32_t END64_SIGNATURE = 0x06064b50;
-constexpr uint32_t CENTRAL_SIGNATURE = 0x02014b50;
-constexpr uint32_t LOCAL_SIGNATURE = 0x04034b50;
+using namespace zip_format;
 constexpr qint64 END_RECORD_SIZE = 22;
 constexpr qint64 LOCAL_HEADER_SIZE = 30;
 constexpr qint64 CENTRAL_HEADER_SIZE = 46;
@@ -62,7 +60,7 @@ ZipDirectory read_zip_directory(const QString& path) {
     const QByteArray tail = read_at(file, file_size - tail_size, tail_size);
     qint64 end_at = -1;
     for (qint64 at = tail.size() - END_RECORD_SIZE; at >= 0 && end_at < 0; --at)
-        if (le(tail, at, 4) == END_SIGNATURE) end_at = at;
+        if (le(tail, at, 4) == END_SIG) end_at = at;
     if (end_at < 0) {
         out.error = QStringLiteral("its end record is missing");
         return out;
@@ -73,10 +71,10 @@ ZipDirectory read_zip_directory(const QString& path) {
     const qint64 end_in_file = file_size - tail_size + end_at;
     if (count == 0xffff || directory_size == 0xffffffffu || directory_offset == 0xffffffffu) {
         const QByteArray locator = read_at(file, end_in_file - 20, 20);
-        if (locator.size() == 20 && le(locator, 0, 4) == END64_LOCATOR_SIGNATURE) {
+        if (locator.size() == 20 && le(locator, 0, 4) == ZIP64_LOCATOR_SIG) {
             const QByteArray end64 =
                 read_at(file, qint64(std::min<uint64_t>(le(locator, 8, 8), INT64_MAX)), 56);
-            if (end64.size() != 56 || le(end64, 0, 4) != END64_SIGNATURE) {
+            if (end64.size() != 56 || le(end64, 0, 4) != ZIP64_END_SIG) {
                 out.error = QStringLiteral("its ZIP64 end record is missing");
                 return out;
             }
@@ -98,7 +96,7 @@ ZipDirectory read_zip_directory(const QString& path) {
     }
     QHash<uint64_t, uint64_t> header_sizes;  // local header offset -> its length with name and extra field
     for (qint64 at = 0;
-         at + CENTRAL_HEADER_SIZE <= directory.size() && le(directory, at, 4) == CENTRAL_SIGNATURE;) {
+         at + CENTRAL_HEADER_SIZE <= directory.size() && le(directory, at, 4) == CENTRAL_HEADER_SIG;) {
         const qint64 name_length = qint64(le(directory, at + 28, 2));
         const qint64 extra_length = qint64(le(directory, at + 30, 2));
         const qint64 comment_length = qint64(le(directory, at + 32, 2));
@@ -115,7 +113,7 @@ ZipDirectory read_zip_directory(const QString& path) {
             const QByteArray local = entry.local_offset < uint64_t(file_size)
                                          ? read_at(file, qint64(entry.local_offset), LOCAL_HEADER_SIZE)
                                          : QByteArray();
-            const uint64_t header = local.size() == LOCAL_HEADER_SIZE && le(local, 0, 4) == LOCAL_SIGNATURE
+            const uint64_t header = local.size() == LOCAL_HEADER_SIZE && le(local, 0, 4) == LOCAL_HEADER_SIG
                                         ? LOCAL_HEADER_SIZE + le(local, 26, 2) + le(local, 28, 2)
                                         : 0;
             known = header_sizes.insert(entry.local_offset, header);

@@ -5,17 +5,14 @@
 #include <QIODevice>
 #include <limits>
 
+#include "core/packaging/zip_format.h"
 #include "core/support/file_read.h"
 
 namespace tarrowind {
 
 namespace {
 
-constexpr uint32_t LOCAL_HEADER_SIG = 0x04034b50;
-constexpr uint32_t CENTRAL_HEADER_SIG = 0x02014b50;
-constexpr uint32_t END_SIG = 0x06054b50;
-constexpr uint32_t ZIP64_END_SIG = 0x06064b50;
-constexpr uint32_t ZIP64_LOCATOR_SIG = 0x07064b50;
+using namespace zip_format;
 constexpr uint16_t ZIP64_EXTRA_ID = 0x0001;
 constexpr uint16_t FLAG_UTF8 = 1u << 11;
 constexpr uint16_t VERSION_DEFAULT = 20;
