@@ -10,6 +10,7 @@
 
 #include "core/image/draw.h"
 #include "core/image/image_ops.h"
+#include "support/gui_environment.h"
 
 using namespace tarrowind;
 
@@ -120,23 +121,8 @@ TEST(Draw, WideOutlinesStayInsideTheFigure) {
     }
 }
 
-// Text needs Qt's GUI application; it must also be gone before static destruction begins.
-class GuiApplicationEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QGuiApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    int argc_ = 1;
-    char name_[10] = "test_draw";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
-};
-
-const auto* const gui_environment = ::testing::AddGlobalTestEnvironment(new GuiApplicationEnvironment);
+const auto* const gui_environment =
+    ::testing::AddGlobalTestEnvironment(new tarrowind::testing::GuiApplicationEnvironment);
 
 // Arial comes from Windows' own Fonts folder where there is one, else from Liberation Sans.
 TEST(Draw, TextFontIsArialFromTheSystemFontsFolder) {

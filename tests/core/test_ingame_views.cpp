@@ -10,6 +10,7 @@
 #include "core/icons/icon_ingame_view.h"
 #include "core/image/image_ops.h"
 #include "core/stickers/sticker_plate.h"
+#include "support/gui_environment.h"
 
 using namespace tarrowind;
 
@@ -163,21 +164,7 @@ TEST(StickerPlate, EachHitTypeLiesAtItsSpanInItsColour) {
     EXPECT_EQ(render_sticker_plate(Image(), colours, paint), bare);
 }
 
-class GuiApplicationEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QGuiApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    int argc_ = 1;
-    char name_[18] = "test_ingame_views";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
-};
-
-const auto* const gui_environment = ::testing::AddGlobalTestEnvironment(new GuiApplicationEnvironment);
+const auto* const gui_environment =
+    ::testing::AddGlobalTestEnvironment(new tarrowind::testing::GuiApplicationEnvironment);
 
 }  // namespace
