@@ -96,7 +96,7 @@ TEST(CliMods, PackRefusesABuildFolderThatIsNotThere) {
 TEST(CliMods, PackBeyondTheFileSizeLimitFailsAndLeavesNothing) {
     QTemporaryDir tmp;
     QByteArray noise(3 << 20, Qt::Uninitialized);
-    for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919) >> 3);
+    for (int i = 0; i < noise.size(); ++i) noise[i] = char(i % 251);
     write_file(tmp.filePath("build/res/x/big.bin"), noise);
     write_file(tmp.filePath("Good.wotmod"), "good package");
     QProcess shell;
