@@ -97,10 +97,19 @@ QString mods_version_folder(const QString& game_dir, const QString& version) {
     return QDir(game_dir).filePath(QStringLiteral("mods/") + version);
 }
 
+namespace {
+const QString PACKAGES_SUBFOLDER = QStringLiteral("res/packages");
+}
+
+QString game_packages_folder(const QString& game_dir) {
+    return game_dir.isEmpty() ? QString()
+                              : QDir::toNativeSeparators(QDir(game_dir).filePath(PACKAGES_SUBFOLDER));
+}
+
 QString game_folder_from_choice(const QString& chosen) {
     QString path = QDir::cleanPath(QDir::fromNativeSeparators(chosen));
-    if (path.endsWith(QLatin1String("/res/packages"), Qt::CaseInsensitive))
-        path.chop(int(QStringLiteral("/res/packages").size()));
+    if (path.endsWith("/" + PACKAGES_SUBFOLDER, Qt::CaseInsensitive))
+        path.chop(PACKAGES_SUBFOLDER.size() + 1);
     return QDir::toNativeSeparators(path);
 }
 

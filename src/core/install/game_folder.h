@@ -24,6 +24,9 @@ GameVersion read_game_version(const QString& game_dir);
 // <game>/mods/<version>
 QString mods_version_folder(const QString& game_dir, const QString& version);
 
+// The game's interface packages: <game>/res/packages (empty for an empty game folder).
+QString game_packages_folder(const QString& game_dir);
+
 // A folder the person picked: the game folder itself, or its res/packages folder (the one the
 // extractions ask for), which gives the game folder two levels up.
 QString game_folder_from_choice(const QString& chosen);

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "core/install/game_folder.h"
 #include "core/install/mod_conflicts.h"
 #include "core/packaging/game_packages.h"
 #include "core/packaging/zip_reader.h"
@@ -55,7 +56,7 @@ std::optional<QStringList> entry_names(const QString& path, QString* error) {
 
 GameVehicleIcons read_game_vehicle_icons(const QString& game_dir) {
     GameVehicleIcons result;
-    const QDir packages(QDir(game_dir).filePath(QStringLiteral("res/packages")));
+    const QDir packages(game_packages_folder(game_dir));
     QSet<QString> names;
     bool any = false;
     for (const QString& file : PKG_FILES) {

@@ -4,20 +4,21 @@
 
 namespace tarrowind {
 
+// A configuration is the part of the tab's state that the store keeps.
 ConfigSettings TankIconBuilderTab::_cfg_args() const {
+    const State now = state();
     ConfigSettings s;
-    s.premium = column_params(true);
-    s.non_premium = column_params(false);
-    s.nation_folder = selected_nation_folder_var;
-    s.tier_folder = selected_tier_folder_var;
-    s.type_folder = selected_type_folder_var;
-    s.background_mode = background_mode_var;
-    const BackgroundSliders placement = shared_->placement();
-    s.background_scale = placement.scale;
-    s.background_rotation = placement.rotate;
-    s.background_x_offset = placement.x;
-    s.background_y_offset = placement.y;
-    if (!custom_background_path.isEmpty()) s.user_image_path = custom_background_path;
+    s.premium = now.premium;
+    s.non_premium = now.non_premium;
+    s.nation_folder = now.nation_set;
+    s.tier_folder = now.tier_set;
+    s.type_folder = now.type_set;
+    s.background_mode = now.background_mode;
+    s.background_scale = now.placement.scale;
+    s.background_rotation = now.placement.rotate;
+    s.background_x_offset = now.placement.x;
+    s.background_y_offset = now.placement.y;
+    if (!now.custom_background_path.isEmpty()) s.user_image_path = now.custom_background_path;
     return s;
 }
 

@@ -110,7 +110,7 @@ void TankIconBuilderTab::_extract_threaded() {
     request.app_dir = APP_BASE;
     // The one game folder, once known, is where the packages are looked for first.
     if (const QString game = find_game_folder(APP_BASE); !game.isEmpty())
-        request.pkg_dir = QDir::toNativeSeparators(QDir(game).filePath("res/packages"));
+        request.pkg_dir = game_packages_folder(game);
     request.progress = _make_progress_callback();
     request.on_complete = [](const QStringList& files) {
         post_to_current([files](TankIconBuilderTab& tab) { tab._on_extraction_done(files); });

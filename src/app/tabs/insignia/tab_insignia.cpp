@@ -51,10 +51,6 @@ bool folder_has_package(const QString& folder) {
     });
 }
 
-QString packages_folder_of(const QString& game_folder) {
-    return game_folder.isEmpty() ? QString() : QDir(game_folder).filePath("res/packages");
-}
-
 QString default_folder() {
     return QDir(application_folder()).filePath("images/Insignia");
 }
@@ -340,11 +336,11 @@ void IngameInsignia::extract_from_game() {
     Interaction& ui = *interaction_;
     const QString app = application_folder();
     const QString game = find_game_folder(app);
-    QString pkg_folder = packages_folder_of(game);
+    QString pkg_folder = game_packages_folder(game);
     if (!folder_has_package(pkg_folder)) {
         const std::optional<QString> chosen = choose_game_folder(app, game, ui);
         if (!chosen) return;
-        pkg_folder = packages_folder_of(*chosen);
+        pkg_folder = game_packages_folder(*chosen);
     }
     if (extract_button) {
         extract_button->setEnabled(false);
