@@ -18,6 +18,10 @@ if [ -f "$APP_DIR/tarrowind-cli.exe" ]; then
   RUN=(bash "$SCRIPTS/wine-run.sh")
   CLI_PROGRAM="$APP_DIR/tarrowind-cli.exe"
   TEXCONV_PROGRAM="$APP_DIR/Texconv.exe"
+  # Wine builds the PATH of Windows programs from WINEPATH, not from the Unix PATH, so the release folder
+  # goes there for the steps that look the converter up on PATH.
+  WINEPATH="$(WINEDEBUG=-all winepath -w "$APP_DIR")${WINEPATH:+;$WINEPATH}"
+  export WINEPATH
 else
   RUN=()
   CLI_PROGRAM="$APP_DIR/tarrowind-cli"

@@ -21,10 +21,6 @@ mkdir -p "$WORK/windows" "$WORK/linux"
 (cd "$WORK/linux" && bash "$SCRIPTS/headless-demo.sh" "$LINUX_APP" >demo.log 2>&1) ||
   { cat "$WORK/linux/demo.log"; echo "The Linux demo failed" >&2; exit 1; }
 start=$(date +%s)
-# Wine builds the PATH of Windows programs from WINEPATH, not from the Unix PATH, so the converter of the
-# release folder is put there for the steps that look it up on PATH.
-WINEPATH="$(WINEDEBUG=-all winepath -w "$WINDOWS_APP")${WINEPATH:+;$WINEPATH}"
-export WINEPATH
 (cd "$WORK/windows" && bash "$SCRIPTS/headless-demo.sh" "$WINDOWS_APP")
 echo "Windows demo under Wine: $(( $(date +%s) - start )) s"
 
